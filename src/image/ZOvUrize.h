@@ -1,0 +1,127 @@
+// ZOvUrize: the one image type. A 24-bit picture in up to four buffers of identical
+// layout (base, current, over and mask), rows bottom-up, blue-green-red, each row
+// padded to a multiple of 4 bytes: exactly a bottom-up 24-bit DIB.
+//
+// The current buffer is the image proper (drawn, saved, written to state files,
+// written by effects); effects read the base. The current buffer is the blend of
+// base and over weighted per byte by the mask when compositing (Composite).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Rect.h"
+
+class QPainter;
+struct LibraryImage;
+
+class ZOvUrize {
+public:
+    // Bytes per buffer row for a width: ((width * 24 + 31) / 32) * 4.
+    static constexpr int32_t StrideOf(int32_t w) { return ((w * 24 + 31) / 32) * 4; }
+    // Largest width or height accepted from any file; sizes beyond it are refused.
+    static constexpr int32_t kMaxDimension = 30000;
+
+    ZOvUrize();
+    // Solid colour: a base buffer of width x height filled with (blue, green, red) =
+    // (blue, green, red) arguments; no current, over or mask buffer.
+    ZOvUrize(int32_t width, int32_t height, uint8_t red, uint8_t green, uint8_t blue);
+    virtual ~ZOvUrize();
+    ZOvUrize(const ZOvUrize&) = delete;
+    ZOvUrize& operator=(const ZOvUrize&) = delete;
+
+    void Init();
+
+    // Queries
+    CRect GetRect() const { return CRect(0, 0, width, height); }
+    bool IsBaseEmpty() const { return basePixels == nullptr; }
+    bool IsOverEmpty() const { return overPixels == nullptr; }
+    bool IsMaskEmpty() const { return maskPixels == nullptr; }
+    int32_t Stride() const { return StrideOf(width); }
+    // stride x height, in 64 bits.
+    size_t BufferSize() const;
+
+    // Buffer copies (byte for byte, padding included; a missing source does nothing).
+    void CopyToBase();
+    void CopyToOver();
+    void CopyToMask();
+    void CopyBaseToOver();
+    void CopyOverToBase();
+    void CopyOverToCurrent();
+
+    void FreeBase();
+    void FreeOver();
+    void FreeMask();
+
+    // Fills and mask operations.
+    void FillBase(uint8_t b0, uint8_t b1, uint8_t b2);
+    void SetMask(uint8_t value);
+    void SetMaskGradationV(int32_t startRow, int32_t endRow, uint8_t fromValue, uint8_t toValue);
+    void SetMaskGradationH(int32_t startColumn, int32_t endColumn, uint8_t fromValue, uint8_t toValue);
+    void InvertMask();
+
+    // Compositing: current = (base * (255 - mask) + over * mask) / 255 per byte.
+    void Composite();
+
+    // Drawing (GUI library). A device context is a QPainter; the draws that show the
+    // current buffer recomposite first when a layer changed.
+    void Draw(QPainter& dc, float zoom);
+    void DrawBase(QPainter& dc, float zoom);
+    void DrawMask(QPainter& dc, float zoom);
+    void DrawOver(QPainter& dc, float zoom);
+    void DrawPreview(QPainter& dc, int32_t left, int32_t top, int32_t right, int32_t bottom);
+    void DrawRect(QPainter& dc, CRect rect);
+    void DrawOverRect(QPainter& dc, CRect rect);
+
+    // State files: int32 width, int32 height, then the padded rows bottom row first.
+    // Failures throw CFileException.
+    void SaveTempFile(const std::string& path);
+    void LoadTempFile(const std::string& path);
+    void LoadTempFileToBase(const std::string& path);
+    static int32_t GetTempFileWidth(const std::string& path);
+    static int32_t GetTempFileHeight(const std::string& path);
+    static void DeleteTempFile(const std::string& path);
+    // Base-rows scratch file: the base buffer's rows only.
+    void SaveBaseFile(const std::string& path);
+    void LoadBaseFile(const std::string& path);
+
+    // BMP input (8-bit palette or 24-bit, uncompressed, bottom-up).
+    void LoadBitmapFile(const std::string& path);
+    void LoadOverFile(const std::string& path);
+    bool LoadMaskFile(const std::string& path);
+    bool CombineMaskFile(const std::string& path, bool intersect);
+
+    // Imaging bridge: decode any JPEG/PNG/BMP/TIFF into the current buffer, encode
+    // the current buffer, the over layer or the mask.
+    bool LoadFile(const std::string& path);
+    bool SaveJpeg(const std::string& path);
+    bool SaveOverJpeg(const std::string& path);
+    bool SavePng(const std::string& path);
+    bool SaveOverPng(const std::string& path);
+    // type: 0 JPEG (asks options), 1 BMP, 2 PNG, 3 TIFF (asks options).
+    bool SaveFile(const std::string& path, int32_t type);
+    // As SaveFile from the mask; PNG asks for interlacing.
+    bool SaveMaskFile(const std::string& path, int32_t type);
+
+    // Fields, in declaration order.
+    uint8_t* basePixels = nullptr;
+    uint8_t* currentPixels = nullptr;
+    uint8_t* overPixels = nullptr;
+    double averageRed = 0.0;
+    double averageGreen = 0.0;
+    double averageBlue = 0.0;
+    std::unique_ptr<LibraryImage> dibHandle;  // a codec image held during a load or save
+    uint8_t maskChanged = 0;
+    uint8_t overChanged = 0;
+    uint8_t baseChanged = 0;
+    int32_t drawOffsetX = 0;
+    int32_t drawOffsetY = 0;
+    uint8_t* maskPixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    int16_t bytesPerPixel = 0;
+    int16_t bitCount = 0;
+    std::string name;
+};
