@@ -12,3 +12,11 @@ inline constexpr const char* kMsgUnsupportedFormat =
     "非対応のファイル形式です。\nファイルを読み込むことができません。";
 // String 61461
 inline constexpr const char* kMsgCannotSave = "ファイルを保存できませんでした。";
+// String 57344, the application title: the main window's title and every message
+// box's caption.
+inline constexpr const char* kAppTitle = "Sorvane";
+// The class library's value-exchange messages (integer and real entries).
+inline constexpr const char* kMsgParseInt = "整数を入力してください。";
+inline constexpr const char* kMsgParseIntRange = "%1 から %2 までの整数を入力してください。";
+inline constexpr const char* kMsgParseReal = "数値を入力してください。";
+inline constexpr const char* kMsgParseRealRange = "%1 から %2 までの数値を入力してください。";
