@@ -105,6 +105,40 @@ public:
     // As SaveFile from the mask; PNG asks for interlacing.
     bool SaveMaskFile(const std::string& path, int32_t type);
 
+    // Colour and tone effects (src/effects/colour/). Base-to-current members read the
+    // base and write the current buffer (allocated zero-filled when missing), one
+    // progress step per row; without a base they do nothing.
+    void ChangeRGB(short red, short green, short blue);
+    void ChangeBrightness(short amount);
+    void ChangeHSB(short hue, short sat, short bri);
+    void ChangeGamma(double red, double green, double blue);
+    // channel: 0 all, 1 red, 2 green, 3 blue; unselected channels keep the current's.
+    void ChangeLevel(float outLow, float outHigh, float inLow, float inHigh, int channel);
+    void InvertColors();
+    void ConvertToGray();
+    // levels < 1 is refused (nothing changes).
+    void PosterizeColors(int levels);
+    void ConvertToTwoTone(int threshold);
+    // Writes the current buffer without reading the base.
+    void FillColor(int red, int green, int blue);
+    // Base to over (allocated zero-filled when missing), no progress, overChanged set.
+    void ChangeCMY(short cyan, short magenta, short yellow);
+    void ColorAverage(uint8_t red, uint8_t green, uint8_t blue);
+    // over = max(over, base), one progress step per row, overChanged set.
+    void LightenOver();
+    // The over layer in place, no progress, overChanged set; without an over layer
+    // they show their message and change nothing.
+    void ChangeOverRGB(short red, short green, short blue);
+    void ChangeOverCyan(short amount);
+    void ChangeOverMagenta(short amount);
+    void ChangeOverYellow(short amount);
+    void ChangeOverCMY(short cyan, short magenta, short yellow);
+    void ChangeOverHSB(short hue, short sat, short bri);
+    void ColorOverAverage(uint8_t red, uint8_t green, uint8_t blue);
+    // Counts of the current buffer's bytes per channel (recomposites first when the
+    // current buffer is missing).
+    void GetHistogram(int red[256], int green[256], int blue[256]);
+
     // Fields, in declaration order.
     uint8_t* basePixels = nullptr;
     uint8_t* currentPixels = nullptr;

@@ -20,3 +20,10 @@ inline constexpr const char* kMsgParseInt = "整数を入力してください�
 inline constexpr const char* kMsgParseIntRange = "%1 から %2 までの整数を入力してください。";
 inline constexpr const char* kMsgParseReal = "数値を入力してください。";
 inline constexpr const char* kMsgParseRealRange = "%1 から %2 までの数値を入力してください。";
+// Over-layer colour members called without an over layer.
+inline constexpr const char* kMsgNoOverChangeOverRGB =
+    "void ZOvUrize::ChangeOverRGB(short red, short green, short blue) overPixelsが存在しません。";
+inline constexpr const char* kMsgNoOverChangeOverHSB =
+    "void ZOvUrize::ChangeOverHSB(short hue, short sat, short bri) overPixelsが存在しません。";
+inline constexpr const char* kMsgNoOverColorOverAverage =
+    "void ZOvUrize::ColorOverAverage(BYTE red, BYTE green, BYTE blue) overPixelsが存在しません。";

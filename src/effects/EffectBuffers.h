@@ -1,0 +1,24 @@
+// What every effect member does around its kernel: views of the image's buffers and
+// the buffers an effect allocates when they are missing.
+#pragma once
+
+#include "image/ImageView.h"
+#include "image/ZOvUrize.h"
+
+namespace effect {
+
+inline ImageView ViewOf(uint8_t* pixels, const ZOvUrize& image) {
+    return {pixels, image.width, image.height, image.Stride(), true};
+}
+
+// A missing buffer is allocated stride x height bytes, all zero.
+inline uint8_t* Ensure(uint8_t*& pixels, const ZOvUrize& image) {
+    if (!pixels) pixels = new uint8_t[image.BufferSize()]();
+    return pixels;
+}
+
+inline ImageView CurrentView(ZOvUrize& image) { return ViewOf(Ensure(image.currentPixels, image), image); }
+inline ImageView OverView(ZOvUrize& image) { return ViewOf(Ensure(image.overPixels, image), image); }
+inline ConstImageView BaseView(const ZOvUrize& image) { return ViewOf(image.basePixels, image); }
+
+}  // namespace effect

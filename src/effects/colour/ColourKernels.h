@@ -1,0 +1,66 @@
+// Pixel rules of the colour and tone effects, over plain image views. The ZOvUrize
+// members and the dialogs' previews both call these; a preview passes the ways its
+// rule differs from its effect's as arguments.
+//
+// Point operations whose output depends only on the input byte are 256-entry tables
+// built with the exact formula, then applied by ApplyTables. Every kernel writes only
+// the three colour bytes of each pixel: row padding keeps its value. Source and
+// destination may be the same view (the over-layer members work in place).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "effects/colour/HueModel.h"
+#include "image/ImageView.h"
+
+namespace colour {
+
+using ChannelTable = std::array<uint8_t, 256>;
+
+// dst = table[src] channel by channel, progress per row; a null table leaves that
+// channel of dst as it is.
+void ApplyTables(ConstImageView src, ImageView dst, const ChannelTable* red, const ChannelTable* green,
+                 const ChannelTable* blue, RowProgress progress = {});
+
+// v + amount in 16-bit signed arithmetic, clamped.
+ChannelTable ShiftTable(int amount);
+// 255 * pow(v * 0.00392156862745098, 1 / gamma), clamped and truncated.
+ChannelTable GammaTable(double gamma);
+// The linear level mapping from [inLow, inHigh] to [outLow, outHigh]; equal input ends
+// become [inLow, inLow + 1] (or [254, 255] at 255). The effect rounds each result to
+// single precision before truncating (singlePrecision); some previews do not.
+ChannelTable LevelTable(float outLow, float outHigh, float inLow, float inHigh, bool singlePrecision = true);
+// n >= 1 levels: q = 255 / n, bin k covers k*q .. (k+1)*q - 1 and gives (k+1)*q; the
+// last bin reaches 255 and gives 255 (so n > 255 turns every value white).
+ChannelTable PosterizeTable(int levels);
+ChannelTable InvertTable();
+
+// The one-step cyan/magenta/yellow shift as an amount per channel:
+// red m + y - 3c, green c + y - 3m, blue c + m - 3y.
+struct ChannelAmounts {
+    int red;
+    int green;
+    int blue;
+};
+ChannelAmounts CmyAmounts(int cyan, int magenta, int yellow);
+
+// Each channel's mean over all pixels: a 64-bit sum divided by width x height with
+// truncation; all 0 for an empty view.
+ChannelAmounts ChannelMeans(ConstImageView src);
+
+// Hue, saturation and brightness shift in the luma-chroma model, pixel by pixel.
+void ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShift, int briShift,
+                    double pi = luma::kPi, RowProgress progress = {});
+
+// Y = (0.11 B + 0.59 G) + 0.3 R, clamped and truncated, into all three channels.
+void Greyscale(ConstImageView src, ImageView dst, RowProgress progress = {});
+// White where Y (as for Greyscale, unclamped) > threshold, else black.
+void TwoTone(ConstImageView src, ImageView dst, int threshold, RowProgress progress = {});
+void Fill(ImageView dst, uint8_t red, uint8_t green, uint8_t blue, RowProgress progress = {});
+// over = max(over, base) byte by byte.
+void Lighten(ConstImageView base, ImageView over, RowProgress progress = {});
+// Counts of each channel's bytes; the arrays are cleared first.
+void CountLevels(ConstImageView src, int red[256], int green[256], int blue[256]);
+
+}  // namespace colour
