@@ -212,6 +212,9 @@ public:
     // Mirrors a slider's position into an edit as a signed decimal (plus a suffix)
     // whenever the position changes, as the slider's custom-draw echo does.
     void EchoSlider(int sliderId, int editId, const QString& suffix = QString());
+    // Esc, the close box and Cancel all come here (OnCancel).
+    void reject() override;
+
     // A click handler of a push button, check box or radio button.
     void OnClicked(int id, std::function<void()> handler);
 
@@ -224,7 +227,6 @@ protected:
     virtual void OnCancel();
 
     void showEvent(QShowEvent* e) override;
-    void reject() override;
 
 private:
     void Build(const DialogTemplate& t);
