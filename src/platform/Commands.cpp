@@ -181,9 +181,15 @@ QToolBar* CommandRegistry::BuildToolBar(const ToolBarData& data, QWidget* parent
 
 void CommandRegistry::InstallAccelerators(QWidget* window, const std::vector<Accelerator>& table) {
     for (const Accelerator& a : table) {
-        QAction* action = MakeAction(a.id, QString(), window);
+        // Not bound for refreshing: a key asks the update rule at the moment it is
+        // pressed (Execute refuses a disabled command), so it can never act on a stale
+        // state.
+        auto* action = new QAction(window);
+        action->setData(a.id);
         action->setShortcut(a.key);
         action->setShortcutContext(Qt::WindowShortcut);
+        const CommandId id = a.id;
+        QObject::connect(action, &QAction::triggered, action, [this, id] { Execute(id); });
         window->addAction(action);
     }
 }

@@ -141,7 +141,8 @@ public:
     // Fills a menu bar with the popups of a menu resource (replacing what it holds).
     void FillMenuBar(QMenuBar* bar, const MenuData& menu);
     QToolBar* BuildToolBar(const ToolBarData& data, QWidget* parent);
-    // Shortcuts that act while `window` (or any of its children) is active.
+    // Shortcuts that act while `window` (or any of its children) is active; a key of
+    // a disabled command does nothing.
     void InstallAccelerators(QWidget* window, const std::vector<Accelerator>& table);
     // Shows `popup` as a context menu at a global position and runs the chosen
     // command through the routing; returns the chosen id, or 0 when none.

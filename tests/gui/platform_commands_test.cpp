@@ -180,10 +180,25 @@ TEST_F(Routing, ExecuteRefreshesEveryBoundItem) {
 
     button->trigger();
     EXPECT_TRUE(full);
-    for (QAction* a : {button, accel, item}) EXPECT_TRUE(a->isChecked());
+    for (QAction* a : {button, item}) EXPECT_TRUE(a->isChecked());
     accel->trigger();
     EXPECT_FALSE(full);
-    for (QAction* a : {button, accel, item}) EXPECT_FALSE(a->isChecked());
+    for (QAction* a : {button, item}) EXPECT_FALSE(a->isChecked());
+}
+
+// An accelerator asks the rule when pressed, whatever the items showed last.
+TEST_F(Routing, AcceleratorOfADisabledCommandDoesNothing) {
+    bool enabled = true;
+    doc.On(57600, Log("new"), [&](CommandUi& ui) { ui.enabled = enabled; });
+    QWidget window;
+    registry.InstallAccelerators(&window, {{QKeySequence(Qt::CTRL | Qt::Key_N), 57600}});
+    QAction* accel = window.actions().last();
+    enabled = false;  // nobody refreshed
+    accel->trigger();
+    EXPECT_TRUE(ran.empty());
+    enabled = true;
+    accel->trigger();
+    EXPECT_EQ(ran, std::vector<std::string>{"new"});
 }
 
 TEST_F(Routing, ContextMenuRunsTheChosenCommandThroughTheRouting) {
