@@ -64,6 +64,11 @@ public:
 
     // Compositing: current = (base * (255 - mask) + over * mask) / 255 per byte.
     void Composite();
+    // The draws that show the current buffer call this first: when a layer changed
+    // (any of the three flags) and base, over and mask all exist, Composite and clear
+    // the three flags; otherwise nothing happens and the flags stay. True if it
+    // composited.
+    bool RecompositeIfChanged();
 
     // Drawing (GUI library). A device context is a QPainter; the draws that show the
     // current buffer recomposite first when a layer changed.

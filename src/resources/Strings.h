@@ -27,3 +27,15 @@ inline constexpr const char* kMsgNoOverChangeOverHSB =
     "void ZOvUrize::ChangeOverHSB(short hue, short sat, short bri) overPixelsが存在しません。";
 inline constexpr const char* kMsgNoOverColorOverAverage =
     "void ZOvUrize::ColorOverAverage(BYTE red, BYTE green, BYTE blue) overPixelsが存在しません。";
+
+// File errors of the image class's own formats (state files, scratch rows, BMP input).
+inline constexpr const char* kMsgFileOpenFailed = "ファイルを開くことができません。";
+inline constexpr const char* kMsgFileCreateFailed = "ファイルを作成できません。";
+inline constexpr const char* kMsgFileReadFailed = "ファイルを読み込むことができません。";
+inline constexpr const char* kMsgFileWriteFailed = "ファイルに書き込むことができません。";
+inline constexpr const char* kMsgFileDeleteFailed = "ファイルを削除できません。";
+inline constexpr const char* kMsgFileTruncated = "ファイルが途中で切れています。";
+inline constexpr const char* kMsgStateFileBadSize = "状態ファイルの画像サイズが正しくありません。";
+inline constexpr const char* kMsgNoPixelsToSave = "保存する画像データがありません。";
+// Status text while a mask file is read.
+inline constexpr const char* kStatusOpenMask = "マスクを開く";
