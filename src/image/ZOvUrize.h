@@ -10,12 +10,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/Rect.h"
 
 class QPainter;
 struct LibraryImage;
+class Region;
+enum class HairResult : uint8_t;  // hair/HairSimulation.h
 
 class ZOvUrize {
 public:
@@ -143,6 +146,23 @@ public:
     // Counts of the current buffer's bytes per channel (recomposites first when the
     // current buffer is missing).
     void GetHistogram(int red[256], int green[256], int blue[256]);
+
+    // Hair-colour simulation (src/hair/, results in hair/HairSimulation.h). region and
+    // box are in buffer coordinates (x = column, y = buffer row), built from the outline
+    // by BuildOutlineRegion; all three read the base buffer and poll for abort before
+    // every row they visit.
+    // Recolours the hair inside the outline: current := the hair on white, over := the
+    // hair on the photo. outline is the user's points in picture coordinates (y from
+    // the top row), not densified; the engine densifies a private copy.
+    HairResult SimulateHairColor(const Region& region, const CRect& box, std::span<const CPoint> outline,
+                                 uint8_t red, uint8_t green, uint8_t blue);
+    // current := the photo with the region painted in the colour; over := the colour
+    // with the photo showing through the region.
+    HairResult RegionPaintFlat(const Region& region, const CRect& box, uint8_t red, uint8_t green,
+                               uint8_t blue);
+    // Resizes the image to the box: the region's pixels from the base, everything else
+    // in the colour; the base keeps the old size for the caller to release.
+    HairResult CutOutRegion(const Region& region, const CRect& box, uint8_t red, uint8_t green, uint8_t blue);
 
     // Fields, in declaration order.
     uint8_t* basePixels = nullptr;

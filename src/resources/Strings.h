@@ -39,3 +39,8 @@ inline constexpr const char* kMsgStateFileBadSize = "状態ファイルの画像
 inline constexpr const char* kMsgNoPixelsToSave = "保存する画像データがありません。";
 // Status text while a mask file is read.
 inline constexpr const char* kStatusOpenMask = "マスクを開く";
+// Hair-colour simulation: a run that finds no colour to average inside the outline.
+inline constexpr const char* kMsgNoHairColour =
+    "髪の領域から色を取得できませんでした。\nポイントで髪をもう少し広く囲んでください。";
+// Region cut-outs: fewer than three points, an empty box, or a box larger than an image.
+inline constexpr const char* kMsgCutOutNoArea = "切り抜く領域がないか、大きすぎます。";
