@@ -1,1 +1,314 @@
+// The image class's file load and save members on the codecs of Codec.h.
+//
+// A load decodes into a fresh buffer and swaps it in only when every row arrived, so
+// a damaged file or an abort leaves the image as it was. A save encodes into a
+// temporary file beside the target and renames it over the target only when the
+// encoder succeeded, so a failed save never destroys the file it would replace.
+#include "image/ImagingLibrary.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "image/Codec.h"
 #include "image/ZOvUrize.h"
+#include "platform/Progress.h"
+#include "resources/Strings.h"
+
+namespace {
+
+SaveOptionsSource* optionsSource = nullptr;
+
+constexpr size_t kDibHeaderSize = 40;
+
+void PutU32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+int32_t I32At(const uint8_t* p) {
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+// A packed bottom-up 24-bit bitmap of width x height: the 40-byte header, then the rows.
+std::unique_ptr<LibraryImage> CreateLibraryImage(int32_t width, int32_t height) {
+    auto image = std::make_unique<LibraryImage>();
+    const size_t pixelBytes = size_t(ZOvUrize::StrideOf(width)) * size_t(height);
+    image->bits.assign(kDibHeaderSize + pixelBytes, 0);
+    uint8_t* h = image->bits.data();
+    PutU32(h, kDibHeaderSize);
+    PutU32(h + 4, uint32_t(width));
+    PutU32(h + 8, uint32_t(height));
+    h[12] = 1;   // planes
+    h[14] = 24;  // bits per pixel
+    PutU32(h + 20, uint32_t(pixelBytes));
+    return image;
+}
+
+ConstImageView ViewOf(const LibraryImage& image) {
+    const int32_t width = I32At(image.bits.data() + 4);
+    return {image.bits.data() + kDibHeaderSize, width, I32At(image.bits.data() + 8),
+            ZOvUrize::StrideOf(width), true};
+}
+
+// The file a save writes first: a new file beside the target, with the target's
+// permissions when it exists. Commit renames it over the target; otherwise it is
+// removed when this goes away.
+class ReplacingFile {
+public:
+    explicit ReplacingFile(const std::string& target) : target_(target) {
+        // Replacing a link would cut it; write through to the file it names.
+        struct stat st {};
+        if (lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            if (char* real = realpath(target_.c_str(), nullptr)) {
+                target_ = real;
+                std::free(real);
+            }
+        }
+        const size_t slash = target_.rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
+        const std::string base = target_.substr(slash == std::string::npos ? 0 : slash + 1);
+        static unsigned counter = 0;
+        int fd = -1;
+        for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+            temp_ = folder + "." + base + "." + std::to_string(getpid()) + "." +
+                    std::to_string(++counter) + ".tmp";
+            fd = open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST) break;
+        }
+        if (fd < 0) return;
+        created_ = true;
+        if (stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) fchmod(fd, st.st_mode & 07777);
+        file_ = fdopen(fd, "w+b");
+        if (!file_) close(fd);
+    }
+    ~ReplacingFile() {
+        if (file_) std::fclose(file_);
+        if (created_ && !committed_) unlink(temp_.c_str());
+    }
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    std::FILE* file() const { return file_; }
+
+    bool Commit() {
+        std::FILE* f = file_;
+        file_ = nullptr;
+        const bool written = std::fflush(f) == 0 && !std::ferror(f);
+        if (std::fclose(f) != 0 || !written) return false;
+        committed_ = std::rename(temp_.c_str(), target_.c_str()) == 0;
+        return committed_;
+    }
+
+private:
+    std::string target_;
+    std::string temp_;
+    std::FILE* file_ = nullptr;
+    bool created_ = false;
+    bool committed_ = false;
+};
+
+enum class FileFormat { Jpeg, Bmp, Png, Tiff };
+
+struct SaveRequest {
+    FileFormat format = FileFormat::Jpeg;
+    JpegSaveOptions jpeg{100, false};
+    bool interlace = false;
+    TiffCompression compression = TiffCompression::None;
+};
+
+// What the result savers write: quality 100, baseline; PNG not interlaced.
+constexpr SaveRequest kPlainJpeg{FileFormat::Jpeg};
+constexpr SaveRequest kPlainPng{FileFormat::Png};
+
+bool WriteLibraryImage(const std::string& path, const LibraryImage& image, const SaveRequest& request) {
+    ReplacingFile out(path);
+    if (!out.file()) return false;
+    const ConstImageView view = ViewOf(image);
+    bool ok = false;
+    switch (request.format) {
+    case FileFormat::Jpeg: ok = codec::EncodeJpeg(out.file(), view, request.jpeg); break;
+    case FileFormat::Bmp: ok = codec::EncodeBmp(out.file(), view); break;
+    case FileFormat::Png: ok = codec::EncodePng(out.file(), view, request.interlace); break;
+    case FileFormat::Tiff: ok = codec::EncodeTiff(out.file(), view, request.compression); break;
+    }
+    return ok && out.Commit();
+}
+
+bool HasPixels(const ZOvUrize& image, const uint8_t* source) {
+    return source && image.width > 0 && image.height > 0;
+}
+
+// Copies the source buffer into the held bitmap; `stepPerRow` reports each row.
+void CopyIntoHeld(ZOvUrize& image, const uint8_t* source, bool stepPerRow) {
+    const size_t stride = size_t(image.Stride());
+    uint8_t* rows = image.dibHandle->bits.data() + kDibHeaderSize;
+    if (!stepPerRow) {
+        std::memcpy(rows, source, stride * size_t(image.height));
+        return;
+    }
+    for (int32_t y = 0; y < image.height; ++y) {
+        StepProgress(1);
+        std::memcpy(rows + size_t(y) * stride, source + size_t(y) * stride, stride);
+    }
+}
+
+// Builds the packed bitmap of `source` in dibHandle and writes it; `stepPerRow`
+// reports each row of the copy. After a failed write the bitmap stays held until the
+// next load or save, or the image's end, releases it.
+bool HoldAndWrite(ZOvUrize& image, const uint8_t* source, const std::string& path,
+                  const SaveRequest& request, bool stepPerRow) {
+    try {
+        image.dibHandle = CreateLibraryImage(image.width, image.height);
+        CopyIntoHeld(image, source, stepPerRow);
+        if (!WriteLibraryImage(path, *image.dibHandle, request)) return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    image.dibHandle.reset();
+    return true;
+}
+
+// The result savers: no options asked.
+bool SaveWithoutAsking(ZOvUrize& image, const uint8_t* source, const std::string& path,
+                       const SaveRequest& request) {
+    image.dibHandle.reset();
+    return HasPixels(image, source) && HoldAndWrite(image, source, path, request, false);
+}
+
+// The options of SaveFile and SaveMaskFile by type (0 JPEG, 1 BMP, 2 PNG, 3 TIFF),
+// asked of the installed source; none installed answers as a cancel. Empty on a
+// cancel. Only the mask asks whether to interlace a PNG.
+std::optional<SaveRequest> AskRequest(int32_t type, bool mask) {
+    SaveOptionsSource* ask = saveOptionsSource();
+    SaveRequest request;
+    switch (type) {
+    case 0: {
+        const auto options = ask ? ask->AskJpegOptions() : std::nullopt;
+        if (!options) return std::nullopt;
+        request.format = FileFormat::Jpeg;
+        request.jpeg = *options;
+        break;
+    }
+    case 1:
+        request.format = FileFormat::Bmp;
+        break;
+    case 2:
+        request.format = FileFormat::Png;
+        if (mask) {
+            const auto interlace = ask ? ask->AskPngInterlace() : std::nullopt;
+            if (!interlace) return std::nullopt;
+            request.interlace = *interlace;
+        }
+        break;
+    default: {
+        const auto compression = ask ? ask->AskTiffCompression() : std::nullopt;
+        if (!compression) return std::nullopt;
+        request.format = FileFormat::Tiff;
+        request.compression = *compression;
+        break;
+    }
+    }
+    return request;
+}
+
+bool SaveAsking(ZOvUrize& image, const uint8_t* source, const std::string& path, int32_t type,
+                bool mask) {
+    ProgressHost& host = progressHost();
+    host.BeginProgress();
+    host.SetStatusText((mask ? kStatusSavingMask : kStatusSaving) + path + kStatusSavingEnd);
+    host.SetProgressRange(0, image.height);
+
+    image.dibHandle.reset();
+    if (type < 0 || type > 3 || !HasPixels(image, source)) return false;
+    const std::optional<SaveRequest> request = AskRequest(type, mask);
+    return request && HoldAndWrite(image, source, path, *request, mask);
+}
+
+// The whole file, or nothing when it cannot be read (missing, a folder, unreadable).
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        bytes.resize(size_t(st.st_size));
+        size_t got = 0;
+        while (ok && got < bytes.size()) {
+            const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            ok = n > 0;
+            if (ok) got += size_t(n);
+        }
+    }
+    close(fd);
+    return ok;
+}
+
+}  // namespace
+
+// The codecs are linked in and set themselves up on first use: nothing to load.
+void LoadImagingLibrary() {}
+void FreeImagingLibrary() {}
+
+void setSaveOptionsSource(SaveOptionsSource* source) { optionsSource = source; }
+SaveOptionsSource* saveOptionsSource() { return optionsSource; }
+
+bool ZOvUrize::LoadFile(const std::string& path) {
+    dibHandle.reset();
+    try {
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeFile(path, bytes)) return false;
+        const auto decoder = codec::OpenImageDecoder(std::move(bytes));
+        if (!decoder) return false;
+        const int32_t w = decoder->width();
+        const int32_t h = decoder->height();
+        const size_t stride = size_t(StrideOf(w));
+        const size_t rowBytes = size_t(w) * 3;
+        std::unique_ptr<uint8_t[]> pixels(new uint8_t[stride * size_t(h)]);
+        for (int32_t y = 0; y < h; ++y) {
+            if (!PollCancel()) return false;
+            uint8_t* row = pixels.get() + size_t(h - 1 - y) * stride;
+            if (!decoder->ReadRow(row)) return false;
+            std::memset(row + rowBytes, 0, stride - rowBytes);
+        }
+        delete[] currentPixels;
+        currentPixels = pixels.release();
+        width = w;
+        height = h;
+        bytesPerPixel = 3;
+        name = path;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool ZOvUrize::SaveJpeg(const std::string& path) {
+    return SaveWithoutAsking(*this, currentPixels, path, kPlainJpeg);
+}
+
+bool ZOvUrize::SaveOverJpeg(const std::string& path) {
+    return SaveWithoutAsking(*this, overPixels, path, kPlainJpeg);
+}
+
+bool ZOvUrize::SavePng(const std::string& path) {
+    return SaveWithoutAsking(*this, currentPixels, path, kPlainPng);
+}
+
+bool ZOvUrize::SaveOverPng(const std::string& path) {
+    return SaveWithoutAsking(*this, overPixels, path, kPlainPng);
+}
+
+bool ZOvUrize::SaveFile(const std::string& path, int32_t type) {
+    return SaveAsking(*this, currentPixels, path, type, false);
+}
+
+bool ZOvUrize::SaveMaskFile(const std::string& path, int32_t type) {
+    return SaveAsking(*this, maskPixels, path, type, true);
+}

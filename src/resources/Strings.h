@@ -44,3 +44,7 @@ inline constexpr const char* kMsgNoHairColour =
     "髪の領域から色を取得できませんでした。\nポイントで髪をもう少し広く囲んでください。";
 // Region cut-outs: fewer than three points, an empty box, or a box larger than an image.
 inline constexpr const char* kMsgCutOutNoArea = "切り抜く領域がないか、大きすぎます。";
+// Status texts of SaveFile and SaveMaskFile: the opening text, the path, the closing quote.
+inline constexpr const char* kStatusSaving = "保存　：　”";
+inline constexpr const char* kStatusSavingMask = "マスクを保存　：　”";
+inline constexpr const char* kStatusSavingEnd = "”";

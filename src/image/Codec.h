@@ -1,0 +1,76 @@
+// The codecs under the imaging bridge: one decoder per file format that hands out
+// the picture row by row as 24-bit blue-green-red, and one encoder per format that
+// writes a bottom-up 24-bit view to an open file.
+//
+// Every decoder checks the size its header claims before it allocates anything for
+// the picture, keeps the codec library's own messages off stderr and turns every
+// library error into a plain failure; nothing here ends the process.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "image/ImageView.h"
+#include "image/ImagingLibrary.h"
+
+namespace codec {
+
+// The most pixels a decoder accepts, beside the per-side limit of
+// ZOvUrize::kMaxDimension. The default allows every size up to that limit; the fuzz
+// targets lower it so that a tiny hostile header cannot ask for gigabytes.
+void setDecodePixelLimit(uint64_t pixels);
+uint64_t decodePixelLimit();
+// True when both sides lie in 1..kMaxDimension and their product within the limit.
+bool IsAcceptableSize(int64_t width, int64_t height);
+
+class ImageDecoder {
+public:
+    virtual ~ImageDecoder() = default;
+    int32_t width() const { return width_; }
+    int32_t height() const { return height_; }
+    // Writes the next picture row, top row first, as 3 x width bytes of blue, green,
+    // red. False when the file turns out to be damaged or truncated; the decoder is
+    // then of no further use.
+    virtual bool ReadRow(uint8_t* bgr) = 0;
+
+protected:
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+};
+
+// Each opener takes the whole file and keeps it while the decoder lives; it returns
+// null when the header is unreadable or the size is refused.
+std::unique_ptr<ImageDecoder> OpenJpegDecoder(std::vector<uint8_t> file);
+std::unique_ptr<ImageDecoder> OpenPngDecoder(std::vector<uint8_t> file);
+std::unique_ptr<ImageDecoder> OpenTiffDecoder(std::vector<uint8_t> file);
+std::unique_ptr<ImageDecoder> OpenBmpDecoder(std::vector<uint8_t> file);
+// Picks the decoder by the file's first bytes; null for an unknown format.
+std::unique_ptr<ImageDecoder> OpenImageDecoder(std::vector<uint8_t> file);
+
+// A decoder of type D over the file once its Open (the header) succeeded, else null.
+template <class D>
+std::unique_ptr<ImageDecoder> OpenedOrNull(std::vector<uint8_t> file) {
+    auto decoder = std::make_unique<D>(std::move(file));
+    if (!decoder->Open()) return nullptr;
+    return decoder;
+}
+
+// Encoders: write the whole picture to `out` (positioned at its start). False on any
+// library or write error; what was written is then garbage for the caller to delete.
+bool EncodeJpeg(std::FILE* out, ConstImageView image, JpegSaveOptions options);
+bool EncodePng(std::FILE* out, ConstImageView image, bool interlace);
+bool EncodeBmp(std::FILE* out, ConstImageView image);
+bool EncodeTiff(std::FILE* out, ConstImageView image, TiffCompression compression);
+
+// Picture row y counted from the top, whichever way the view's rows run.
+inline const uint8_t* PictureRow(ConstImageView image, int32_t y) {
+    return image.Row(image.bottomUp ? image.height - 1 - y : y);
+}
+
+// Row helpers shared by the decoders.
+// Straight (not premultiplied) alpha over white: (c * a + 255 * (255 - a) + 127) / 255.
+void BgraOverWhite(const uint8_t* bgra, uint8_t* bgr, int32_t width);
+
+}  // namespace codec

@@ -1,0 +1,158 @@
+// BMP for the imaging bridge: uncompressed 1-, 4-, 8-, 24- and 32-bit files with
+// an OS/2 core or a Windows info header (any version), rows bottom-up or top-down.
+// The editor's own BMP readers for masks and layers are separate and stricter.
+#include <algorithm>
+#include <cstring>
+
+#include "image/Codec.h"
+
+namespace codec {
+
+namespace {
+
+uint32_t U32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+void PutU32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+
+constexpr size_t kFileHeaderSize = 14;
+constexpr size_t kCoreHeaderSize = 12;
+constexpr size_t kInfoHeaderSize = 40;
+constexpr uint32_t kRgb = 0;
+constexpr uint32_t kBitFields = 3;
+
+class BmpDecoder final : public ImageDecoder {
+public:
+    explicit BmpDecoder(std::vector<uint8_t> file) : file_(std::move(file)) {}
+
+    bool Open() {
+        const uint8_t* f = file_.data();
+        const uint64_t size = file_.size();
+        if (size < kFileHeaderSize + 4) return false;
+        const uint64_t pixelOffset = U32(f + 10);
+        const uint64_t headerSize = U32(f + 14);
+        if (size < kFileHeaderSize + headerSize) return false;
+        const uint8_t* h = f + kFileHeaderSize;
+        int64_t w, rows;
+        uint32_t compression = kRgb, colorsUsed = 0;
+        size_t entrySize = 4;
+        if (headerSize == kCoreHeaderSize) {
+            w = U16(h + 4);
+            rows = U16(h + 6);
+            planes_ = U16(h + 8);
+            bits_ = U16(h + 10);
+            entrySize = 3;
+        } else if (headerSize >= kInfoHeaderSize) {
+            w = int32_t(U32(h + 4));
+            rows = int32_t(U32(h + 8));
+            planes_ = U16(h + 12);
+            bits_ = U16(h + 14);
+            compression = U32(h + 16);
+            colorsUsed = U32(h + 32);
+        } else {
+            return false;
+        }
+        topDown_ = rows < 0;
+        rows = topDown_ ? -rows : rows;
+        if (planes_ != 1 || !IsAcceptableSize(w, rows)) return false;
+
+        uint64_t paletteOffset = kFileHeaderSize + headerSize;
+        if (compression == kBitFields && bits_ == 32) {
+            // Bit fields that name the plain layout are the plain layout; the three
+            // masks follow a 40-byte header and lie inside the longer ones.
+            const uint64_t masks = headerSize == kInfoHeaderSize ? paletteOffset : kFileHeaderSize + 40;
+            if (masks + 12 > size || U32(f + masks) != 0xFF0000 ||
+                U32(f + masks + 4) != 0xFF00 || U32(f + masks + 8) != 0xFF)
+                return false;
+            if (headerSize == kInfoHeaderSize) paletteOffset += 12;
+        } else if (compression != kRgb) {
+            return false;
+        }
+        if (bits_ != 1 && bits_ != 4 && bits_ != 8 && bits_ != 24 && bits_ != 32) return false;
+
+        if (bits_ <= 8) {
+            const uint64_t entries = std::min<uint64_t>(colorsUsed ? colorsUsed : 1u << bits_, 1u << bits_);
+            if (paletteOffset + entries * entrySize > size) return false;
+            // Indices past the stored entries show black.
+            for (uint64_t i = 0; i < entries; ++i)
+                std::memcpy(palette_[i], f + paletteOffset + i * entrySize, 3);
+        }
+        rowBytes_ = ((uint64_t(w) * bits_ + 31) / 32) * 4;
+        if (pixelOffset > size || (size - pixelOffset) / rowBytes_ < uint64_t(rows)) return false;
+        pixelOffset_ = pixelOffset;
+        width_ = int32_t(w);
+        height_ = int32_t(rows);
+        return true;
+    }
+
+    bool ReadRow(uint8_t* bgr) override {
+        const int32_t stored = topDown_ ? nextRow_ : height_ - 1 - nextRow_;
+        const uint8_t* src = file_.data() + pixelOffset_ + uint64_t(stored) * rowBytes_;
+        ++nextRow_;
+        switch (bits_) {
+        case 24:
+            std::memcpy(bgr, src, size_t(width_) * 3);
+            break;
+        case 32:
+            for (int32_t x = 0; x < width_; ++x, src += 4, bgr += 3) std::memcpy(bgr, src, 3);
+            break;
+        default: {
+            // Palette indices, most significant bits first.
+            const int perByte = 8 / bits_;
+            const unsigned mask = (1u << bits_) - 1;
+            for (int32_t x = 0; x < width_; ++x, bgr += 3) {
+                const int shift = (perByte - 1 - x % perByte) * bits_;
+                std::memcpy(bgr, palette_[(src[x / perByte] >> shift) & mask], 3);
+            }
+        }
+        }
+        return true;
+    }
+
+private:
+    std::vector<uint8_t> file_;
+    uint16_t planes_ = 0;
+    uint16_t bits_ = 0;
+    bool topDown_ = false;
+    uint8_t palette_[256][3] = {};
+    uint64_t pixelOffset_ = 0;
+    uint64_t rowBytes_ = 0;
+    int32_t nextRow_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ImageDecoder> OpenBmpDecoder(std::vector<uint8_t> file) {
+    return OpenedOrNull<BmpDecoder>(std::move(file));
+}
+
+bool EncodeBmp(std::FILE* out, ConstImageView image) {
+    if (image.IsEmpty()) return false;
+    const uint64_t rowBytes = ((uint64_t(image.width) * 24 + 31) / 32) * 4;
+    const uint64_t pixelBytes = rowBytes * uint64_t(image.height);
+    const uint64_t headers = kFileHeaderSize + kInfoHeaderSize;
+    if (headers + pixelBytes > UINT32_MAX) return false;
+    uint8_t header[kFileHeaderSize + kInfoHeaderSize] = {'B', 'M'};
+    PutU32(header + 2, uint32_t(headers + pixelBytes));
+    PutU32(header + 10, uint32_t(headers));
+    PutU32(header + 14, uint32_t(kInfoHeaderSize));
+    PutU32(header + 18, uint32_t(image.width));
+    PutU32(header + 22, uint32_t(image.height));  // positive: bottom row first
+    header[26] = 1;                               // planes
+    header[28] = 24;                              // bits per pixel
+    PutU32(header + 34, uint32_t(pixelBytes));
+    if (std::fwrite(header, sizeof header, 1, out) != 1) return false;
+    // Each row goes out through a zeroed row so that the padding is always 0.
+    std::vector<uint8_t> row(size_t(rowBytes), 0);
+    for (int32_t i = 0; i < image.height; ++i) {
+        std::memcpy(row.data(), PictureRow(image, image.height - 1 - i), size_t(image.width) * 3);
+        if (std::fwrite(row.data(), row.size(), 1, out) != 1) return false;
+    }
+    return true;
+}
+
+}  // namespace codec

@@ -1,0 +1,150 @@
+// PNG on libpng. Every depth and colour type is expanded by libpng to 8-bit blue,
+// green, red (and alpha, which goes onto white here); gamma chunks are not applied,
+// the stored values are shown as they are. Errors leave libpng through its longjmp.
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+
+#include <png.h>
+
+#include "image/Codec.h"
+#include "image/ZOvUrize.h"
+
+namespace codec {
+
+namespace {
+
+[[noreturn]] void JumpOut(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void Discard(png_structp, png_const_charp) {}
+
+struct MemoryReader {
+    const uint8_t* data;
+    size_t size;
+    size_t pos;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, size_t count) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (count > reader->size - reader->pos) png_error(png, "truncated");
+    std::memcpy(out, reader->data + reader->pos, count);
+    reader->pos += count;
+}
+
+class PngDecoder final : public ImageDecoder {
+public:
+    explicit PngDecoder(std::vector<uint8_t> file)
+        : file_(std::move(file)), reader_{file_.data(), file_.size(), 0} {}
+    ~PngDecoder() override {
+        if (png_) png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr);
+    }
+
+    bool Open() {
+        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOut, Discard);
+        if (!png_) return false;
+        info_ = png_create_info_struct(png_);
+        if (!info_ || !ReadHeader()) return false;
+        const size_t rowBytes = png_get_rowbytes(png_, info_);
+        if (rowBytes != size_t(width_) * channels_) return false;
+        if (interlaced_) {
+            // Interlaced passes fill the whole picture; read it at the first row.
+            buffer_.resize(rowBytes * size_t(height_));
+            rowPointers_.resize(size_t(height_));
+            for (int32_t y = 0; y < height_; ++y)
+                rowPointers_[size_t(y)] = buffer_.data() + size_t(y) * rowBytes;
+        } else if (channels_ == 4) {
+            buffer_.resize(rowBytes);
+        }
+        return true;
+    }
+
+    bool ReadRow(uint8_t* bgr) override {
+        if (!ReadPixels(bgr)) return false;
+        const uint8_t* row =
+            interlaced_ ? rowPointers_[size_t(nextRow_)] : channels_ == 4 ? buffer_.data() : bgr;
+        if (channels_ == 4)
+            BgraOverWhite(row, bgr, width_);
+        else if (row != bgr)
+            std::memcpy(bgr, row, size_t(width_) * 3);
+        ++nextRow_;
+        return true;
+    }
+
+private:
+    bool ReadHeader() {
+        if (setjmp(png_jmpbuf(png_))) return false;
+        png_set_user_limits(png_, ZOvUrize::kMaxDimension, ZOvUrize::kMaxDimension);
+        png_set_read_fn(png_, &reader_, ReadFromMemory);
+        png_read_info(png_, info_);
+        const png_uint_32 w = png_get_image_width(png_, info_);
+        const png_uint_32 h = png_get_image_height(png_, info_);
+        if (!IsAcceptableSize(w, h)) return false;
+        png_set_expand(png_);     // palette, low-bit grey and tRNS to 8-bit channels
+        png_set_scale_16(png_);   // 16-bit to 8 with rounding
+        png_set_gray_to_rgb(png_);
+        png_set_bgr(png_);
+        interlaced_ = png_set_interlace_handling(png_) > 1;
+        png_read_update_info(png_, info_);
+        channels_ = png_get_channels(png_, info_);
+        width_ = int32_t(w);
+        height_ = int32_t(h);
+        return channels_ == 3 || channels_ == 4;
+    }
+
+    // Non-interlaced files decode one row per call, straight into `bgr` when there
+    // is no alpha; interlaced ones decode everything at the first call.
+    bool ReadPixels(uint8_t* bgr) {
+        if (setjmp(png_jmpbuf(png_))) return false;
+        if (interlaced_) {
+            if (nextRow_ == 0) png_read_image(png_, rowPointers_.data());
+        } else {
+            png_read_row(png_, channels_ == 4 ? buffer_.data() : bgr, nullptr);
+        }
+        return true;
+    }
+
+    std::vector<uint8_t> file_;
+    MemoryReader reader_;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+    int channels_ = 0;
+    bool interlaced_ = false;
+    int32_t nextRow_ = 0;
+    std::vector<uint8_t> buffer_;
+    std::vector<png_bytep> rowPointers_;
+};
+
+}  // namespace
+
+std::unique_ptr<ImageDecoder> OpenPngDecoder(std::vector<uint8_t> file) {
+    return OpenedOrNull<PngDecoder>(std::move(file));
+}
+
+bool EncodePng(std::FILE* out, ConstImageView image, bool interlace) {
+    if (image.IsEmpty()) return false;
+    std::vector<png_bytep> rows(size_t(image.height));
+    for (int32_t y = 0; y < image.height; ++y)
+        rows[size_t(y)] = const_cast<png_bytep>(PictureRow(image, y));
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOut, Discard);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
+                 PNG_COLOR_TYPE_RGB, interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace codec

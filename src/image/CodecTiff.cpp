@@ -1,0 +1,223 @@
+// TIFF on libtiff. Reading goes through libtiff's RGBA interface, which knows every
+// photometric kind libtiff decodes (grey, palette, RGB, CMYK, YCbCr, 16-bit, alpha),
+// one strip or tile row at a time so that a striped file never needs a second copy
+// of the whole picture. Only the first image of the file is read.
+#include <algorithm>
+#include <cstdarg>
+#include <cstring>
+#include <mutex>
+
+#include <sys/stat.h>
+#include <tiffio.h>
+
+#include "image/Codec.h"
+
+namespace codec {
+
+namespace {
+
+int Discard(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+// Messages libtiff raises before a handle exists go to its process-wide handlers.
+void SilenceGlobalHandlers() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
+    });
+}
+
+// Options of every handle: silent, and no single allocation beyond what a picture of
+// the allowed size needs (16-bit RGBA strips at the most).
+TIFF* OpenClient(const char* mode, thandle_t handle, TIFFReadWriteProc read,
+                 TIFFReadWriteProc write, TIFFSeekProc seek, TIFFSizeProc size,
+                 TIFFMapFileProc map, TIFFUnmapFileProc unmap) {
+    SilenceGlobalHandlers();
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options) return nullptr;
+    TIFFOpenOptionsSetErrorHandlerExtR(options, Discard, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, Discard, nullptr);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(decodePixelLimit() * 8 + (1 << 20)));
+    TIFF* tif = TIFFClientOpenExt("image", mode, handle, read, write, seek,
+                                  [](thandle_t) { return 0; }, size, map, unmap, options);
+    TIFFOpenOptionsFree(options);
+    return tif;
+}
+
+struct MemoryFile {
+    const uint8_t* data;
+    uint64_t size;
+    uint64_t pos;
+};
+
+MemoryFile& Memory(thandle_t handle) { return *static_cast<MemoryFile*>(handle); }
+
+tmsize_t MemoryRead(thandle_t handle, void* out, tmsize_t count) {
+    MemoryFile& m = Memory(handle);
+    if (count <= 0 || m.pos >= m.size) return 0;
+    const uint64_t n = std::min<uint64_t>(uint64_t(count), m.size - m.pos);
+    std::memcpy(out, m.data + m.pos, size_t(n));
+    m.pos += n;
+    return tmsize_t(n);
+}
+
+tmsize_t NoWrite(thandle_t, void*, tmsize_t) { return 0; }
+
+toff_t MemorySeek(thandle_t handle, toff_t offset, int whence) {
+    MemoryFile& m = Memory(handle);
+    const uint64_t base = whence == SEEK_CUR ? m.pos : whence == SEEK_END ? m.size : 0;
+    // libtiff passes negative moves as wrapped unsigned offsets; unsigned addition
+    // wraps them back.
+    m.pos = base + offset;
+    return m.pos;
+}
+
+toff_t MemorySize(thandle_t handle) { return Memory(handle).size; }
+
+int MemoryMap(thandle_t handle, void** base, toff_t* size) {
+    *base = const_cast<uint8_t*>(Memory(handle).data);
+    *size = Memory(handle).size;
+    return 1;
+}
+
+void MemoryUnmap(thandle_t, void*, toff_t) {}
+
+class TiffDecoder final : public ImageDecoder {
+public:
+    explicit TiffDecoder(std::vector<uint8_t> file)
+        : file_(std::move(file)), memory_{file_.data(), file_.size(), 0} {}
+    ~TiffDecoder() override {
+        if (begun_) TIFFRGBAImageEnd(&image_);
+        if (tif_) TIFFClose(tif_);
+    }
+
+    bool Open() {
+        // Mapped: libtiff then reads strips and tiles straight from the file's bytes
+        // (its unmapped path of the RGBA interface refuses tiles that are cut at the
+        // picture's edge).
+        tif_ = OpenClient("r", &memory_, MemoryRead, NoWrite, MemorySeek, MemorySize,
+                          MemoryMap, MemoryUnmap);
+        if (!tif_) return false;
+        uint32_t w = 0, h = 0;
+        if (!TIFFGetField(tif_, TIFFTAG_IMAGEWIDTH, &w) ||
+            !TIFFGetField(tif_, TIFFTAG_IMAGELENGTH, &h) || !IsAcceptableSize(w, h))
+            return false;
+        char message[1024];
+        if (!TIFFRGBAImageOK(tif_, message) || !TIFFRGBAImageBegin(&image_, tif_, 0, message))
+            return false;
+        begun_ = true;
+        image_.req_orientation = ORIENTATION_TOPLEFT;
+        width_ = int32_t(w);
+        height_ = int32_t(h);
+
+        // Read a band per strip or tile row. A picture stored in another orientation
+        // is turned by libtiff over the whole picture, so it is read in one band.
+        uint32_t band = h;
+        if (image_.orientation == ORIENTATION_TOPLEFT) {
+            if (TIFFIsTiled(tif_))
+                TIFFGetField(tif_, TIFFTAG_TILELENGTH, &band);
+            else
+                TIFFGetFieldDefaulted(tif_, TIFFTAG_ROWSPERSTRIP, &band);
+        }
+        bandRows_ = int32_t(std::clamp<uint32_t>(band, 1, h));
+        raster_.resize(size_t(w) * size_t(bandRows_));
+        return true;
+    }
+
+    bool ReadRow(uint8_t* bgr) override {
+        if (nextRow_ >= bandEnd_) {
+            const int32_t rows = std::min(bandRows_, height_ - nextRow_);
+            image_.row_offset = nextRow_;
+            image_.col_offset = 0;
+            if (!TIFFRGBAImageGet(&image_, raster_.data(), uint32_t(width_), uint32_t(rows)))
+                return false;
+            bandStart_ = nextRow_;
+            bandEnd_ = nextRow_ + rows;
+        }
+        // libtiff hands out premultiplied alpha (it multiplies unassociated alpha
+        // itself), so white shows through as 255 - a.
+        const uint32_t* pixel = raster_.data() + size_t(nextRow_ - bandStart_) * size_t(width_);
+        for (int32_t x = 0; x < width_; ++x, ++pixel, bgr += 3) {
+            const unsigned white = 255 - TIFFGetA(*pixel);
+            bgr[0] = uint8_t(std::min(255u, TIFFGetB(*pixel) + white));
+            bgr[1] = uint8_t(std::min(255u, TIFFGetG(*pixel) + white));
+            bgr[2] = uint8_t(std::min(255u, TIFFGetR(*pixel) + white));
+        }
+        ++nextRow_;
+        return true;
+    }
+
+private:
+    std::vector<uint8_t> file_;
+    MemoryFile memory_;
+    TIFF* tif_ = nullptr;
+    TIFFRGBAImage image_{};
+    bool begun_ = false;
+    std::vector<uint32_t> raster_;
+    int32_t bandRows_ = 0;
+    int32_t bandStart_ = 0;
+    int32_t bandEnd_ = 0;
+    int32_t nextRow_ = 0;
+};
+
+std::FILE* Stream(thandle_t handle) { return static_cast<std::FILE*>(handle); }
+
+tmsize_t StreamRead(thandle_t handle, void* out, tmsize_t count) {
+    return count > 0 ? tmsize_t(std::fread(out, 1, size_t(count), Stream(handle))) : 0;
+}
+
+tmsize_t StreamWrite(thandle_t handle, void* data, tmsize_t count) {
+    return count > 0 ? tmsize_t(std::fwrite(data, 1, size_t(count), Stream(handle))) : 0;
+}
+
+toff_t StreamSeek(thandle_t handle, toff_t offset, int whence) {
+    if (fseeko(Stream(handle), off_t(offset), whence) != 0) return toff_t(-1);
+    return toff_t(ftello(Stream(handle)));
+}
+
+toff_t StreamSize(thandle_t handle) {
+    std::fflush(Stream(handle));
+    struct stat st {};
+    return fstat(fileno(Stream(handle)), &st) == 0 ? toff_t(st.st_size) : 0;
+}
+
+int NoMap(thandle_t, void**, toff_t*) { return 0; }
+
+}  // namespace
+
+std::unique_ptr<ImageDecoder> OpenTiffDecoder(std::vector<uint8_t> file) {
+    return OpenedOrNull<TiffDecoder>(std::move(file));
+}
+
+bool EncodeTiff(std::FILE* out, ConstImageView image, TiffCompression compression) {
+    if (image.IsEmpty()) return false;
+    TIFF* tif = OpenClient("w", out, StreamRead, StreamWrite, StreamSeek, StreamSize, NoMap,
+                           MemoryUnmap);
+    if (!tif) return false;
+    const uint16_t scheme = compression == TiffCompression::PackBits ? COMPRESSION_PACKBITS
+                                                                     : COMPRESSION_NONE;
+    bool ok = TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(image.width)) &&
+              TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(image.height)) &&
+              TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8) &&
+              TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3) &&
+              TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&
+              TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+              TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
+              TIFFSetField(tif, TIFFTAG_COMPRESSION, scheme) &&
+              TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    std::vector<uint8_t> rgb(size_t(image.width) * 3);
+    for (int32_t y = 0; ok && y < image.height; ++y) {
+        const uint8_t* bgr = PictureRow(image, y);
+        for (size_t i = 0; i < rgb.size(); i += 3) {
+            rgb[i] = bgr[i + 2];
+            rgb[i + 1] = bgr[i + 1];
+            rgb[i + 2] = bgr[i];
+        }
+        ok = TIFFWriteScanline(tif, rgb.data(), uint32_t(y), 0) >= 0;
+    }
+    ok = ok && TIFFFlush(tif);
+    TIFFClose(tif);
+    return ok;
+}
+
+}  // namespace codec
