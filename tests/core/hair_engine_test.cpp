@@ -87,7 +87,7 @@ const std::vector<Outline>& Outlines() {
              return std::vector<CPoint>{{-2500, h / 2}, {w / 2, -2600}, {w + 2700, h + 10}, {w / 3, h + 2400}};
          }},
         {"sliver",
-         [](int32_t w, int32_t h) { return std::vector<CPoint>{{3, 3}, {w - 4, 5}, {w / 2, 4}}; }},
+         [](int32_t w, int32_t) { return std::vector<CPoint>{{3, 3}, {w - 4, 5}, {w / 2, 4}}; }},
     };
     return outlines;
 }
