@@ -48,3 +48,8 @@ inline constexpr const char* kMsgCutOutNoArea = "切り抜く領域がないか�
 inline constexpr const char* kStatusSaving = "保存　：　”";
 inline constexpr const char* kStatusSavingMask = "マスクを保存　：　”";
 inline constexpr const char* kStatusSavingEnd = "”";
+// Point-set files.
+inline constexpr const char* kMsgPointSetInvalid = "ファイル形式が無効です。";
+inline constexpr const char* kMsgPointSetTooManyPoints =
+    "ポイントの数が多すぎます。\nファイルを読み込むことができません。";
+inline constexpr const char* kMsgFileExistsOverwrite = "ファイルが既に存在します。\n上書きしますか？";
