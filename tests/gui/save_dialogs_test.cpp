@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +18,7 @@
 
 #include "image/ImagingLibrary.h"
 #include "image/SaveOptionDialogs.h"
+#include "image/ZOvUrize.h"
 #include "platform/DialogTemplate.h"
 
 namespace {
@@ -194,6 +197,37 @@ TEST(SaveDialogs, OptionsSourceRunsTheDialogsModally) {
     EXPECT_FALSE(source->AskPngInterlace().has_value());
     WhenModal([](TemplateDialog& d) { d.reject(); });
     EXPECT_FALSE(source->AskTiffCompression().has_value());
+    setSaveOptionsSource(nullptr);
+}
+
+// SaveFile asks the installed dialogs: OK writes the file, Cancel fails and writes
+// nothing, for each of the formats that ask.
+TEST(SaveDialogs, SaveFileWritesOnlyAfterOk) {
+    InstallSaveOptionDialogs();
+    QTemporaryDir dir;
+    ZOvUrize img(4, 3, 10, 20, 30);
+    img.CopyBaseToOver();
+    img.CopyOverToCurrent();
+    img.CopyToMask();
+    // The picture's PNG asks nothing; the mask's asks for interlacing.
+    struct Case {
+        bool (ZOvUrize::*save)(const std::string&, int32_t);
+        int type;
+        const char* name;
+    } cases[] = {{&ZOvUrize::SaveFile, 0, "a.jpg"},
+                 {&ZOvUrize::SaveMaskFile, 2, "a.png"},
+                 {&ZOvUrize::SaveFile, 3, "a.tif"}};
+    for (const Case& c : cases) {
+        const std::string cancelled = dir.filePath(QString("cancel-") + c.name).toStdString();
+        WhenModal([](TemplateDialog& d) { Click(d, IDCANCEL); });
+        EXPECT_FALSE((img.*c.save)(cancelled, c.type)) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(cancelled))) << c.name;
+
+        const std::string saved = dir.filePath(c.name).toStdString();
+        WhenModal([](TemplateDialog& d) { Click(d, IDOK); });
+        EXPECT_TRUE((img.*c.save)(saved, c.type)) << c.name;
+        EXPECT_GT(QFileInfo(QString::fromStdString(saved)).size(), 0) << c.name;
+    }
     setSaveOptionsSource(nullptr);
 }
 
