@@ -53,3 +53,27 @@ inline constexpr const char* kMsgPointSetInvalid = "ファイル形式が無効�
 inline constexpr const char* kMsgPointSetTooManyPoints =
     "ポイントの数が多すぎます。\nファイルを読み込むことができません。";
 inline constexpr const char* kMsgFileExistsOverwrite = "ファイルが既に存在します。\n上書きしますか？";
+// The application shell: document, history, frame commands.
+// String 61451, the state files' name prefix.
+inline constexpr const char* kStateFilePrefix = "pvlsx_temp_";
+// The photo mosaic's before and after images, apart from the editor's states.
+inline constexpr const char* kMosaicFilePrefix = "pvlsx_mosaic_";
+// String 61454 / 61455.
+inline constexpr const char* kMsgUndoAtStart = "初期状態です。元に戻せません。";
+inline constexpr const char* kMsgRedoAtNewest = "最新状態です。やり直せません。";
+inline constexpr const char* kMsgToActualSize = "等倍表示に切り替えます。";
+// Strings 61466 and 61463: the how-to page and the manual, under the start folder.
+inline constexpr const char* kHowToPagePath = "/Vivirared/Vivirared.htm";
+inline constexpr const char* kManualPath = "/manual/index.html";
+// The drawing program, under the start folder.
+inline constexpr const char* kDrawProgramName = "Omberly";
+inline constexpr const char* kMsgHowToFailed = "説明用ファイルを開けませんでした。";
+inline constexpr const char* kMsgManualFailed = "マニュアルを起動できません。";
+inline constexpr const char* kMsgDrawProgramFailed = "ドローを起動できません。";
+inline constexpr const char* kMsgMakerPageFailed = "開けません。";
+inline constexpr const char* kMsgMakerPageConfirm =
+    "作者のホームページに接続します。\nインターネットに接続してもよろしいですか？";
+inline constexpr const char* kMsgSplitTypeNextStart =
+    "Window分割の設定は、次回Brisquelを起動したときに適用されます。";
+// A document opened from a file is never written over that file.
+inline constexpr const char* kMsgNoSaveOverOpened = "開いたファイルには上書きできません。";

@@ -1,0 +1,223 @@
+#include "document/TavrelDoc.h"
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/MainFrame.h"
+#include "document/TempFolder.h"
+#include "image/ZOvUrize.h"
+#include "platform/Commands.h"
+#include "platform/FileError.h"
+#include "platform/MessageBox.h"
+#include "resources/CommandIds.h"
+#include "resources/Strings.h"
+#include "views/CenterView.h"
+#include "views/QRNView.h"
+#include "views/TavrelView.h"
+
+namespace {
+
+std::string& TempFolderParent() {
+    static std::string parent;
+    return parent;
+}
+
+void RemoveFileIfPresent(const std::string& path) {
+    if (path.empty()) return;
+    const QString p = QFile::decodeName(QByteArray::fromStdString(path));
+    QFile file(p);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    file.close();
+    QFile::remove(p);
+}
+
+void Message(const QString& text) { MessageBox(text, MsgButtons::Ok); }
+
+}  // namespace
+
+void CTavrelDoc::SetTempFolderParent(const std::string& parent) { TempFolderParent() = parent; }
+
+CTavrelDoc::CTavrelDoc() {
+    LimitDistance = GetProfileInt("c_limit_distance", "c_limit_distance", 25);
+    SegmentRepaintWidth = std::max(LimitDistance, 2) + 5;
+    HairColor = GetProfileColor("color", "back_color", 0xFFFFFF);
+    PointBaseColor = GetProfileColor("color", "point_base", 0xFFFFFF);
+    LineColor = GetProfileColor("color", "line_base", 0);
+    SelectedPoint = -1;
+
+    const QString parent = TempFolderParent().empty()
+                               ? QDir::tempPath()
+                               : QString::fromStdString(TempFolderParent());
+    TempFolder = QFile::encodeName(MakePrivateFolder(parent, TempFolderName(kAppTitle))).toStdString();
+    TheDoc = this;
+    LastState = CurrentState = -1;
+    CaptureTempFolder = TempFolder;
+    WorkFolder.clear();
+    RegisterCommands();
+    CommandRegistry::Instance().SetTarget(CommandLevel::Document, &commands_);
+}
+
+void CTavrelDoc::RegisterCommands() {
+    CommandMap& m = commands_;
+    m.On(ID_EDIT_UNDO_STATE, [this] { OnEditUndo(); },
+         [this](CommandUi& ui) { ui.enabled = CanUndo(); });
+    m.On(ID_EDIT_REDO_STATE, [this] { OnEditRedo(); },
+         [this](CommandUi& ui) { ui.enabled = CanRedo(); });
+    m.OnUpdate(ID_COMPOSITE_MODE, [this](CommandUi& ui) { ui.enabled = CanRunFilterCommand(); });
+    for (int id : kCompositingCommandIds)
+        m.OnUpdate(id, [this](CommandUi& ui) { ui.enabled = IsCompositing(); });
+    for (int id : {ID_OPEN_BACKGROUND, ID_OPEN_PHOTO, ID_ADD_FRAME_FOLDER, ID_CLEAR_FRAMES})
+        m.OnUpdate(id, [this](CommandUi& ui) { ui.enabled = CanOpenFiles(); });
+    m.OnUpdate(ID_SAVE_IMAGE_AS, [this](CommandUi& ui) { ui.enabled = CanSaveImageAs(); });
+}
+
+CTavrelDoc::~CTavrelDoc() {
+    CommandRegistry& registry = CommandRegistry::Instance();
+    if (registry.Target(CommandLevel::Document) == &commands_)
+        registry.SetTarget(CommandLevel::Document, nullptr);
+    DeleteTileTempFiles();
+    RemoveOwnTempFiles();
+    if (!TempFolder.empty()) QDir().rmdir(QFile::decodeName(QByteArray::fromStdString(TempFolder)));
+    delete PhotoImage;
+    delete WorkImage;
+    delete SpareImage;
+    PhotoImage = WorkImage = SpareImage = nullptr;
+    if (TheDoc == this) TheDoc = nullptr;
+}
+
+bool CTavrelDoc::OnNewDocument() {
+    TheDoc = this;
+    return true;
+}
+
+std::string CTavrelDoc::StatePath(int n) const {
+    if (TempFolder.empty()) return std::string();
+    return TempFolder + "/" + kStateFilePrefix + std::to_string(n) + ".tmp";
+}
+
+std::string CTavrelDoc::MakeTempFileName(int n) {
+    if (!TempFolder.empty()) namedStates_.insert(n);
+    return StatePath(n);
+}
+
+std::string CTavrelDoc::MakeMosaicFileName(int n) const {
+    if (TempFolder.empty()) return std::string();
+    return TempFolder + "/" + kMosaicFilePrefix + std::to_string(n) + ".tmp";
+}
+
+void CTavrelDoc::RemoveOwnTempFiles() {
+    for (int n : namedStates_) RemoveFileIfPresent(StatePath(n));
+    RemoveFileIfPresent(MakeMosaicFileName(0));
+    RemoveFileIfPresent(MakeMosaicFileName(1));
+}
+
+void CTavrelDoc::DeleteTileTempFiles() {
+    for (const std::string& path : FrameTempPaths) RemoveFileIfPresent(path);
+}
+
+void CTavrelDoc::CutRedoTail() {
+    if (CurrentState == LastState) return;
+    for (int n = CurrentState + 1; n <= LastState; ++n) {
+        try {
+            ZOvUrize::DeleteTempFile(MakeTempFileName(n));
+        } catch (const CFileException&) {
+            // The file stays; its number is written afresh by the next step.
+        }
+    }
+    if (TheMainFrame)
+        for (int n = LastState; n > CurrentState; --n) TheMainFrame->DeleteStepItem(n);
+    LastState = CurrentState;
+}
+
+bool CTavrelDoc::CommitHistoryStep(const std::string& caption) {
+    if (!PhotoImage) return false;
+    CutRedoTail();
+    const int next = CurrentState + 1;
+    const std::string path = MakeTempFileName(next);
+    try {
+        if (path.empty()) throw CFileException(path, kMsgFileCreateFailed);
+        PhotoImage->SaveTempFile(path);
+    } catch (const CFileException& e) {
+        Message(QString::fromUtf8(e.what()));
+        return false;
+    }
+    LastState = CurrentState = next;
+    WriteProfileInt("counter", "temp_file", LastState);
+    if (TheMainFrame) {
+        TheMainFrame->InsertStepItem(QString::fromStdString(caption), CurrentState);
+        TheMainFrame->SelectStepItem(CurrentState);
+    }
+    RefreshCommandStates();
+    return true;
+}
+
+bool CTavrelDoc::ReloadState(int n) {
+    if (!PhotoImage) return false;
+    try {
+        // The reader takes in the whole file before it touches the image, so a
+        // failure leaves the photo as it was.
+        PhotoImage->LoadTempFile(MakeTempFileName(n));
+    } catch (const CFileException& e) {
+        Message(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+void CTavrelDoc::ShowReloadedState() {
+    if (TheMainFrame) TheMainFrame->SelectStepItem(CurrentState);
+    if (TheLeftView) {
+        TheLeftView->UpdateScale();
+        TheLeftView->UpdateScrollSizes();
+        TheLeftView->DrawMode = 4;
+        TheLeftView->InvalidateAll();
+    }
+    RefreshCommandStates();
+}
+
+void CTavrelDoc::OnEditUndo() {
+    if (CurrentState <= 0) {
+        Message(kMsgUndoAtStart);
+        return;
+    }
+    if (!ReloadState(CurrentState - 1)) return;
+    --CurrentState;
+    ShowReloadedState();
+}
+
+void CTavrelDoc::OnEditRedo() {
+    if (CurrentState == LastState) {
+        Message(kMsgRedoAtNewest);
+        return;
+    }
+    if (!ReloadState(CurrentState + 1)) return;
+    ++CurrentState;
+    ShowReloadedState();
+}
+
+void CTavrelDoc::EnsureActualSize() {
+    if (!TheLeftView || !TheLeftView->FitToWindow || !(TheLeftView->Scale < 1.0f)) return;
+    Message(kMsgToActualSize);
+    TheLeftView->FitToWindow = 0;
+    TheLeftView->UpdateScale();
+    TheLeftView->UpdateScrollSizes();
+    TheLeftView->InvalidateAll();
+    if (TheCenterView) TheCenterView->InvalidateAll();
+    if (TheRightView) TheRightView->InvalidateAll();
+}
+
+bool CTavrelDoc::CanRunFilterCommand() const { return PhotoImage && !CompositeMode; }
+
+bool CTavrelDoc::CanOpenFiles() const {
+    return !Busy && !(TheLeftView && TheLeftView->CaptureActive);
+}
+
+bool CTavrelDoc::CanSaveImageAs() const { return !CompositeMode && PhotoImage; }
+
+bool CTavrelDoc::CanUndo() const { return CurrentState > 0 && PhotoImage && !CompositeMode; }
+
+bool CTavrelDoc::CanRedo() const {
+    return CurrentState != LastState && PhotoImage && !CompositeMode;
+}

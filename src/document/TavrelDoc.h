@@ -1,0 +1,155 @@
+// CTavrelDoc: the program's one document. It holds the three images, the outline and
+// its colours, the settings the panes and commands share, the busy flag of long
+// operations, the editor's state history with its temp folder, and the data of the
+// photo mosaic and the timed capture. Nothing is read from or written to a document
+// file: its path only names it in the title and the recent-file list.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "document/Globals.h"
+#include "platform/Commands.h"
+#include "platform/Profile.h"
+#include "platform/Rect.h"
+
+class ZOvUrize;
+class CCaptureFrameWnd;
+
+class CTavrelDoc {
+public:
+    // Reads the settings from the profile and makes the temp folder.
+    CTavrelDoc();
+    // Removes the files this run left in the temp folder, then the folder when empty;
+    // frees the images; clears TheDoc.
+    virtual ~CTavrelDoc();
+    CTavrelDoc(const CTavrelDoc&) = delete;
+    CTavrelDoc& operator=(const CTavrelDoc&) = delete;
+
+    // The parent folder of the temp folder: the system temp location unless a test
+    // sets another. Takes effect for documents made afterwards.
+    static void SetTempFolderParent(const std::string& parent);
+
+    // The template's new-document step: the document keeps everything.
+    bool OnNewDocument();
+    // Document files carry no data.
+    void Serialize() {}
+
+    // Path of state file n (n = -1: the base-rows scratch file). Every name handed out
+    // is removed at exit when its file exists.
+    std::string MakeTempFileName(int n);
+    // The photo mosaic's before (0) and after (1) images; kept apart from the editor's
+    // state files so that neither overwrites the other.
+    std::string MakeMosaicFileName(int n) const;
+
+    // The editor's history step, around the effect of an editing command:
+    // CutRedoTail before it (deletes the newer states' files and rows), then
+    // CommitHistoryStep after it (the counters go up, the photo's current buffer is
+    // written as the new state, its row is inserted and selected). A state that cannot
+    // be written is reported, and the counters stay where they were.
+    void CutRedoTail();
+    bool CommitHistoryStep(const std::string& caption);
+
+    // Undo (32884) and redo (32885). The state file is read first; CurrentState moves
+    // only when that succeeded.
+    void OnEditUndo();
+    void OnEditRedo();
+
+    // Back to 1:1 in the left pane when it shows the photo reduced.
+    void EnsureActualSize();
+    // Deletes the photo mosaic's tile files that can be opened.
+    void DeleteTileTempFiles();
+    // Commands bound here stay enabled and do nothing.
+    void DoNothing() {}
+
+    // The document's command target: undo, redo and the enabling rules below.
+    CommandMap& Commands() { return commands_; }
+
+    // Enabling rules of the document's commands.
+    // The effect commands and the compositing mode (32886): a photo, not compositing.
+    bool CanRunFilterCommand() const;
+    // 32887, 32898, 32901, 32781: compositing.
+    bool IsCompositing() const { return CompositeMode != 0; }
+    // 32899, 33098, 33099, 33100: not busy and no timed capture.
+    bool CanOpenFiles() const;
+    // 32900 save image as.
+    bool CanSaveImageAs() const;
+    bool CanUndo() const;
+    bool CanRedo() const;
+
+    // Fields, in declaration order.
+    std::string CaptureTempFolder;
+    std::string WorkFolder;
+    int32_t LimitDistance = 25;
+    int32_t SegmentRepaintWidth = 30;
+    int32_t HasResult = 0;
+    RgbBytes PointBaseColor{255, 255, 255};
+    RgbBytes LineColor{0, 0, 0};
+    std::array<CPoint, 6> SegmentBand{};
+    int32_t SelectedPoint = -1;
+    std::vector<CPoint> Points;
+    std::vector<uint8_t> PointR, PointG, PointB;
+    std::vector<CPoint> ScratchPoints;
+    std::vector<uint8_t> ScratchR, ScratchG, ScratchB;
+    std::vector<int32_t> TileCandidates;
+    std::vector<double> TileCosts;
+    std::vector<int32_t> CellTiles;
+    std::vector<std::string> FrameNames, FrameTempPaths, FramePaths;
+    std::vector<double> TileMeanR, TileMeanG, TileMeanB;
+    std::vector<int32_t> FrameEnabled;
+    std::vector<int32_t> FrameUseCount;
+    std::vector<double> CellMeanR, CellMeanG, CellMeanB;
+    int32_t MosaicRows = 0;
+    int32_t MosaicCols = 0;
+    int32_t EnabledFrameCount = 0;
+    int32_t TileChoice = 0;
+    int32_t KeepMosaicAspect = 1;
+    int32_t KeepCellAspect = 1;
+    int32_t CorrectBackground = 1;
+    int32_t CorrectTiles = 0;
+    int32_t Busy = 0;
+    uint8_t NewImageSizeEditable = 1;
+    ZOvUrize* PhotoImage = nullptr;
+    ZOvUrize* WorkImage = nullptr;
+    ZOvUrize* SpareImage = nullptr;
+    uint8_t CompositeMode = 0;
+    RgbBytes HairColor{255, 255, 255};
+    int32_t RetouchState = 0;
+    int32_t RedWeight = 50;
+    int32_t GreenWeight = 50;
+    int32_t BlueWeight = 50;
+    int32_t CandidateCount = 20;
+    int32_t TileCorrectStrength = 100;
+    int32_t BackgroundCorrectStrength = 100;
+    int32_t WorkFolderChosen = 0;
+    int32_t MosaicSettingsDone = 0;
+    int32_t MosaicBackShown = 1;
+    int32_t TempFile0Saved = 0;
+    int32_t TempFile1Saved = 0;
+    int32_t MosaicWidth = 0;
+    int32_t MosaicHeight = 0;
+    int32_t CellWidth = 0;
+    int32_t CellHeight = 0;
+    int32_t SavedWorkWidth = 0;
+    int32_t SavedWorkHeight = 0;
+    uint8_t TestCapturePaused = 0;
+    uint8_t TestCaptureStop = 0;
+    CCaptureFrameWnd* CaptureFrameWnd = nullptr;
+    std::string TempFolder;
+    int32_t LastState = -1;
+    int32_t CurrentState = -1;
+
+private:
+    // Reads state n into the photo; the photo is untouched when that fails.
+    bool ReloadState(int n);
+    void ShowReloadedState();
+    void RemoveOwnTempFiles();
+    std::string StatePath(int n) const;
+    void RegisterCommands();
+
+    std::set<int> namedStates_;  // state numbers whose names this run handed out
+    CommandMap commands_;
+};

@@ -1,0 +1,56 @@
+// Command ids of the menus, toolbars and accelerators.
+#pragma once
+
+// The class library's standard commands.
+inline constexpr int ID_FILE_NEW = 57600;
+inline constexpr int ID_FILE_OPEN = 57601;
+inline constexpr int ID_FILE_SAVE = 57603;
+inline constexpr int ID_FILE_SAVE_AS = 57604;
+inline constexpr int ID_FILE_PRINT_SETUP = 57606;
+inline constexpr int ID_FILE_PRINT = 57607;
+inline constexpr int ID_FILE_PRINT_DIRECT = 57608;
+inline constexpr int ID_FILE_PRINT_PREVIEW = 57609;
+inline constexpr int ID_EDIT_COPY = 57634;
+inline constexpr int ID_EDIT_CUT = 57635;
+inline constexpr int ID_EDIT_PASTE = 57637;
+inline constexpr int ID_EDIT_UNDO = 57643;
+inline constexpr int ID_APP_ABOUT = 57664;
+inline constexpr int ID_APP_EXIT = 57665;
+inline constexpr int ID_NEXT_PANE = 57680;
+inline constexpr int ID_PREV_PANE = 57681;
+
+// The product's commands (menu 128, toolbar 220).
+inline constexpr int ID_OPEN_PHOTO = 33098;
+inline constexpr int ID_RUN_HAIR_SIMULATION = 33183;
+inline constexpr int ID_SET_HAIR_COLOR = 33149;
+inline constexpr int ID_POINT_COLOR = 33133;
+inline constexpr int ID_POINT_SENSITIVITY = 33154;
+inline constexpr int ID_SAVE_POINTS = 33150;
+inline constexpr int ID_LOAD_POINTS = 33151;
+inline constexpr int ID_DELETE_ALL_POINTS = 33128;
+inline constexpr int ID_HOW_TO = 33072;
+
+// The frame's own commands.
+inline constexpr int ID_FULL_SCREEN = 32976;
+inline constexpr int ID_TOGGLE_REBAR = 32977;
+inline constexpr int ID_TOGGLE_BOTTOM_BAR = 32978;
+inline constexpr int ID_TOGGLE_RIGHT_BAR = 32979;
+inline constexpr int ID_MANUAL = 32904;
+inline constexpr int ID_LAUNCH_DRAW_PROGRAM = 33173;
+inline constexpr int ID_MAKER_PAGE = 33070;
+inline constexpr int ID_MAKER_PAGE_CONFIRM = 32949;
+inline constexpr int ID_SPLIT_TYPE_12 = 33163;
+inline constexpr int ID_SPLIT_TYPE_13 = 33164;
+// Compose-tool modes 1 to 9 of the compositing mode, in mode order.
+inline constexpr int kComposeToolIds[9] = {32826, 32827, 32828, 32829, 32889,
+                                           32888, 32894, 32891, 32892};
+
+// The document's commands.
+inline constexpr int ID_EDIT_UNDO_STATE = 32884;
+inline constexpr int ID_EDIT_REDO_STATE = 32885;
+inline constexpr int ID_COMPOSITE_MODE = 32886;
+inline constexpr int kCompositingCommandIds[4] = {32887, 32898, 32901, 32781};
+inline constexpr int ID_OPEN_BACKGROUND = 32899;
+inline constexpr int ID_ADD_FRAME_FOLDER = 33099;
+inline constexpr int ID_CLEAR_FRAMES = 33100;
+inline constexpr int ID_SAVE_IMAGE_AS = 32900;

@@ -1,0 +1,103 @@
+// The application object: documents opened from files read nothing and are never
+// written over, the recent-file list, and the progress of image loops reaching the
+// frame's bottom bar and the document's busy flag.
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/TavrelApp.h"
+#include "platform/Progress.h"
+#include "resources/Strings.h"
+#include "shell_fixture.h"
+
+namespace {
+
+QString WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return QFileInfo(path).absoluteFilePath();
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+}  // namespace
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(app.CreateDocumentAndFrame(QSize(1920, 1080))); }
+    ShellEnvironment env;
+    CTavrelApp app;
+};
+
+TEST_F(AppTest, OpenedFileNamesTheDocumentAndIsNeverWrittenOver) {
+    const QString photo = WriteFile(env.dir.path() + "/face.jpg", "not a document");
+    ASSERT_TRUE(app.OpenDocumentFile(photo));
+    EXPECT_EQ(app.PathName(), photo);
+    EXPECT_EQ(app.Frame()->windowTitle(), "face.jpg - Sorvane");
+    EXPECT_EQ(app.RecentFiles().value(0), photo);
+    EXPECT_EQ(TheDoc->PhotoImage, nullptr);  // nothing was read
+
+    EXPECT_FALSE(app.SaveDocumentFile(photo));
+    ASSERT_EQ(env.messages.size(), 1u);
+    EXPECT_EQ(env.messages[0], QString::fromUtf8(kMsgNoSaveOverOpened));
+    EXPECT_EQ(ReadFile(photo), "not a document");
+
+    // Saved elsewhere, the document is a file of its own, which a plain save rewrites.
+    const QString saved = env.dir.path() + "/face.tvl";
+    ASSERT_TRUE(app.SaveDocumentFile(saved));
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    EXPECT_EQ(QFileInfo(saved).size(), 0);
+    EXPECT_TRUE(app.PathWrittenHere());
+    WriteFile(saved, "x");
+    app.OnFileSave();
+    EXPECT_EQ(QFileInfo(saved).size(), 0);
+    EXPECT_EQ(ReadFile(photo), "not a document");
+}
+
+TEST_F(AppTest, MissingFileIsReportedAndChangesNothing) {
+    EXPECT_FALSE(app.OpenDocumentFile(env.dir.path() + "/missing.tvl"));
+    EXPECT_EQ(env.messages.size(), 1u);
+    EXPECT_TRUE(app.PathName().isEmpty());
+    EXPECT_EQ(app.Frame()->windowTitle(), "Sorvane");
+}
+
+TEST_F(AppTest, RecentFilesKeepFourNewestFirstWithoutRepeats) {
+    QStringList paths;
+    for (int i = 0; i < 6; ++i) paths << WriteFile(env.dir.path() + QString("/%1.tvl").arg(i), "");
+    for (const QString& p : paths) app.OpenDocumentFile(p);
+    app.OpenDocumentFile(paths[3]);
+    EXPECT_EQ(app.RecentFiles(), (QStringList{paths[3], paths[5], paths[4], paths[2]}));
+}
+
+TEST_F(AppTest, ImageLoopsReportToTheBottomBarAndReadTheBusyFlag) {
+    CMainFrame& frame = *app.Frame();
+    frame.SetProgressRange(0, 10);
+    frame.ShowTileCoordinates();
+    StepProgress(1);
+    StepProgress(2);
+    EXPECT_EQ(frame.GetProgressPos(), 3);
+    EXPECT_TRUE(frame.IsProgressVisible());
+    EXPECT_TRUE(frame.SecondText().isEmpty());
+    EXPECT_FALSE(frame.isEnabled());  // until whoever started the work enables it
+    frame.setEnabled(true);
+
+    TheDoc->Busy = 1;
+    EXPECT_TRUE(PollCancel());
+    TheDoc->Busy = 0;
+    EXPECT_FALSE(PollCancel());
+    EXPECT_EQ(env.messages.size(), 1u);
+}
+
+TEST_F(AppTest, NewDocumentKeepsContentsButDropsTheName) {
+    const QString path = WriteFile(env.dir.path() + "/a.tvl", "");
+    app.OpenDocumentFile(path);
+    TheDoc->Points.push_back({3, 4});
+    app.OnFileNew();
+    EXPECT_EQ(TheDoc->Points.size(), 1u);
+    EXPECT_TRUE(app.PathName().isEmpty());
+    EXPECT_EQ(app.Frame()->windowTitle(), "Sorvane");
+}
