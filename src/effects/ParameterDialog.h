@@ -1,0 +1,113 @@
+// The frame every previewing parameter dialog shares: a thumbnail of the whole image
+// (control 1064) with a red frame around the previewed region, the region itself at
+// 1:1 with the effect applied (control 1063), a drag in the thumbnail that moves the
+// region, the repaint request that recomputes the preview, slider mirrors, and, for
+// the dialogs whose templates have them, the preview check box (1192) and progress
+// control (1186).
+//
+// A dialog is its template plus a subclass that exchanges its values, sets up its
+// mode in OnInitDialog and gives its pixel rule in ApplyPreview. The rule reads the
+// controls (not the value members), so the preview shows what the controls show.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "image/ImageView.h"
+#include "platform/DialogTemplate.h"
+#include "platform/Rect.h"
+
+class QCheckBox;
+class QProgressBar;
+class QSlider;
+class ZOvUrize;
+
+inline constexpr int kPreviewControl = 1063;
+inline constexpr int kThumbnailControl = 1064;
+inline constexpr int kPreviewCheck = 1192;
+inline constexpr int kPreviewProgress = 1186;
+
+// Template rows of the parameter dialogs, texts in UTF-8, sizes in dialog units; the
+// dialogs use the common dialog font.
+inline ControlTemplate DialogControl(ControlKind kind, int id, const char* text, int x, int y, int cx, int cy,
+                                     uint32_t style = 0) {
+    return ControlTemplate{kind, id, QString::fromUtf8(text), x, y, cx, cy, style};
+}
+inline DialogTemplate ParameterTemplate(int id, const char* caption, int cx, int cy,
+                                        std::vector<ControlTemplate> controls) {
+    return DialogTemplate{id, QString::fromUtf8(caption), cx, cy, QString::fromUtf8(kDialogFontFamily),
+                          kDialogFontPointSize, std::move(controls)};
+}
+
+class ParameterDialog : public TemplateDialog {
+    Q_OBJECT
+public:
+    // image: the picture previewed; nullptr previews the document's photo.
+    explicit ParameterDialog(const DialogTemplate& t, ZOvUrize* image = nullptr, QWidget* parent = nullptr);
+
+    // The region's origin: its first column and its first buffer row (counted from the
+    // picture's bottom row). Both start at 0 at every opening.
+    int PreviewX = 0;
+    int PreviewY = 0;
+
+    // The check box 1192 where the template has one.
+    QCheckBox* PreviewCheck = nullptr;
+
+    // The repaint request: thumbnail and preview are drawn again in full and the
+    // preview is recomputed with the controls' current values.
+    void RequestRepaint();
+
+    ZOvUrize* Image() const;
+    // The preview as it now stands (recomputed first when a repaint is pending): the
+    // clipped region, top row first.
+    const QImage& PreviewPicture();
+    bool Dragging() const { return dragging_; }
+
+    // Current position of a slider of the template (0 when it has none).
+    int SliderPos(int id) const;
+
+    // Enables or disables, in this order, Cancel, OK, the check box, every slider, the
+    // preview, the thumbnail, the progress control and the dialog itself.
+    void EnablePreviewControls(bool enable);
+
+protected:
+    // The dialog's pixel rule over the region copy (top row first, so its rows run the
+    // other way from the effect's). progress steps control 1186 where there is one.
+    virtual void ApplyPreview(ImageView region, RowProgress progress) = 0;
+
+    // Base initialisation, the region at the bottom-left corner, the panes' painters
+    // and the check box and progress control set up; subclasses call it first.
+    bool OnInitDialog() override;
+
+    // The slider's release (a drag of its thumb ending) asks for a repaint, and so does
+    // every change made without the thumb held: clicks on the groove, the keyboard,
+    // the wheel.
+    void RepaintOnRelease(int sliderId);
+    // A click of an option button or check box asks for a repaint.
+    void RepaintOnClick(int id);
+    // Shows the slider's position in the edit whenever it changes, formatted by
+    // `format` (a plain signed decimal by default).
+    void MirrorSlider(int sliderId, int editId, std::function<QString(int)> format = {});
+
+    // The thumbnail's area in dialog coordinates and the scale it shows the image at.
+    CRect ThumbnailRect() const;
+    float ThumbnailScale() const;
+
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void PaintThumbnail(QPainter& p);
+    void PaintPreview(QPainter& p);
+    void ComputePreview();
+    void MoveRegionTo(QPoint mouse);
+    void OnPreviewCheck();
+
+    ZOvUrize* image_;
+    QImage preview_;
+    bool stale_ = true;
+    bool dragging_ = false;
+};

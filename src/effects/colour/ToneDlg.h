@@ -1,0 +1,22 @@
+// CToneDlg: one slider for four tone effects, chosen by Mode: 1 contrast, 2
+// brightness, 3 posterisation, 4 two-level conversion. Template 143; here the
+// preview is the large pane and the thumbnail the small one.
+#pragma once
+
+#include "effects/ParameterDialog.h"
+
+const DialogTemplate& ToneTemplate();
+
+class CToneDlg : public ParameterDialog {
+    Q_OBJECT
+public:
+    explicit CToneDlg(ZOvUrize* image = nullptr, QWidget* parent = nullptr);
+
+    int Value = 0;  // slider 1066
+    int Mode = 0;
+
+protected:
+    void DoDataExchange(DataExchange& dx) override;
+    bool OnInitDialog() override;
+    void ApplyPreview(ImageView region, RowProgress progress) override;
+};
