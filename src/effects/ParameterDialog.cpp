@@ -8,28 +8,18 @@
 #include <QSlider>
 #include <cstring>
 
+#include "document/Globals.h"
+#include "document/TavrelDoc.h"
 #include "effects/FrameGeometry.h"
 #include "image/ZOvUrize.h"
 #include "platform/WaitCursor.h"
-
-// The document arrives with the application shell; until it is part of the build the
-// dialogs preview only the image they are given.
-#if __has_include("document/TavrelDoc.h")
-#include "document/Globals.h"
-#include "document/TavrelDoc.h"
-#define SORVANE_HAVE_DOCUMENT 1
-#endif
 
 ParameterDialog::ParameterDialog(const DialogTemplate& t, ZOvUrize* image, QWidget* parent)
     : TemplateDialog(t, parent), image_(image) {}
 
 ZOvUrize* ParameterDialog::Image() const {
     if (image_) return image_;
-#ifdef SORVANE_HAVE_DOCUMENT
     return TheDoc ? TheDoc->PhotoImage : nullptr;
-#else
-    return nullptr;
-#endif
 }
 
 bool ParameterDialog::OnInitDialog() {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "document/TavrelDoc.h"
 #include "effects/FrameGeometry.h"
 #include "effects/ParameterDialog.h"
 #include "effects/colour/ColorAdjustDlg.h"
@@ -25,6 +26,7 @@
 #include "effects/colour/ToneDlg.h"
 #include "image/Random.h"
 #include "image/ZOvUrize.h"
+#include "shell_fixture.h"
 
 namespace {
 
@@ -306,6 +308,18 @@ TEST(ParameterDialogFrame, ImageSmallerThanThePreviewGivesTheClippedRegion) {
     Mouse(dlg, QEvent::MouseButtonRelease, thumb.bottomRight(), Qt::NoButton);
     EXPECT_EQ(dlg.PreviewX, 0);
     EXPECT_EQ(dlg.PreviewY, 0);
+}
+
+TEST(ParameterDialogFrame, PreviewsTheDocumentsPhotoByDefault) {
+    ShellEnvironment env;
+    CTavrelDoc doc;
+    doc.PhotoImage = Photo(50, 40).release();
+    CToneDlg dlg;
+    dlg.Mode = 4;
+    dlg.show();
+    EXPECT_EQ(dlg.Image(), doc.PhotoImage);
+    EXPECT_EQ(Bytes(dlg.PreviewPicture()),
+              EffectRegion(*doc.PhotoImage, [](ZOvUrize& im) { im.ConvertToTwoTone(128); }, false, 0, 0, 50, 40));
 }
 
 // --- Previews against the effects ----------------------------------------------------------
