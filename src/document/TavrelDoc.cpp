@@ -7,6 +7,7 @@
 
 #include "app/MainFrame.h"
 #include "document/TempFolder.h"
+#include "hair/HairCommands.h"
 #include "image/ZOvUrize.h"
 #include "platform/Commands.h"
 #include "platform/FileError.h"
@@ -71,6 +72,9 @@ void CTavrelDoc::RegisterCommands() {
     for (int id : {ID_OPEN_BACKGROUND, ID_OPEN_PHOTO, ID_ADD_FRAME_FOLDER, ID_CLEAR_FRAMES})
         m.OnUpdate(id, [this](CommandUi& ui) { ui.enabled = CanOpenFiles(); });
     m.OnUpdate(ID_SAVE_IMAGE_AS, [this](CommandUi& ui) { ui.enabled = CanSaveImageAs(); });
+    RegisterOutlineCommands();
+    RegisterPhotoCommands();
+    RegisterHairCommands(*this);
 }
 
 CTavrelDoc::~CTavrelDoc() {

@@ -15,6 +15,7 @@
 #include "platform/Commands.h"
 #include "platform/Profile.h"
 #include "platform/Rect.h"
+#include "platform/Region.h"
 
 class ZOvUrize;
 class CCaptureFrameWnd;
@@ -80,12 +81,75 @@ public:
     bool CanUndo() const;
     bool CanRedo() const;
 
+    // The outline (document/Outline.cpp): one closed polygon of Points in list order,
+    // with a display colour per point and one selected point. Indices are 0-based;
+    // an index that names no point changes nothing.
+    // Appends the point and selects it; the new count.
+    int32_t AddPoint(int32_t x, int32_t y, uint8_t r, uint8_t g, uint8_t b);
+    // Inserts the point at index (0..count; count appends) and selects it; the new count.
+    int32_t InsertPoint(int32_t x, int32_t y, uint8_t r, uint8_t g, uint8_t b, int32_t index);
+    // Removes the point; the selection follows the points that move down and is cleared
+    // with the point itself. The new count.
+    int32_t DeletePoint(int32_t index);
+    // Nothing is clamped to the photo.
+    void MovePoint(int32_t index, int32_t x, int32_t y);
+    void SetPointColor(int32_t index, uint8_t r, uint8_t g, uint8_t b);
+    void RemoveAllPoints();
+    // SegmentBand := the band of half-width about w + 1 around segment i; with
+    // makeRegion, SegmentRegion := its polygon region too.
+    void BuildSegmentRegion(int32_t i, int32_t w, bool makeRegion);
+    // The point nearest to point i other than itself, i when none is near enough.
+    int32_t FindNearestOtherPoint(int32_t i) const;
+    static double LineSlope(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    static double PerpendicularSlope(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    static double LineIntercept(double slope, int32_t x, int32_t y);
+    // Outline edits are refused while an abortable operation runs: the simulation
+    // reads the outline while it lets events through.
+    bool CanEditOutline() const { return Busy == 0; }
+
+    // Outline commands: 33128 "全削除", 33133 "ポイント色", 33132 "ライン色の設定",
+    // 33126/33159/33160 "色変更", 33124 (copy of the selected point), 33154
+    // "ポイント追加の感度".
+    void OnDeleteAllPoints();
+    void OnPointColor();
+    void OnLineColor();
+    void OnChangePointColor();
+    void OnDuplicatePoint();
+    void OnPointSensitivity();
+
+    // The photo and the image slots (document/PhotoSlots.cpp).
+    // 33098 "写真を開く": the file dialog, then OpenPhotoFile.
+    void OnOpenPhoto();
+    // Opens the chosen photo; on success the history gains "ファイルを開く ( name )".
+    bool OpenPhotoFile(const QString& path);
+    // Decodes the file once; only when that succeeds are the three slots replaced and
+    // the outline, the result, the photo mosaic's files and the editor's states of the
+    // previous photo cleared. A file that does not decode is reported and changes
+    // nothing.
+    bool LoadPhoto(const std::string& path);
+    // Copies between the slots. Where the two images differ in size, the destination
+    // image is rebuilt at the source's size (its other buffers are released); a
+    // missing source buffer copies nothing.
+    // WorkImage's base := PhotoImage's current buffer (the backup before a work edit).
+    void BackupPhoto();
+    // WorkImage's current := PhotoImage's current buffer.
+    void RestoreWorkImage();
+    // PhotoImage's current := WorkImage's current buffer.
+    void CommitWorkImage();
+    // PhotoImage's current := WorkImage's base buffer (the backup).
+    void RevertCommit();
+    // SpareImage := PhotoImage's size with only a copy of its current buffer.
+    void ResetSpareImage();
+    // Deletes every state file of the editor's history and its rows.
+    void ClearStateHistory();
+
     // Fields, in declaration order.
     std::string CaptureTempFolder;
     std::string WorkFolder;
     int32_t LimitDistance = 25;
     int32_t SegmentRepaintWidth = 30;
     int32_t HasResult = 0;
+    Region SegmentRegion;
     RgbBytes PointBaseColor{255, 255, 255};
     RgbBytes LineColor{0, 0, 0};
     std::array<CPoint, 6> SegmentBand{};
@@ -149,6 +213,8 @@ private:
     void RemoveOwnTempFiles();
     std::string StatePath(int n) const;
     void RegisterCommands();
+    void RegisterOutlineCommands();
+    void RegisterPhotoCommands();
 
     std::set<int> namedStates_;  // state numbers whose names this run handed out
     CommandMap commands_;

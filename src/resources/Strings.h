@@ -77,3 +77,14 @@ inline constexpr const char* kMsgSplitTypeNextStart =
     "Window分割の設定は、次回Brisquelを起動したときに適用されます。";
 // A document opened from a file is never written over that file.
 inline constexpr const char* kMsgNoSaveOverOpened = "開いたファイルには上書きできません。";
+// Opening a photo: the file dialog's filter, a file that cannot be decoded, the
+// history row ("ファイルを開く ( name )").
+inline constexpr const char* kPhotoFileFilter =
+    "全ての対応ファイル(*.jpg,*.jpeg,*.png)|*.jpg;*.jpeg;*.png|Jpegファイル(*.jpg,*jpeg)|*.jp*g|pngファイル(*.png)|*.png||";
+inline constexpr const char* kMsgCannotOpenPhoto = "ファイルを開けませんでした。";
+inline constexpr const char* kHistoryOpenPhoto = "ファイルを開く";
+// An arrow key in fit mode with a point selected.
+inline constexpr const char* kMsgArrowKeysNeedActualSize =
+    "ポイントが選択された状態で矢印キーが押されました。\n矢印キーによるポイントの移動は等倍表示の時に限られます。\n等倍表示に切り替えますか？";
+// Printing the left pane without a printer, or a printer that cannot be painted on.
+inline constexpr const char* kMsgPrintFailed = "印刷を開始できませんでした。";

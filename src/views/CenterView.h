@@ -13,4 +13,6 @@ public:
 protected:
     ZOvUrize* ScaleImage() const override;
     ZOvUrize* ScrollImage() const override;
+    bool CanDraw() const override;
+    void DrawImage(QPainter& dc, const CRect& visible) override;
 };

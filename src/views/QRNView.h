@@ -1,5 +1,6 @@
 // CQRNView: the right image pane; it shows the work image's current buffer, the
-// recoloured hair on white, and tracks the photo-mosaic cell under the pointer.
+// recoloured hair on white, and reports the photo-mosaic cell under a point when the
+// photo mosaic asks for it.
 #pragma once
 
 #include "views/ImagePane.h"
@@ -10,6 +11,15 @@ public:
     explicit CQRNView(QWidget* parent = nullptr);
     ~CQRNView() override;
 
+    // The photo mosaic's run calls this after its completion message, with the
+    // client point (0, 0); it only tracks.
+    void UpdateMosaicTileTracking(int x, int y) { TrackMosaicTile(x, y); }
+    // Records the mosaic cell under the client point while this pane holds the mouse
+    // capture and the mosaic shows its result: HoverTileCol, HoverTileRow, and for a
+    // cell other than the last one reported, its frame's history row selected and its
+    // coordinates shown in the bottom bar.
+    void TrackMosaicTile(int x, int y);
+
     // The mosaic cell last tracked: column from the left, row from the top.
     int32_t HoverTileCol = 0;
     int32_t HoverTileRow = 0;
@@ -19,4 +29,6 @@ public:
 protected:
     ZOvUrize* ScaleImage() const override;
     ZOvUrize* ScrollImage() const override;
+    bool CanDraw() const override;
+    void DrawImage(QPainter& dc, const CRect& visible) override;
 };

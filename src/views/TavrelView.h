@@ -1,5 +1,7 @@
-// CTavrelView: the left image pane. It shows the document's photo, owns the processing
-// window of abortable operations and carries the timed capture's settings.
+// CTavrelView: the left image pane. It shows the document's photo (the buffer its
+// display mode chooses), prints and previews what it shows, owns the processing window
+// of abortable operations and carries the timed capture's settings. The flags that
+// outline editing shares between the three panes live here.
 #pragma once
 
 #include <memory>
@@ -8,6 +10,7 @@
 #include "views/ImagePane.h"
 
 class CProcessingDlg;
+class QPrinter;
 
 class CTavrelView : public CImagePane {
     Q_OBJECT
@@ -26,6 +29,19 @@ public:
 
     // Writes "view"/"sFit" from FitToWindow.
     void SaveFitSetting();
+
+    // The display modes 32787 to 32790: 1 base, 2 over, 3 mask, 4 current buffer.
+    void OnDisplayMode(int mode);
+    // 33144: the band of the selected point's segment at half-width 50, nothing drawn.
+    void OnBuildSelectedSegmentRegion();
+
+    // Printing (57607 print, 57608 direct print, 57609 print preview, Ctrl+P): the
+    // pane's client area as it shows, scaled to the page. PrintTo prints on a printer
+    // set up by the caller; false when the printer cannot be painted on.
+    bool PrintTo(QPrinter& printer);
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
 
     // Fields.
     int32_t DoubleClicked = 0;
@@ -54,4 +70,10 @@ public:
 protected:
     ZOvUrize* ScaleImage() const override;
     ZOvUrize* ScrollImage() const override;
+    bool CanDraw() const override;
+    void DrawImage(QPainter& dc, const CRect& visible) override;
+    void OnFitChanged() override { SaveFitSetting(); }
+
+private:
+    void RegisterLeftPaneCommands();
 };
