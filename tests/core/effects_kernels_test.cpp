@@ -2,6 +2,7 @@
 // blocks and the plain tails meet.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "effects/colour/ColourKernels.h"
@@ -78,6 +79,56 @@ TEST(ChannelMeans, WideRowsOfWhiteDoNotOverflowTheLanes) {
     EXPECT_EQ(m.green, 255);
     EXPECT_EQ(m.red, 254);
     EXPECT_EQ(m.blue, 254);
+}
+
+double GreyLuma(const uint8_t* p) { return (0.11 * p[0] + 0.59 * p[1]) + 0.3 * p[2]; }
+
+// Every colour once: the greyscale and two-level kernels against the double luma
+// (0.11 B + 0.59 G) + 0.3 R they must reproduce to the last unit.
+TEST(GreyKernels, MatchTheDoubleLumaForEveryColour) {
+    const int w = 4096, h = 4096;
+    std::vector<uint8_t> src(size_t(w) * h * 3), dst(src.size());
+    for (size_t i = 0; i < size_t(w) * h; ++i) {
+        src[3 * i] = static_cast<uint8_t>(i);
+        src[3 * i + 1] = static_cast<uint8_t>(i >> 8);
+        src[3 * i + 2] = static_cast<uint8_t>(i >> 16);
+    }
+    const ConstImageView in{src.data(), w, h, w * 3, true};
+    const ImageView out{dst.data(), w, h, w * 3, true};
+    // The first colour that comes out wrong, or -1.
+    const auto firstWrong = [&](const std::function<int(const uint8_t*)>& expected) -> long {
+        for (size_t i = 0; i < size_t(w) * h; ++i) {
+            const int e = expected(&src[3 * i]);
+            if (dst[3 * i] != e || dst[3 * i + 1] != e || dst[3 * i + 2] != e) return static_cast<long>(i);
+        }
+        return -1;
+    };
+    colour::Greyscale(in, out);
+    EXPECT_EQ(firstWrong([](const uint8_t* p) {
+                  const double y = GreyLuma(p);
+                  return y >= 255 ? 255 : static_cast<int>(y);
+              }),
+              -1);
+    for (int threshold : {-1, 0, 128, 255}) {
+        colour::TwoTone(in, out, threshold);
+        EXPECT_EQ(firstWrong([threshold](const uint8_t* p) { return GreyLuma(p) > threshold ? 255 : 0; }), -1)
+            << "threshold " << threshold;
+    }
+}
+
+TEST(GreyKernels, InPlaceAcrossBlocksAndTails) {
+    for (int w : kWidths)
+        for (int threshold : {-5, 100, 300}) {
+            Buffer b(w, 3, w), expected = b;
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < w; ++x) {
+                    uint8_t* e = &expected.bytes[y * b.stride + 3 * x];
+                    const double luma = GreyLuma(e);
+                    e[0] = e[1] = e[2] = luma > threshold ? 255 : 0;
+                }
+            colour::TwoTone(b.View(), b.View(), threshold);
+            ASSERT_EQ(b.bytes, expected.bytes) << "width " << w << " threshold " << threshold;
+        }
 }
 
 }  // namespace

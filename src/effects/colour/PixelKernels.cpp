@@ -8,6 +8,7 @@
 
 #include "effects/PixelLoop.h"
 #include "effects/PixelMath.h"
+#include "effects/Vbmi.h"
 #include "effects/colour/ColourKernels.h"
 
 namespace colour {
@@ -32,6 +33,109 @@ const GreyProducts& Products() {
     static const GreyProducts products;
     return products;
 }
+
+#ifdef SORVANE_VBMI
+// Greyscale and two-level conversion 64 pixels at a time, in integers. The exact luma
+// is s / 100 with s = 11 B + 59 G + 30 R, and the double sum strays from it by far
+// less than 0.01; so truncating the double gives s / 100 (and comparing it with an
+// integer threshold compares s / 100) except where s is a multiple of 100, where the
+// double may fall just below the integer. Those pixels, about one in a hundred, are
+// done again by the plain rule.
+struct ChannelGather {
+    __m512i low[3];   // two-source byte permute over the block's first 128 bytes
+    __m512i high[3];  // one-source permute over its last 64 bytes
+    __mmask64 fromHigh[3];
+    __m512i spread[3];  // back to (y, y, y) pixels: output byte j of vector v takes y[(64 v + j) / 3]
+};
+
+VBMI_TARGET ChannelGather MakeChannelGather() {
+    alignas(64) uint8_t low[3][64] = {}, high[3][64] = {}, spread[3][64] = {};
+    ChannelGather g{};
+    for (int c = 0; c < 3; ++c)
+        for (int p = 0; p < 64; ++p) {
+            const int at = 3 * p + c;
+            if (at < 128) {
+                low[c][p] = static_cast<uint8_t>(at);
+            } else {
+                high[c][p] = static_cast<uint8_t>(at - 128);
+                g.fromHigh[c] |= __mmask64{1} << p;
+            }
+        }
+    for (int v = 0; v < 3; ++v)
+        for (int j = 0; j < 64; ++j) spread[v][j] = static_cast<uint8_t>((64 * v + j) / 3);
+    for (int k = 0; k < 3; ++k) {
+        g.low[k] = _mm512_load_si512(low[k]);
+        g.high[k] = _mm512_load_si512(high[k]);
+        g.spread[k] = _mm512_load_si512(spread[k]);
+    }
+    return g;
+}
+
+// Half of 64 bytes widened to 16-bit lanes.
+VBMI_TARGET inline __m512i Widen(__m512i v, int half) {
+    return _mm512_cvtepu8_epi16(half ? _mm512_maskz_extracti64x4_epi64(0xFF, v, 1)
+                                     : _mm512_maskz_extracti64x4_epi64(0xFF, v, 0));
+}
+
+// One row; twoTone false writes the luma byte, true white above the threshold. The
+// pixels past the last whole block, and the ones the integers cannot decide, go to
+// rule.
+template <bool twoTone, class Rule>
+VBMI_TARGET void GreyRowVbmi(const ChannelGather& g, const uint8_t* s, uint8_t* d, int32_t w, int threshold,
+                             const Rule& rule) {
+    const __m512i k11 = _mm512_set1_epi16(11), k59 = _mm512_set1_epi16(59), k30 = _mm512_set1_epi16(30);
+    const __m512i k100 = _mm512_set1_epi16(100), kInverse = _mm512_set1_epi16(5243);
+    const __m512i limit = _mm512_set1_epi16(static_cast<int16_t>(std::clamp(threshold, -1, 256)));
+    const __m512i white = _mm512_set1_epi16(255);
+    // The masked forms with a zero source: the plain ones start from an undefined
+    // register, which the compiler reports.
+    constexpr __mmask64 kAll = ~__mmask64{0};
+    const int32_t blocks = w / 64;
+    for (int32_t b = 0; b < blocks; ++b, s += 192, d += 192) {
+        alignas(64) uint8_t source[192];
+        __m512i x[3];
+        for (int v = 0; v < 3; ++v) {
+            x[v] = _mm512_loadu_si512(s + 64 * v);
+            _mm512_store_si512(source + 64 * v, x[v]);
+        }
+        __m512i channel[3];
+        for (int c = 0; c < 3; ++c)
+            channel[c] = _mm512_mask_blend_epi8(g.fromHigh[c], _mm512_permutex2var_epi8(x[0], g.low[c], x[1]),
+                                                _mm512_maskz_permutexvar_epi8(kAll, g.high[c], x[2]));
+        __m256i bytes[2];
+        uint64_t undecided = 0;
+        for (int half = 0; half < 2; ++half) {
+            const __m512i sum =
+                _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(Widen(channel[0], half), k11),
+                                                  _mm512_mullo_epi16(Widen(channel[1], half), k59)),
+                                 _mm512_mullo_epi16(Widen(channel[2], half), k30));
+            const __m512i q = _mm512_srli_epi16(_mm512_mulhi_epu16(sum, kInverse), 3);  // sum / 100
+            undecided |= uint64_t(_mm512_cmpeq_epi16_mask(sum, _mm512_mullo_epi16(q, k100))) << (32 * half);
+            const __m512i value = twoTone ? _mm512_maskz_mov_epi16(_mm512_cmpge_epi16_mask(q, limit), white) : q;
+            bytes[half] = _mm512_maskz_cvtepi16_epi8(0xFFFFFFFFu, value);
+        }
+        const __m512i low = _mm512_maskz_inserti64x4(0xFF, _mm512_setzero_si512(), bytes[0], 0);
+        const __m512i y = _mm512_maskz_inserti64x4(0xFF, low, bytes[1], 1);
+        for (int v = 0; v < 3; ++v) _mm512_storeu_si512(d + 64 * v, _mm512_maskz_permutexvar_epi8(kAll, g.spread[v], y));
+        for (; undecided; undecided &= undecided - 1) {
+            const int p = __builtin_ctzll(undecided);
+            rule(source + 3 * p, d + 3 * p);
+        }
+    }
+    for (int32_t x = blocks * 64; x < w; ++x, s += 3, d += 3) rule(s, d);
+}
+
+template <bool twoTone, class Rule>
+void GreyRows(ConstImageView src, ImageView dst, RowProgress progress, int threshold, const Rule& rule) {
+    static const ChannelGather gather = MakeChannelGather();
+    const int32_t w = std::min(src.width, dst.width);
+    const int32_t h = std::min(src.height, dst.height);
+    for (int32_t y = 0; y < h; ++y) {
+        progress(1);
+        GreyRowVbmi<twoTone>(gather, src.Row(y), dst.Row(y), w, threshold, rule);
+    }
+}
+#endif
 
 }  // namespace
 
@@ -101,15 +205,24 @@ void ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShif
 
 void Greyscale(ConstImageView src, ImageView dst, RowProgress progress) {
     const GreyProducts& t = Products();
-    effect::ForEachPixel(src, dst, progress,
-                         [&t](const uint8_t* s, uint8_t* d) { d[0] = d[1] = d[2] = pixel::ByteFromDouble(t.Luma(s)); });
+    const auto rule = [&t](const uint8_t* s, uint8_t* d) { d[0] = d[1] = d[2] = pixel::ByteFromDouble(t.Luma(s)); };
+#ifdef SORVANE_VBMI
+    if (std::min(src.width, dst.width) >= 64 && effect::HasVbmi())
+        return GreyRows<false>(src, dst, progress, 0, rule);
+#endif
+    effect::ForEachPixel(src, dst, progress, rule);
 }
 
 void TwoTone(ConstImageView src, ImageView dst, int threshold, RowProgress progress) {
     const GreyProducts& t = Products();
-    effect::ForEachPixel(src, dst, progress, [&t, threshold](const uint8_t* s, uint8_t* d) {
+    const auto rule = [&t, threshold](const uint8_t* s, uint8_t* d) {
         d[0] = d[1] = d[2] = t.Luma(s) > threshold ? 255 : 0;
-    });
+    };
+#ifdef SORVANE_VBMI
+    if (std::min(src.width, dst.width) >= 64 && effect::HasVbmi())
+        return GreyRows<true>(src, dst, progress, threshold, rule);
+#endif
+    effect::ForEachPixel(src, dst, progress, rule);
 }
 
 void Fill(ImageView dst, uint8_t red, uint8_t green, uint8_t blue, RowProgress progress) {

@@ -6,11 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 #include "effects/PixelMath.h"
+#include "effects/Vbmi.h"
 #include "effects/colour/ColourKernels.h"
 
 namespace colour {
@@ -27,10 +25,7 @@ void ApplyRowPlain(const uint8_t* s, uint8_t* d, int32_t pixels, const ChannelTa
     }
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define SORVANE_TABLES_VBMI 1
-#define VBMI_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
-
+#ifdef SORVANE_VBMI
 // 64 lookups at once: two 128-entry byte permutes, chosen by each index's top bit.
 struct VectorTable {
     __m512i q0, q1, q2, q3;
@@ -81,12 +76,6 @@ VBMI_TARGET void ApplyVbmi(ConstImageView src, ImageView dst, int32_t w, int32_t
         ApplyRowPlain(s, d, w - blocks * 64, red, green, blue);
     }
 }
-
-bool HasVbmi() {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vbmi");
-    return has;
-}
 #endif
 
 }  // namespace
@@ -99,8 +88,8 @@ void ApplyTables(ConstImageView src, ImageView dst, const ChannelTable* red, con
         for (int32_t y = 0; y < h; ++y) progress(1);
         return;
     }
-#ifdef SORVANE_TABLES_VBMI
-    if (w >= 64 && HasVbmi()) return ApplyVbmi(src, dst, w, h, red, green, blue, progress);
+#ifdef SORVANE_VBMI
+    if (w >= 64 && effect::HasVbmi()) return ApplyVbmi(src, dst, w, h, red, green, blue, progress);
 #endif
     for (int32_t y = 0; y < h; ++y) {
         progress(1);
