@@ -453,27 +453,32 @@ TEST(ParameterDialogFrame, PreviewCheckBoxGatesTheComputationAndShowsProgress) {
     EXPECT_TRUE(bar->isHidden());
 }
 
-// --- A look at the colour adjustment dialog ---------------------------------------------
+// --- A look at the dialogs ---------------------------------------------------------------
 
-TEST(EffectDialogs, ColourAdjustmentDialogShowsThumbnailFrameAndPreview) {
+// Each dialog over a 640 x 480 photo: the red frame's left edge runs down the
+// thumbnail. With SORVANE_SCREENSHOT_DIR set, the pictures are saved there.
+TEST(EffectDialogs, DialogsShowThumbnailFrameAndPreview) {
     auto photo = Photo(640, 480);
-    CColorAdjustDlg dlg(photo.get());
-    dlg.Mode = 3;
-    dlg.show();
-    dlg.control<QSlider>(1066)->setValue(90);
-    dlg.control<QSlider>(1067)->setValue(60);
-    const QImage shot = dlg.grab().toImage();
-    if (const QByteArray dir = qgetenv("SORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
-        shot.save(QString::fromLocal8Bit(dir) + "/colour_dialog.png");
-    // The red frame's left edge runs down the thumbnail from the frame's top.
-    const QRect thumb = dlg.item(kThumbnailControl)->geometry();
-    const QSize pane = PaneSize(dlg);
-    const float s = frame::ThumbnailScale(thumb.width(), thumb.height(), 640, 480);
-    const CRect f = frame::RedFrame(0, 0, pane.width(), pane.height(), 640, 480, s);
-    const qreal dpr = shot.devicePixelRatio();
-    for (int y = f.top; y <= f.bottom; y += 5)
-        EXPECT_EQ(shot.pixelColor(int((thumb.x() + f.left) * dpr), int((thumb.y() + y) * dpr)), QColor(255, 0, 0))
-            << y;
+    const std::pair<const char*, int> dialogs[] = {{"adjust", 3}, {"tone", 1}, {"histogram", 0}};
+    for (const auto& [kind, mode] : dialogs) {
+        auto dlg = Open(kind, mode, photo.get());
+        dlg->show();
+        if (auto* slider = dlg->control<QSlider>(1066)) slider->setValue(slider->minimum() / 2 + 40);
+        const QImage shot = dlg->grab().toImage();
+        if (const QByteArray dir = qgetenv("SORVANE_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            const QString name = std::string(kind) == "adjust" ? QStringLiteral("colour") : QString::fromUtf8(kind);
+            shot.save(QString::fromLocal8Bit(dir) + "/" + name + "_dialog.png");
+        }
+        const QRect thumb = dlg->item(kThumbnailControl)->geometry();
+        const QSize pane = PaneSize(*dlg);
+        const float s = frame::ThumbnailScale(thumb.width(), thumb.height(), 640, 480);
+        const CRect f = frame::RedFrame(0, 0, pane.width(), pane.height(), 640, 480, s);
+        const qreal dpr = shot.devicePixelRatio();
+        for (int y = f.top; y <= f.bottom; y += 5)
+            EXPECT_EQ(shot.pixelColor(int((thumb.x() + f.left) * dpr), int((thumb.y() + y) * dpr)),
+                      QColor(255, 0, 0))
+                << kind << " at " << y;
+    }
 }
 
 }  // namespace
