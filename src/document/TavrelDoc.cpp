@@ -7,6 +7,7 @@
 
 #include "app/MainFrame.h"
 #include "document/TempFolder.h"
+#include "hair/HairCommands.h"
 #include "image/ZOvUrize.h"
 #include "platform/Commands.h"
 #include "platform/FileError.h"
@@ -73,6 +74,7 @@ void CTavrelDoc::RegisterCommands() {
     m.OnUpdate(ID_SAVE_IMAGE_AS, [this](CommandUi& ui) { ui.enabled = CanSaveImageAs(); });
     RegisterOutlineCommands();
     RegisterPhotoCommands();
+    RegisterHairCommands(*this);
 }
 
 CTavrelDoc::~CTavrelDoc() {

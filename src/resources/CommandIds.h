@@ -54,3 +54,16 @@ inline constexpr int ID_OPEN_BACKGROUND = 32899;
 inline constexpr int ID_ADD_FRAME_FOLDER = 33099;
 inline constexpr int ID_CLEAR_FRAMES = 33100;
 inline constexpr int ID_SAVE_IMAGE_AS = 32900;
+
+// The hair commands beyond the product menu: the flat fill (no menu), the editor's
+// "微調整モード", the result exports of the centre (216) and right (207) pane menus, and
+// the region cut-outs (no menu; "test" in the editor's menu).
+inline constexpr int ID_FILL_HAIR_REGION = 33145;
+inline constexpr int ID_FINE_ADJUST_MODE = 33148;
+inline constexpr int ID_SAVE_CENTER_JPEG = 33152;
+inline constexpr int ID_SAVE_RIGHT_JPEG = 33153;
+inline constexpr int ID_SAVE_CENTER_PNG = 33171;
+inline constexpr int ID_SAVE_RIGHT_PNG = 33172;
+inline constexpr int ID_CUT_OUT_TEST = 33174;
+inline constexpr int ID_CUT_OUT_JPEG = 33175;
+inline constexpr int ID_CUT_OUT_PNG = 33176;

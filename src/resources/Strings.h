@@ -88,3 +88,10 @@ inline constexpr const char* kMsgArrowKeysNeedActualSize =
     "ポイントが選択された状態で矢印キーが押されました。\n矢印キーによるポイントの移動は等倍表示の時に限られます。\n等倍表示に切り替えますか？";
 // Printing the left pane without a printer, or a printer that cannot be painted on.
 inline constexpr const char* kMsgPrintFailed = "印刷を開始できませんでした。";
+// The hair commands' file dialogs: filters as the string table writes them, the
+// proposed name, and the question before a result is saved over a file.
+inline constexpr const char* kPointSetFileFilter = "ポイントセットファイル(*.pts)|*.pts||";
+inline constexpr const char* kJpegFileFilter = "Jpegファイル(*.jpg)|*.jpg||";
+inline constexpr const char* kPngFileFilter = "PNGファイル(*.png)|*.png||";
+inline constexpr const char* kUntitledFileName = "名称未設定";
+inline constexpr const char* kMsgReplaceFile = "%1 は既に存在します。\n上書きしますか？";

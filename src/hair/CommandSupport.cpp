@@ -1,0 +1,52 @@
+#include "hair/CommandSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/MainFrame.h"
+#include "document/TavrelDoc.h"
+#include "platform/Commands.h"
+#include "platform/MessageBox.h"
+#include "resources/Strings.h"
+#include "views/CommonDialogs.h"
+
+FrameStateGuard::FrameStateGuard() : frame_(TheMainFrame) {
+    if (frame_) enabled_ = frame_->isEnabled();
+}
+
+FrameStateGuard::~FrameStateGuard() {
+    if (frame_ && frame_->isEnabled() != enabled_) frame_->setEnabled(enabled_);
+}
+
+UninterruptibleScope::UninterruptibleScope(CTavrelDoc& doc) : doc_(doc), busy_(doc.Busy) {
+    doc_.Busy = 1;
+    if (TheMainFrame) TheMainFrame->setEnabled(false);
+    RefreshCommandStates();
+}
+
+UninterruptibleScope::~UninterruptibleScope() {
+    doc_.Busy = busy_;
+    RefreshCommandStates();
+}
+
+QString AskSavePath(const char* filter, const char* defaultExtension, OverwriteQuestion question) {
+    QString proposal = QString::fromUtf8(kUntitledFileName);
+    for (;;) {
+        QString path = ChooseSaveFile(QString::fromUtf8(filter), proposal);
+        if (path.isEmpty()) return path;
+        QFileInfo info(path);
+        if (info.suffix().isEmpty()) {
+            path += QString::fromUtf8(defaultExtension);
+            info = QFileInfo(path);
+        }
+        if (!info.exists()) return path;
+        const bool replace =
+            question == OverwriteQuestion::FileExists
+                ? MessageBox(QString::fromUtf8(kMsgFileExistsOverwrite), MsgButtons::OkCancel) == IDOK
+                : MessageBox(QString::fromUtf8(kMsgReplaceFile).arg(info.fileName()), MsgButtons::YesNo) == IDYES;
+        if (replace) return path;
+        proposal = path;
+    }
+}
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }

@@ -1,0 +1,93 @@
+// Saving the results of the centre and right panes, and the region cut-outs.
+#include <vector>
+
+#include "document/TavrelDoc.h"
+#include "hair/CommandSupport.h"
+#include "hair/HairCommands.h"
+#include "hair/HairSimulation.h"
+#include "image/ZOvUrize.h"
+#include "platform/MessageBox.h"
+#include "resources/Strings.h"
+#include "views/Busy.h"
+
+namespace {
+
+using Saver = bool (ZOvUrize::*)(const std::string&);
+
+// The chosen file written by `saver` from the work image, at the photo's full size
+// whatever the panes' zoom; the save cannot be aborted.
+void ExportResult(CTavrelDoc& doc, Saver saver, const char* filter, const char* extension) {
+    if (doc.Busy || !doc.HasResult || !doc.WorkImage) return;
+    const QString path = AskSavePath(filter, extension, OverwriteQuestion::Replace);
+    if (path.isEmpty()) return;
+    bool saved = false;
+    {
+        const UninterruptibleScope scope(doc);
+        saved = (doc.WorkImage->*saver)(LocalPath(path));
+    }
+    if (!saved) MessageBox(QString::fromUtf8(kMsgCannotSave));
+}
+
+enum class CutOutKind { Jpeg, Png, Test };
+
+// Cuts the outlined part out of a fresh copy of the photo into the spare image, then
+// saves it. The JPEG and PNG cut-outs can be aborted and give the spare image back
+// its photo afterwards; "test" cannot, and keeps the cut-out in the spare image.
+void CutOut(CTavrelDoc& doc, CutOutKind kind) {
+    if (doc.Busy || !doc.PhotoImage || !doc.PhotoImage->currentPixels) return;
+    const FrameStateGuard frame;
+    const ZOvUrize& photo = *doc.PhotoImage;
+    const std::vector<CPoint> outline = doc.Points;
+    const OutlineRegion shape = BuildOutlineRegion(outline, photo.height, photo.GetRect());
+    if (shape.box.IsRectEmpty()) {
+        MessageBox(QString::fromUtf8(kMsgCutOutNoArea));
+        return;
+    }
+    const RgbBytes colour = doc.HairColor;
+    const auto cut = [&] {
+        doc.ResetSpareImage();
+        ZOvUrize& spare = *doc.SpareImage;
+        spare.CopyToBase();
+        const HairResult result = spare.CutOutRegion(shape.region, shape.box, colour.r, colour.g, colour.b);
+        spare.FreeBase();
+        return result;
+    };
+
+    HairResult result = HairResult::NoArea;
+    if (kind == CutOutKind::Test) {
+        const UninterruptibleScope scope(doc);
+        result = cut();
+    } else {
+        BusyScope busy;
+        if (!busy) return;
+        result = cut();
+    }
+    if (result != HairResult::Done) {
+        if (kind != CutOutKind::Test) doc.ResetSpareImage();
+        if (result == HairResult::NoArea) MessageBox(QString::fromUtf8(kMsgCutOutNoArea));
+        return;
+    }
+
+    const bool jpeg = kind == CutOutKind::Jpeg;
+    const QString path = AskSavePath(jpeg ? kJpegFileFilter : kPngFileFilter,
+                                     jpeg ? ".jpg" : kind == CutOutKind::Test ? ".PNG" : ".png",
+                                     OverwriteQuestion::Replace);
+    bool saved = true;
+    if (!path.isEmpty()) {
+        const UninterruptibleScope scope(doc);
+        saved = jpeg ? doc.SpareImage->SaveJpeg(LocalPath(path)) : doc.SpareImage->SavePng(LocalPath(path));
+    }
+    if (kind != CutOutKind::Test) doc.ResetSpareImage();
+    if (!saved) MessageBox(QString::fromUtf8(kMsgCannotSave));
+}
+
+}  // namespace
+
+void OnSaveRightJpeg(CTavrelDoc& doc) { ExportResult(doc, &ZOvUrize::SaveJpeg, kJpegFileFilter, ".jpg"); }
+void OnSaveRightPng(CTavrelDoc& doc) { ExportResult(doc, &ZOvUrize::SavePng, kPngFileFilter, ".PNG"); }
+void OnSaveCenterJpeg(CTavrelDoc& doc) { ExportResult(doc, &ZOvUrize::SaveOverJpeg, kJpegFileFilter, ".jpg"); }
+void OnSaveCenterPng(CTavrelDoc& doc) { ExportResult(doc, &ZOvUrize::SaveOverPng, kPngFileFilter, ".png"); }
+
+void OnCutOutJpeg(CTavrelDoc& doc) { CutOut(doc, CutOutKind::Jpeg); }
+void OnCutOutPng(CTavrelDoc& doc) { CutOut(doc, CutOutKind::Png); }
+void OnCutOutTest(CTavrelDoc& doc) { CutOut(doc, CutOutKind::Test); }
