@@ -284,7 +284,11 @@ void CImagePane::DrawPoint(QPainter& dc, int i) {
     if (!ShowPoints || !TheDoc) return;
     const CRect box = GetPointRect(i);
     if (box.IsRectEmpty() || box.Intersect(drawClip_).IsRectEmpty()) return;
-    QPen pen(QColor(TheDoc->PointR[size_t(i)], TheDoc->PointG[size_t(i)], TheDoc->PointB[size_t(i)]));
+    const CTavrelDoc& doc = *TheDoc;
+    const size_t k = size_t(i);
+    // The colour lists run beside the points; a point without a colour shows white.
+    const bool coloured = k < doc.PointR.size() && k < doc.PointG.size() && k < doc.PointB.size();
+    QPen pen(coloured ? QColor(doc.PointR[k], doc.PointG[k], doc.PointB[k]) : QColor(Qt::white));
     pen.setCosmetic(true);
     pen.setWidth(1);
     dc.setPen(pen);
