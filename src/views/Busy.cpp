@@ -4,8 +4,16 @@
 #include "platform/Commands.h"
 #include "views/TavrelView.h"
 
+namespace {
+// Operations whose scope is still on the stack. "中止" clears Busy at once, but the
+// aborted operation only unwinds at its next poll; a command reached in the same pump
+// must not start a second operation on the images the first still holds.
+int operationsRunning = 0;
+}  // namespace
+
 bool BeginBusy() {
-    if (!TheDoc || TheDoc->Busy) return false;
+    if (!TheDoc || TheDoc->Busy || operationsRunning > 0) return false;
+    ++operationsRunning;
     TheDoc->Busy = 1;
     if (TheLeftView) TheLeftView->ShowProcessingDialog();
     RefreshCommandStates();
@@ -13,6 +21,7 @@ bool BeginBusy() {
 }
 
 void EndBusy() {
+    if (operationsRunning > 0) --operationsRunning;
     if (TheLeftView) {
         TheLeftView->HideProcessingDialog();
         return;

@@ -9,8 +9,8 @@
 // Whatever path leaves the scope, the flag is cleared and the window hidden.
 #pragma once
 
-// False, changing nothing, while an operation already runs; else sets Busy and shows
-// the processing window.
+// False, changing nothing, while an operation already runs (also one that was aborted
+// but has not yet returned); else sets Busy and shows the processing window.
 bool BeginBusy();
 // Clears Busy and hides the window; harmless when an abort already did.
 void EndBusy();

@@ -173,15 +173,20 @@ TEST_F(HairRoadTest, OpenOutlineColourRunExportAndAbort) {
         EXPECT_EQ(QImage(Path(name)).size(), QSize(kW, kH)) << name;
     }
 
-    // A second run, aborted in its recolouring pass: each poll lets the zero timer run
-    // once; the grid passes take about 55 polls and the hair lies higher up.
+    // A second run, aborted in its recolouring pass: each poll lets the zero timer run.
+    // The centre layer still shows the first result until the grid passes end and it is
+    // reset to the photo; the button is pressed once it has begun to differ again,
+    // however many polls the grid passes took.
     const std::vector<uint8_t> photo = Bytes(*doc->PhotoImage, doc->PhotoImage->currentPixels);
     CProcessingDlg& processing = *frame->LeftPane->ProcessingDlg;
-    int polls = 0;
     QTimer clicker;
     clicker.setInterval(0);
+    bool reset = false;
     QObject::connect(&clicker, &QTimer::timeout, [&] {
-        if (++polls < 120 || !processing.IsVisible()) return;
+        if (!processing.IsVisible() || !work.overPixels) return;
+        const bool showsPhoto = Bytes(work, work.overPixels) == photo;
+        reset = reset || showsPhoto;
+        if (!reset || showsPhoto) return;
         clicker.stop();
         hairtest::Click(processing.AbortButton(), processing.AbortButton()->rect().center());
     });

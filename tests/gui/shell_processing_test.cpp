@@ -78,6 +78,18 @@ TEST_F(ProcessingTest, SecondOperationIsRefusedAndScopeEndRestores) {
         // The refused one leaves the running one alone.
         EXPECT_EQ(doc->Busy, 1);
         EXPECT_TRUE(TheLeftView->ProcessingDlg->IsVisible());
+
+        // "中止" clears the flag, but until the aborted operation returns nothing new
+        // may start on the images it still holds.
+        TheLeftView->ProcessingDlg->OnAbortButton();
+        ASSERT_EQ(doc->Busy, 0);
+        BusyScope afterAbort;
+        EXPECT_FALSE(afterAbort);
+        EXPECT_EQ(doc->Busy, 0);
+    }
+    {
+        BusyScope next;
+        EXPECT_TRUE(next) << "an ended operation no longer blocks";
     }
     EXPECT_EQ(doc->Busy, 0);
     EXPECT_FALSE(TheLeftView->ProcessingDlg->IsVisible());
