@@ -79,6 +79,9 @@ bool CTavrelApp::InitInstance(const QStringList& arguments, const QString& serve
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize size = screen ? screen->size() : QSize(1024, 768);
     if (!CreateDocumentAndFrame(size)) return false;
+    // The file the command line names is part of making the document: when it cannot
+    // be opened, the program does not start (after saying so).
+    if (!arguments.isEmpty() && !OpenDocumentFile(arguments.first())) return false;
 
     frame_->setWindowTitle(QString::fromUtf8(kAppTitle));
     // The whole screen even where no window manager carries out the maximising.

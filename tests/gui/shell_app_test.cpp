@@ -1,6 +1,8 @@
 // The application object: documents opened from files read nothing and are never
 // written over, the recent-file list, and the progress of image loops reaching the
 // frame's bottom bar and the document's busy flag.
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -100,4 +102,18 @@ TEST_F(AppTest, NewDocumentKeepsContentsButDropsTheName) {
     EXPECT_EQ(TheDoc->Points.size(), 1u);
     EXPECT_TRUE(app.PathName().isEmpty());
     EXPECT_EQ(app.Frame()->windowTitle(), "Sorvane");
+}
+
+TEST(AppStart, CommandLineFileThatCannotBeOpenedEndsTheStart) {
+    ShellEnvironment env;
+    const QString name = QCoreApplication::applicationName();
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    CTavrelApp app;
+    EXPECT_FALSE(app.InitInstance({env.dir.path() + "/missing.tvl"}, env.dir.path() + "/instance"));
+    QCoreApplication::setApplicationName(name);
+    QGuiApplication::setApplicationDisplayName(displayName);
+    EXPECT_EQ(env.messages, std::vector<QString>{QString::fromUtf8(kMsgFileOpenFailed)});
+    ASSERT_NE(app.Frame(), nullptr);
+    EXPECT_FALSE(app.Frame()->isVisible());
+    EXPECT_TRUE(app.PathName().isEmpty());
 }
