@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QApplication>
 #include <QDockWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QToolBar>
@@ -121,9 +122,21 @@ TEST_F(FrameTest, TwoFullScreenTogglesRestoreTheFrame) {
 
 TEST_F(FrameTest, ProductMenuToolbarAndPrompts) {
     Build();
-    QStringList titles;
-    for (QAction* a : frame->menuBar()->actions()) titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"ファイル", "編集", "設定", "ポイント", "ヘルプ"}));
+    // Each menu as "title: item=id, |, ..." in the order the user sees it.
+    QStringList menus;
+    for (QAction* a : frame->menuBar()->actions()) {
+        QStringList items;
+        for (QAction* item : a->menu()->actions())
+            items << (item->isSeparator() ? QString("|") : item->text() + "=" + item->data().toString());
+        menus << a->text() + ": " + items.join(", ");
+    }
+    EXPECT_EQ(menus, (QStringList{
+                         "ファイル: 写真を開く=33098, |, 終了=57665",
+                         "編集: 髪色シミュレーションを実行=33183",
+                         "設定: 髪色を設定=33149, |, ポイント色=33133, ポイント追加の感度=33154",
+                         "ポイント: ポイントの保存=33150, ポイントの読み込み=33151, |, 全削除=33128",
+                         "ヘルプ: バージョン情報...=57664, |, 使い方=33072",
+                     }));
 
     QStringList buttons;
     for (QAction* a : frame->ToolBar->actions())
@@ -134,7 +147,11 @@ TEST_F(FrameTest, ProductMenuToolbarAndPrompts) {
         EXPECT_FALSE(a->icon().isNull());
         EXPECT_EQ(a->toolTip(), a->statusTip());
     }
-    EXPECT_EQ(frame->ToolBar->actions()[0]->toolTip(), "写真を開く");
+    QStringList tips;
+    for (QAction* a : frame->ToolBar->actions())
+        if (!a->isSeparator()) tips << a->toolTip() + "/" + a->statusTip();
+    EXPECT_EQ(tips, (QStringList{"写真を開く/写真を開く", "髪色シミュレーションを実行/髪色シミュレーションを実行",
+                                 "髪色を設定/髪色を設定"}));
     EXPECT_EQ(frame->windowTitle(), "Sorvane");
 }
 
