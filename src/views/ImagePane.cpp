@@ -294,16 +294,26 @@ void CImagePane::DrawPoint(QPainter& dc, int i) {
     dc.setPen(pen);
     dc.setBrush(Qt::NoBrush);
     dc.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    // A ring inside the box; the selected point has four small rings in its quadrants.
-    constexpr int kSide = 2 * kPointBoxHalf - 1;
-    dc.drawEllipse(QRect(box.left, box.top, kSide, kSide));
+    // Each ring is the ellipse in (cx + l, cy + t) - (cx + r, cy + b), right and bottom
+    // excluded, every corner truncated on its own: below 5 in fit mode the ring is one
+    // pixel narrower than the box, never outside it. The selected point has four small
+    // rings in its quadrants.
+    const CPoint scroll = FitToWindow ? CPoint{} : ScrollPosition();
+    const double cx = double(doc.Points[k].x) * Scale;
+    const double cy = double(doc.Points[k].y) * Scale;
+    const auto ring = [&](int l, int t, int r, int b) {
+        const int64_t left = TruncToInt(cx + l), top = TruncToInt(cy + t);
+        const int64_t right = TruncToInt(cx + r), bottom = TruncToInt(cy + b);
+        dc.drawEllipse(QRect(Saturate(left - scroll.x), Saturate(top - scroll.y), int(right - left - 1),
+                             int(bottom - top - 1)));
+    };
+    constexpr int h = kPointBoxHalf;
+    ring(-h, -h, h, h);
     if (i == TheDoc->SelectedPoint) {
-        constexpr int kSmall = kPointBoxHalf - 2;
-        constexpr int kFar = kPointBoxHalf + 1;
-        dc.drawEllipse(QRect(box.left, box.top, kSmall, kSmall));
-        dc.drawEllipse(QRect(box.left + kFar, box.top, kSmall, kSmall));
-        dc.drawEllipse(QRect(box.left, box.top + kFar, kSmall, kSmall));
-        dc.drawEllipse(QRect(box.left + kFar, box.top + kFar, kSmall, kSmall));
+        ring(-h, -h, -1, -1);
+        ring(1, -h, h, -1);
+        ring(-h, 1, -1, h);
+        ring(1, 1, h, h);
     }
 }
 

@@ -154,6 +154,32 @@ TEST_F(PanesViewTest, OutlineIsDrawnInvertedOverTheImageInEveryPane) {
     EXPECT_EQ(frame->LeftPane->RenderClient().pixel(70, 30), Inverted(PhotoPixel(photo, 70, 30)));
 }
 
+// A mark's ring is the ellipse from trunc(cx - 5) to trunc(cx + 5) (right and bottom
+// excluded) with cx = x * Scale: near the client origin in fit mode that is not the
+// point's box, which starts at trunc(cx) - 5.
+TEST_F(PanesViewTest, MarksNearTheOriginInFitModeTruncateEachCorner) {
+    ASSERT_TRUE(Open(WritePhoto("marks.png", 300, 200, "png")));
+    CTavrelView* left = frame->LeftPane;
+    left->FitToWindow = 1;
+    left->Scale = 0.5f;
+    left->UpdateScrollSizes();
+    doc->AddPoint(9, 9, 255, 0, 0);  // client (4.5, 4.5): the ring spans 0 .. 8
+    doc->SelectedPoint = -1;
+    const QImage shown = left->RenderClient();
+    const auto red = [&](int x, int y) { return shown.pixel(x, y) == qRgb(255, 0, 0); };
+    int columns = 0;
+    for (int y = 0; y <= 8; ++y)
+        for (int x = 0; x <= 8; ++x) {
+            EXPECT_EQ(red(x, y), red(8 - x, y)) << x << "," << y;
+            EXPECT_EQ(red(x, y), red(x, 8 - y)) << x << "," << y;
+            if (y == 4 && red(x, y)) ++columns;
+        }
+    EXPECT_EQ(columns, 2);  // the ring's left and right sides, both on screen
+    EXPECT_FALSE(red(9, 4));
+    // The box still holds the whole mark.
+    EXPECT_EQ(left->GetPointRect(0), CRect(-1, -1, 9, 9));
+}
+
 TEST_F(PanesViewTest, PanesWithoutTheirImageShowGreyOnly) {
     ASSERT_TRUE(Open(WritePhoto("parts.png", 100, 80, "png")));
     doc->AddPoint(10, 10, 255, 0, 0);
