@@ -447,3 +447,20 @@ TEST_F(HairCommandsTest, CutOutsTakeTheBoxOfTheOutlineFromAFreshPhoto) {
     EXPECT_EQ(env.messages, std::vector<QString>{QString::fromUtf8(kMsgCutOutNoArea)});
     ExpectIdle();
 }
+
+TEST_F(HairCommandsTest, AbortedCutOutSavesNothingAndGivesTheSpareImageBackItsPhoto) {
+    doc->HasResult = 1;
+    answers = {Path("cut.png")};
+    const ZOvUrize& photo = *doc->PhotoImage;
+    // "中止" while the rows of the cut-out are being written.
+    host.clickAt = host.pumps + 3;
+    ASSERT_TRUE(Run(ID_CUT_OUT_PNG));
+
+    EXPECT_EQ(env.messages, std::vector<QString>{QString::fromUtf8(kMsgAborted)});
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_FALSE(QFileInfo::exists(Path("cut.png")));
+    ASSERT_EQ(doc->SpareImage->width, kW);
+    EXPECT_EQ(doc->SpareImage->basePixels, nullptr);
+    EXPECT_EQ(Bytes(*doc->SpareImage, doc->SpareImage->currentPixels), Bytes(photo, photo.currentPixels));
+    ExpectIdle();
+}
