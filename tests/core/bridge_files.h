@@ -212,7 +212,7 @@ inline JpegMarkers ReadJpegMarkers(const std::vector<uint8_t>& f) {
 
 // --- PNG --------------------------------------------------------------------------
 
-struct PngSpec {
+struct PngLayout {
     int colorType = PNG_COLOR_TYPE_RGB;
     int bitDepth = 8;
     bool interlace = false;
@@ -220,29 +220,29 @@ struct PngSpec {
     std::vector<uint8_t> transparency;  // tRNS alpha per palette entry
 };
 
-inline PngSpec PngOf(int colorType, int bitDepth, bool interlace = false) {
-    PngSpec spec;
-    spec.colorType = colorType;
-    spec.bitDepth = bitDepth;
-    spec.interlace = interlace;
-    return spec;
+inline PngLayout PngOf(int colorType, int bitDepth, bool interlace = false) {
+    PngLayout layout;
+    layout.colorType = colorType;
+    layout.bitDepth = bitDepth;
+    layout.interlace = interlace;
+    return layout;
 }
 
 // Writes packed raw rows (top row first, `rowBytes` each, 16-bit samples big-endian).
-inline void WritePng(const std::string& path, int32_t width, int32_t height, const PngSpec& spec,
+inline void WritePng(const std::string& path, int32_t width, int32_t height, const PngLayout& layout,
                      const std::vector<uint8_t>& raw) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, f);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), spec.bitDepth, spec.colorType,
-                 spec.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), layout.bitDepth, layout.colorType,
+                 layout.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
-    if (!spec.transparency.empty())
-        png_set_tRNS(png, info, spec.transparency.data(), int(spec.transparency.size()), nullptr);
+    if (!layout.palette.empty())
+        png_set_PLTE(png, info, layout.palette.data(), int(layout.palette.size()));
+    if (!layout.transparency.empty())
+        png_set_tRNS(png, info, layout.transparency.data(), int(layout.transparency.size()), nullptr);
     png_write_info(png, info);
     const size_t rowBytes = raw.size() / size_t(height);
     std::vector<png_bytep> rows(static_cast<size_t>(height));
@@ -270,53 +270,53 @@ struct TiffSpec {
 };
 
 inline TiffSpec TiffOf(uint16_t samplesPerPixel, uint16_t bitsPerSample, uint16_t photometric) {
-    TiffSpec spec;
-    spec.samplesPerPixel = samplesPerPixel;
-    spec.bitsPerSample = bitsPerSample;
-    spec.photometric = photometric;
-    return spec;
+    TiffSpec layout;
+    layout.samplesPerPixel = samplesPerPixel;
+    layout.bitsPerSample = bitsPerSample;
+    layout.photometric = photometric;
+    return layout;
 }
 
 // Writes raw rows in stored order (native byte order for 16-bit samples).
-inline void WriteTiff(const std::string& path, int32_t width, int32_t height, const TiffSpec& spec,
+inline void WriteTiff(const std::string& path, int32_t width, int32_t height, const TiffSpec& layout,
                       const std::vector<uint8_t>& raw) {
     TIFF* tif = TIFFOpen(path.c_str(), "w");
     ASSERT_NE(tif, nullptr);
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width));
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height));
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spec.samplesPerPixel);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, spec.bitsPerSample);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, spec.photometric);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, layout.samplesPerPixel);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, layout.bitsPerSample);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, layout.photometric);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_ORIENTATION, spec.orientation);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, spec.compression);
-    if (spec.hasExtra) {
-        uint16_t extra = spec.extraSample;
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, layout.orientation);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, layout.compression);
+    if (layout.hasExtra) {
+        uint16_t extra = layout.extraSample;
         TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
     }
-    if (!spec.colormap.empty()) {
-        const size_t n = spec.colormap.size() / 3;
-        TIFFSetField(tif, TIFFTAG_COLORMAP, spec.colormap.data(), spec.colormap.data() + n,
-                     spec.colormap.data() + 2 * n);
+    if (!layout.colormap.empty()) {
+        const size_t n = layout.colormap.size() / 3;
+        TIFFSetField(tif, TIFFTAG_COLORMAP, layout.colormap.data(), layout.colormap.data() + n,
+                     layout.colormap.data() + 2 * n);
     }
     const size_t rowBytes = raw.size() / size_t(height);
-    if (spec.tileSize) {
-        TIFFSetField(tif, TIFFTAG_TILEWIDTH, spec.tileSize);
-        TIFFSetField(tif, TIFFTAG_TILELENGTH, spec.tileSize);
+    if (layout.tileSize) {
+        TIFFSetField(tif, TIFFTAG_TILEWIDTH, layout.tileSize);
+        TIFFSetField(tif, TIFFTAG_TILELENGTH, layout.tileSize);
         const size_t pixelBytes = rowBytes / size_t(width);
         std::vector<uint8_t> tile(size_t(TIFFTileSize(tif)));
-        for (uint32_t ty = 0; ty < uint32_t(height); ty += spec.tileSize)
-            for (uint32_t tx = 0; tx < uint32_t(width); tx += spec.tileSize) {
+        for (uint32_t ty = 0; ty < uint32_t(height); ty += layout.tileSize)
+            for (uint32_t tx = 0; tx < uint32_t(width); tx += layout.tileSize) {
                 std::fill(tile.begin(), tile.end(), 0);
-                for (uint32_t y = 0; y < spec.tileSize && ty + y < uint32_t(height); ++y)
-                    for (uint32_t x = 0; x < spec.tileSize && tx + x < uint32_t(width); ++x)
-                        std::memcpy(tile.data() + (y * spec.tileSize + x) * pixelBytes,
+                for (uint32_t y = 0; y < layout.tileSize && ty + y < uint32_t(height); ++y)
+                    for (uint32_t x = 0; x < layout.tileSize && tx + x < uint32_t(width); ++x)
+                        std::memcpy(tile.data() + (y * layout.tileSize + x) * pixelBytes,
                                     raw.data() + (ty + y) * rowBytes + (tx + x) * pixelBytes,
                                     pixelBytes);
                 TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0);
             }
     } else {
-        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, spec.rowsPerStrip ? spec.rowsPerStrip : uint32_t(height));
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, layout.rowsPerStrip ? layout.rowsPerStrip : uint32_t(height));
         for (int32_t y = 0; y < height; ++y)
             TIFFWriteScanline(tif, const_cast<uint8_t*>(raw.data() + size_t(y) * rowBytes), uint32_t(y), 0);
     }

@@ -165,7 +165,7 @@ TEST(BridgeLoad, PngOfEveryColourTypeBecomesTwentyFourBit) {
     auto alpha = [](int x, int y) { return uint8_t(x * 31 + y * 60); };
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngLayout layout;
         std::vector<uint8_t> raw;
         Picture expected;
     };
@@ -224,15 +224,15 @@ TEST(BridgeLoad, PngOfEveryColourTypeBecomesTwentyFourBit) {
     {
         // Palette with a transparent and a half-transparent entry (tRNS).
         Case k{"palette tRNS", PngOf(PNG_COLOR_TYPE_PALETTE, 4), {}, Picture{w, h, std::vector<uint8_t>(w * h * 3)}};
-        k.spec.palette = {{255, 0, 0}, {0, 128, 0}, {10, 20, 30}};
-        k.spec.transparency = {0, 128};
+        k.layout.palette = {{255, 0, 0}, {0, 128, 0}, {10, 20, 30}};
+        k.layout.transparency = {0, 128};
         const uint8_t alphaOf[3] = {0, 128, 255};
         for (int y = 0; y < h; ++y) {
             std::vector<uint8_t> row(5, 0);
             for (int x = 0; x < w; ++x) {
                 const int i = (x + y) % 3;
                 row[size_t(x / 2)] |= uint8_t(i << (x % 2 ? 0 : 4));
-                const png_color& e = k.spec.palette[size_t(i)];
+                const png_color& e = k.layout.palette[size_t(i)];
                 uint8_t* px = k.expected.Row(y) + 3 * x;
                 px[0] = OverWhite(e.blue, alphaOf[i]);
                 px[1] = OverWhite(e.green, alphaOf[i]);
@@ -245,10 +245,10 @@ TEST(BridgeLoad, PngOfEveryColourTypeBecomesTwentyFourBit) {
     for (const Case& k : cases) {
         for (bool interlace : {false, true}) {
             SCOPED_TRACE(std::string(k.name) + (interlace ? " interlaced" : ""));
-            PngSpec spec = k.spec;
-            spec.interlace = interlace;
+            PngLayout layout = k.layout;
+            layout.interlace = interlace;
             const std::string path = dir.path(std::string(k.name) + (interlace ? "i" : "") + ".png");
-            WritePng(path, w, h, spec, k.raw);
+            WritePng(path, w, h, layout, k.raw);
             EXPECT_EQ(LoadPicture(path), k.expected);
         }
     }
@@ -297,7 +297,7 @@ TEST(BridgeLoad, TiffKindsBecomeTwentyFourBit) {
     auto value = [](int x, int y) { return uint8_t(x * 40 + y * 9); };
     struct Case {
         const char* name;
-        TiffSpec spec;
+        TiffSpec layout;
         std::vector<uint8_t> raw;  // stored order
         Picture expected;
     };
@@ -311,19 +311,19 @@ TEST(BridgeLoad, TiffKindsBecomeTwentyFourBit) {
     {
         // Stored bottom row first: the loader must turn it upright.
         Case k{"grey bottom-left", TiffOf(1, 8, PHOTOMETRIC_MINISBLACK), {}, Grey(w, h, value)};
-        k.spec.orientation = ORIENTATION_BOTLEFT;
-        k.spec.rowsPerStrip = 1;
+        k.layout.orientation = ORIENTATION_BOTLEFT;
+        k.layout.rowsPerStrip = 1;
         for (int y = h - 1; y >= 0; --y)
             for (int x = 0; x < w; ++x) k.raw.push_back(value(x, y));
         cases.push_back(k);
     }
     {
         Case k{"palette", TiffOf(1, 8, PHOTOMETRIC_PALETTE), {}, Picture{w, h, std::vector<uint8_t>(w * h * 3)}};
-        k.spec.colormap.assign(3 * 256, 0);
+        k.layout.colormap.assign(3 * 256, 0);
         for (int i = 0; i < 256; ++i) {
-            k.spec.colormap[size_t(i)] = uint16_t(i * 257);                // red
-            k.spec.colormap[256 + size_t(i)] = uint16_t((255 - i) * 257);  // green
-            k.spec.colormap[512 + size_t(i)] = uint16_t(77 * 257);         // blue
+            k.layout.colormap[size_t(i)] = uint16_t(i * 257);                // red
+            k.layout.colormap[256 + size_t(i)] = uint16_t((255 - i) * 257);  // green
+            k.layout.colormap[512 + size_t(i)] = uint16_t(77 * 257);         // blue
         }
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -351,8 +351,8 @@ TEST(BridgeLoad, TiffKindsBecomeTwentyFourBit) {
     {
         // Unassociated alpha of 0 or 255 only: white or the colour, nothing between.
         Case k{"rgba", TiffOf(4, 8, PHOTOMETRIC_RGB), {}, Picture{w, h, std::vector<uint8_t>(w * h * 3)}};
-        k.spec.hasExtra = true;
-        k.spec.extraSample = EXTRASAMPLE_UNASSALPHA;
+        k.layout.hasExtra = true;
+        k.layout.extraSample = EXTRASAMPLE_UNASSALPHA;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const uint8_t a = (x + y) % 2 ? 255 : 0;
@@ -368,7 +368,7 @@ TEST(BridgeLoad, TiffKindsBecomeTwentyFourBit) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         const std::string path = dir.path(std::string(k.name) + ".tif");
-        WriteTiff(path, w, h, k.spec, k.raw);
+        WriteTiff(path, w, h, k.layout, k.raw);
         EXPECT_EQ(LoadPicture(path), k.expected);
     }
 }
