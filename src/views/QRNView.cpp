@@ -36,10 +36,14 @@ void CQRNView::TrackMosaicTile(int x, int y) {
         const int64_t w = work->width, h = work->height;
         bool inside = false;
         int64_t col = 0, row = 0;
+        // The cell is worked out only for a point inside the image: that also keeps a
+        // scale of 0 (a pane collapsed to nothing) out of the divisions.
         if (FitToWindow) {
             inside = x >= 0 && y >= 0 && x < int64_t(double(w) * Scale) && y < int64_t(double(h) * Scale);
-            col = int64_t(double(x) / (double(doc.CellWidth) * Scale));
-            row = int64_t(double(y) / (double(doc.CellHeight) * Scale));
+            if (inside) {
+                col = int64_t(double(x) / (double(doc.CellWidth) * Scale));
+                row = int64_t(double(y) / (double(doc.CellHeight) * Scale));
+            }
         } else {
             const CPoint scroll = ScrollPosition();
             inside = x >= 0 && y >= 0 && x < w && y < h;

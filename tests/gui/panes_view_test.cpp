@@ -310,4 +310,12 @@ TEST_F(PanesViewTest, RightPaneTracksTheMosaicCellUnderAPoint) {
     // Outside the image nothing is recorded.
     right->UpdateMosaicTileTracking(31, 5);
     EXPECT_EQ(right->LastTile, 5);
+    // A pane collapsed to no width in fit mode has scale 0: no point lies in the image,
+    // and no cell is worked out from a division by zero.
+    right->FitToWindow = 1;
+    right->Scale = 0.0f;
+    right->HoverTileCol = right->HoverTileRow = -9;
+    right->UpdateMosaicTileTracking(0, 0);
+    EXPECT_EQ(right->HoverTileCol, -9);
+    EXPECT_EQ(right->LastTile, 5);
 }
