@@ -12,6 +12,7 @@
 #include "platform/FrameProgressHost.h"
 
 class QDockWidget;
+class QMenu;
 class QLabel;
 class QProgressBar;
 class QSplitter;
@@ -102,6 +103,11 @@ public:
 
     CommandMap& Commands() { return commands_; }
     HistoryList& History() { return *history_; }
+
+    // No menu of bar toggles on a right click over the bars: the bars are shown and
+    // hidden by their commands alone, which keep the profile, and the side bar stays
+    // hidden.
+    QMenu* createPopupMenu() override { return nullptr; }
 
     // The maker's pages (settings "frame"/"maker_page" and "frame"/"maker_home").
     static QString MakerPageAddress();

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QToolBar>
+#include <memory>
 
 #include "app/TavrelApp.h"
 #include "platform/Commands.h"
@@ -153,6 +154,8 @@ TEST_F(FrameTest, ProductMenuToolbarAndPrompts) {
     EXPECT_EQ(tips, (QStringList{"写真を開く/写真を開く", "髪色シミュレーションを実行/髪色シミュレーションを実行",
                                  "髪色を設定/髪色を設定"}));
     EXPECT_EQ(frame->windowTitle(), "Sorvane");
+    // No other menu: a right click on the bars offers no bar toggles of its own.
+    EXPECT_EQ(std::unique_ptr<QMenu>(frame->createPopupMenu()), nullptr);
 }
 
 TEST_F(FrameTest, BusyDisablesExitAboutAndHowToAndRefusesClosing) {
