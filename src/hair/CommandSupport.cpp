@@ -45,7 +45,9 @@ QString AskSavePath(const char* filter, const char* defaultExtension, OverwriteQ
                 ? MessageBox(QString::fromUtf8(kMsgFileExistsOverwrite), MsgButtons::OkCancel) == IDOK
                 : MessageBox(QString::fromUtf8(kMsgReplaceFile).arg(info.fileName()), MsgButtons::YesNo) == IDYES;
         if (replace) return path;
-        proposal = path;
+        // The image dialogs come back with the name that was refused; the point-set
+        // command starts over, proposing "名称未設定" again.
+        if (question == OverwriteQuestion::Replace) proposal = path;
     }
 }
 

@@ -51,8 +51,8 @@ enum class OverwriteQuestion {
 
 // The save dialog with the filter (string-table notation) and the proposed name
 // "名称未設定". A chosen name without an extension gets `defaultExtension` (with its
-// dot). An existing file is asked about; declining shows the dialog again. Empty on
-// Cancel.
+// dot). An existing file is asked about; declining shows the dialog again (with the
+// refused name for images, "名称未設定" for point sets). Empty on Cancel.
 QString AskSavePath(const char* filter, const char* defaultExtension, OverwriteQuestion question);
 
 // Local file-system path of a dialog's answer.

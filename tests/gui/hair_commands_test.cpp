@@ -319,7 +319,8 @@ TEST_F(HairCommandsTest, SavingPointsAddsTheExtensionAndAsksBeforeOverwriting) {
     answers = {Path("outline.pts")};
     ASSERT_TRUE(Run(ID_SAVE_POINTS));
     EXPECT_EQ(env.messages, std::vector<QString>{QString::fromUtf8(kMsgFileExistsOverwrite)});
-    EXPECT_EQ(dialogs.size(), 3u);
+    ASSERT_EQ(dialogs.size(), 3u);
+    EXPECT_EQ(dialogs[2].name, "名称未設定");  // the command starts over
     EXPECT_EQ(ReadAllBytes(files.path("outline.pts")), first);
 
     env.answer = IDOK;
