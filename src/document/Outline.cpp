@@ -90,10 +90,9 @@ double CTavrelDoc::LineIntercept(double slope, int32_t x, int32_t y) { return ::
 
 void CTavrelDoc::RegisterOutlineCommands() {
     CommandMap& m = commands_;
-    const auto hasPoints = [this](CommandUi& ui) { ui.enabled = !Points.empty(); };
     m.On(ID_DELETE_ALL_POINTS, [this] { OnDeleteAllPoints(); },
          [this](CommandUi& ui) { ui.enabled = !Points.empty() && CanEditOutline(); });
-    m.OnUpdate(ID_SAVE_POINTS, hasPoints);
+    // "ポイントの保存" is registered with its handler by the point-set commands.
     const auto editable = [this](CommandUi& ui) { ui.enabled = CanEditOutline(); };
     m.On(ID_POINT_COLOR, [this] { OnPointColor(); }, editable);
     m.On(ID_LINE_COLOR, [this] { OnLineColor(); });
