@@ -29,16 +29,11 @@ inline constexpr int kThumbnailControl = 1064;
 inline constexpr int kPreviewCheck = 1192;
 inline constexpr int kPreviewProgress = 1186;
 
-// Template rows of the parameter dialogs, texts in UTF-8, sizes in dialog units; the
-// dialogs use the common dialog font.
-inline ControlTemplate DialogControl(ControlKind kind, int id, const char* text, int x, int y, int cx, int cy,
-                                     uint32_t style = 0) {
-    return ControlTemplate{kind, id, QString::fromUtf8(text), x, y, cx, cy, style};
-}
+// A parameter dialog's template, caption in UTF-8, sizes in dialog units, in the common
+// dialog font.
 inline DialogTemplate ParameterTemplate(int id, const char* caption, int cx, int cy,
                                         std::vector<ControlTemplate> controls) {
-    return DialogTemplate{id, QString::fromUtf8(caption), cx, cy, QString::fromUtf8(kDialogFontFamily),
-                          kDialogFontPointSize, std::move(controls)};
+    return DialogTemplate{id, QString::fromUtf8(caption), cx, cy, std::move(controls)};
 }
 
 class ParameterDialog : public TemplateDialog {

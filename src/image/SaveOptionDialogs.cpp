@@ -13,46 +13,45 @@ constexpr int kOptionCheck = 1192;  // progressive (JPEG), interlace (PNG)
 constexpr int kUncompressedRadio = 1059;
 constexpr int kPackBitsRadio = 1060;
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 }  // namespace
 
 const DialogTemplate& JpegSaveTemplate() {
     static const DialogTemplate t{
-        167, U("Jpeg形式で保存"), 195, 110, U(kDialogFontFamily), kDialogFontPointSize,
+        167, "Jpeg形式で保存", 195, 110,
         {
-            {ControlKind::DefPushButton, IDOK, U("OK"), 80, 89, 50, 14, 0},
-            {ControlKind::PushButton, IDCANCEL, U("ｷｬﾝｾﾙ"), 137, 89, 50, 14, 0},
-            {ControlKind::Text, kStaticId, U("高圧縮"), 18, 24, 22, 8, 0},
-            {ControlKind::Text, kStaticId, U("高画質"), 126, 24, 22, 8, 0},
+            {ControlKind::DefPushButton, IDOK, "OK", 80, 89, 50, 14, 0},
+            {ControlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 137, 89, 50, 14, 0},
+            {ControlKind::Text, kStaticId, "高圧縮", 18, 24, 22, 8, 0},
+            {ControlKind::Text, kStaticId, "高画質", 126, 24, 22, 8, 0},
             {ControlKind::Slider, kQualitySlider, {}, 34, 32, 97, 14, 0},
             {ControlKind::Edit, kQualityEdit, {}, 153, 32, 23, 14, ReadOnly | AlignRight},
-            {ControlKind::CheckBox, kOptionCheck, U("プログレッシブ"), 19, 68, 58, 10, 0},
-            {ControlKind::GroupBox, kStaticId, U("圧縮率の設定"), 7, 7, 180, 53, 0},
+            {ControlKind::CheckBox, kOptionCheck, "プログレッシブ", 19, 68, 58, 10, 0},
+            {ControlKind::GroupBox, kStaticId, "圧縮率の設定", 7, 7, 180, 53, 0},
         }};
     return t;
 }
 
 const DialogTemplate& PngSaveTemplate() {
     static const DialogTemplate t{
-        169, U("PNG形式で保存"), 134, 61, U(kDialogFontFamily), kDialogFontPointSize,
+        169, "PNG形式で保存", 134, 61,
         {
-            {ControlKind::DefPushButton, IDOK, U("OK"), 17, 40, 50, 14, 0},
-            {ControlKind::PushButton, IDCANCEL, U("ｷｬﾝｾﾙ"), 74, 40, 50, 14, 0},
-            {ControlKind::CheckBox, kOptionCheck, U("インタレース"), 19, 16, 51, 10, 0},
+            {ControlKind::DefPushButton, IDOK, "OK", 17, 40, 50, 14, 0},
+            {ControlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 74, 40, 50, 14, 0},
+            {ControlKind::CheckBox, kOptionCheck, "インタレース", 19, 16, 51, 10, 0},
         }};
     return t;
 }
 
 const DialogTemplate& TiffSaveTemplate() {
     static const DialogTemplate t{
-        168, U("TIFF形式で保存"), 186, 89, U(kDialogFontFamily), kDialogFontPointSize,
+        168, "TIFF形式で保存", 186, 89,
         {
-            {ControlKind::DefPushButton, IDOK, U("OK"), 55, 68, 50, 14, 0},
-            {ControlKind::PushButton, IDCANCEL, U("ｷｬﾝｾﾙ"), 112, 68, 50, 14, 0},
-            {ControlKind::GroupBox, kStaticId, U("圧縮"), 21, 15, 142, 40, 0},
-            {ControlKind::RadioButton, kUncompressedRadio, U("非圧縮"), 37, 33, 37, 10, GroupStart},
-            {ControlKind::RadioButton, kPackBitsRadio, U("PACKBITS圧縮"), 86, 33, 61, 10, 0},
+            {ControlKind::DefPushButton, IDOK, "OK", 55, 68, 50, 14, 0},
+            {ControlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 112, 68, 50, 14, 0},
+            {ControlKind::GroupBox, kStaticId, "圧縮", 21, 15, 142, 40, 0},
+            {ControlKind::RadioButton, kUncompressedRadio, "非圧縮", 37, 33, 37, 10, GroupStart},
+            {ControlKind::RadioButton, kPackBitsRadio, "PACKBITS圧縮", 86, 33, 61, 10, 0},
         }};
     return t;
 }

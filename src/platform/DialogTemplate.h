@@ -83,10 +83,16 @@ struct DialogTemplate {
     int id = 0;
     QString caption;
     int cx = 0, cy = 0;  // client size in dialog units
+    std::vector<ControlTemplate> controls;
     QString fontFamily = QString::fromUtf8(kDialogFontFamily);
     int fontPointSize = kDialogFontPointSize;
-    std::vector<ControlTemplate> controls;
 };
+
+// A template row with its text in UTF-8.
+inline ControlTemplate DialogControl(ControlKind kind, int id, const char* text, int x, int y, int cx, int cy,
+                                     uint32_t style = 0) {
+    return ControlTemplate{kind, id, QString::fromUtf8(text), x, y, cx, cy, style};
+}
 
 // Base units of a dialog font and the conversion of dialog units to pixels (rounded
 // as a multiply-then-divide with rounding to nearest).

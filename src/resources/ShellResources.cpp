@@ -2,28 +2,17 @@
 
 #include "resources/CommandIds.h"
 
-namespace {
-
-ControlTemplate Control(ControlKind kind, int id, const char* text, int x, int y, int cx, int cy,
-                        uint32_t style = 0) {
-    return ControlTemplate{kind, id, QString::fromUtf8(text), x, y, cx, cy, style};
-}
-
-}  // namespace
-
 const DialogTemplate& AboutDialogTemplate() {
     static const DialogTemplate t{
         100,
         QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"),
         191,
         69,
-        QString::fromUtf8(kDialogFontFamily),
-        kDialogFontPointSize,
         {
-            Control(ControlKind::Icon, IDC_ABOUT_ICON, "", 11, 17, 20, 20),
-            Control(ControlKind::Text, kStaticId, "Sorvane Ver.1.0", 42, 16, 119, 8),
-            Control(ControlKind::Text, kStaticId, "Copyright (C) Kestrane", 41, 31, 143, 8),
-            Control(ControlKind::DefPushButton, IDOK, "OK", 69, 48, 50, 14, GroupStart),
+            DialogControl(ControlKind::Icon, IDC_ABOUT_ICON, "", 11, 17, 20, 20),
+            DialogControl(ControlKind::Text, kStaticId, "Sorvane Ver.1.0", 42, 16, 119, 8),
+            DialogControl(ControlKind::Text, kStaticId, "Copyright (C) Kestrane", 41, 31, 143, 8),
+            DialogControl(ControlKind::DefPushButton, IDOK, "OK", 69, 48, 50, 14, GroupStart),
         }};
     return t;
 }
@@ -36,12 +25,10 @@ const DialogTemplate& BottomBarTemplate() {
         QString(),
         778,
         12,
-        QString::fromUtf8(kDialogFontFamily),
-        kDialogFontPointSize,
         {
-            Control(ControlKind::Text, IDC_STATUS_TEXT, "", 451, 2, 326, 8),
-            Control(ControlKind::Progress, IDC_PROGRESS, "", 6, 0, 146, 12, Smooth | Border | Hidden),
-            Control(ControlKind::Text, IDC_SECOND_TEXT, "", 9, 1, 768, 8),
+            DialogControl(ControlKind::Text, IDC_STATUS_TEXT, "", 451, 2, 326, 8),
+            DialogControl(ControlKind::Progress, IDC_PROGRESS, "", 6, 0, 146, 12, Smooth | Border | Hidden),
+            DialogControl(ControlKind::Text, IDC_SECOND_TEXT, "", 9, 1, 768, 8),
         }};
     return t;
 }
@@ -53,10 +40,8 @@ const DialogTemplate& SideBarTemplate() {
         QString(),
         146,
         284,
-        QString::fromUtf8(kDialogFontFamily),
-        kDialogFontPointSize,
         {
-            Control(ControlKind::ListBox, IDC_HISTORY_LIST, "", 7, 7, 132, 215, Border),
+            DialogControl(ControlKind::ListBox, IDC_HISTORY_LIST, "", 7, 7, 132, 215, Border),
         }};
     return t;
 }
@@ -67,12 +52,10 @@ const DialogTemplate& ProcessingDialogTemplate() {
         QString::fromUtf8("処理中"),
         187,
         92,
-        QString::fromUtf8(kDialogFontFamily),
-        kDialogFontPointSize,
         {
-            Control(ControlKind::DefPushButton, IDOK, "OK", 130, 7, 50, 14, Hidden),
-            Control(ControlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 130, 24, 50, 14, Hidden),
-            Control(ControlKind::PushButton, IDC_ABORT, "中止", 67, 39, 50, 14),
+            DialogControl(ControlKind::DefPushButton, IDOK, "OK", 130, 7, 50, 14, Hidden),
+            DialogControl(ControlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 130, 24, 50, 14, Hidden),
+            DialogControl(ControlKind::PushButton, IDC_ABORT, "中止", 67, 39, 50, 14),
         }};
     return t;
 }

@@ -388,19 +388,17 @@ TEST(EffectDialogs, HistogramOfOnlyBlackAndWhitePlotsNoBars) {
 const DialogTemplate& CheckedPreviewTemplate() {
     static const DialogTemplate t{
         900,
-        U("T"),
+        "T",
         300,
         200,
-        U(kDialogFontFamily),
-        kDialogFontPointSize,
         {
             {ControlKind::Picture, kThumbnailControl, {}, 5, 5, 100, 80, BlackFrame},
             {ControlKind::Picture, kPreviewControl, {}, 110, 5, 100, 80, BlackFrame},
             {ControlKind::Slider, 1066, {}, 5, 100, 150, 15, 0},
-            {ControlKind::CheckBox, kPreviewCheck, U("プレビュー"), 5, 120, 80, 10, 0},
+            {ControlKind::CheckBox, kPreviewCheck, "プレビュー", 5, 120, 80, 10, 0},
             {ControlKind::Progress, kPreviewProgress, {}, 5, 135, 150, 10, Smooth},
-            {ControlKind::DefPushButton, IDOK, U("OK"), 200, 180, 40, 14, 0},
-            {ControlKind::PushButton, IDCANCEL, U("ｷｬﾝｾﾙ"), 250, 180, 40, 14, 0},
+            {ControlKind::DefPushButton, IDOK, "OK", 200, 180, 40, 14, 0},
+            {ControlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 250, 180, 40, 14, 0},
         }};
     return t;
 }

@@ -23,7 +23,6 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 void Click(TemplateDialog& dlg, int id) { dlg.control<QPushButton>(id)->click(); }
 
@@ -84,7 +83,7 @@ TEST(JpegSaveDlg, SliderEndsAndProgressive) {
 TEST(JpegSaveDlg, TemplateMatchesTheResource) {
     CJpegSaveDlg dlg;
     const DialogBaseUnits& u = dlg.BaseUnits();
-    EXPECT_EQ(dlg.windowTitle(), U("Jpeg形式で保存"));
+    EXPECT_EQ(dlg.windowTitle(), "Jpeg形式で保存");
     EXPECT_EQ(dlg.TemplateId(), 167);
     EXPECT_EQ(dlg.size(), QSize(u.ToPixelsX(195), u.ToPixelsY(110)));
     EXPECT_EQ(dlg.control<QSlider>(1066)->geometry(), u.ToPixels(34, 32, 97, 14));
@@ -93,8 +92,8 @@ TEST(JpegSaveDlg, TemplateMatchesTheResource) {
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_TRUE(edit->alignment() & Qt::AlignRight);
     EXPECT_EQ(edit->geometry(), u.ToPixels(153, 32, 23, 14));
-    EXPECT_EQ(dlg.control<QCheckBox>(1192)->text(), U("プログレッシブ"));
-    EXPECT_EQ(dlg.control<QPushButton>(IDCANCEL)->text(), U("ｷｬﾝｾﾙ"));
+    EXPECT_EQ(dlg.control<QCheckBox>(1192)->text(), "プログレッシブ");
+    EXPECT_EQ(dlg.control<QPushButton>(IDCANCEL)->text(), "ｷｬﾝｾﾙ");
     EXPECT_TRUE(dlg.control<QPushButton>(IDOK)->isDefault());
     // Asking for the wrong kind, or an id the template lacks, gives nothing.
     EXPECT_EQ(dlg.control<QSlider>(1055), nullptr);
@@ -105,7 +104,7 @@ TEST(JpegSaveDlg, TemplateMatchesTheResource) {
     EXPECT_TRUE(hit == slider || slider->isAncestorOf(hit));
     const auto boxes = dlg.findChildren<QGroupBox*>();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0]->title(), U("圧縮率の設定"));
+    EXPECT_EQ(boxes[0]->title(), "圧縮率の設定");
 }
 
 TEST(PngSaveDlg, InterlaceFollowsTheCheckBox) {
@@ -118,7 +117,7 @@ TEST(PngSaveDlg, InterlaceFollowsTheCheckBox) {
         EXPECT_EQ(dlg.Interlace, interlace ? 1 : 0);
     }
     CPngSaveDlg dlg;
-    EXPECT_EQ(dlg.windowTitle(), U("PNG形式で保存"));
+    EXPECT_EQ(dlg.windowTitle(), "PNG形式で保存");
     EXPECT_EQ(dlg.size(), QSize(dlg.BaseUnits().ToPixelsX(134), dlg.BaseUnits().ToPixelsY(61)));
 }
 
@@ -137,7 +136,7 @@ TEST(TiffSaveDlg, OpensUncompressedAndTakesPackBits) {
     plain.show();
     Click(plain, IDOK);
     EXPECT_EQ(plain.Compression, 0);
-    EXPECT_EQ(plain.control<QRadioButton>(1060)->text(), U("PACKBITS圧縮"));
+    EXPECT_EQ(plain.control<QRadioButton>(1060)->text(), "PACKBITS圧縮");
 }
 
 TEST(SaveDialogs, CancelKeepsTheMembers) {
@@ -258,7 +257,7 @@ namespace {
 
 DialogTemplate ValueTemplate() {
     return DialogTemplate{
-        900, "values", 200, 120, U(kDialogFontFamily), kDialogFontPointSize,
+        900, "values", 200, 120,
         {
             {ControlKind::DefPushButton, IDOK, "OK", 10, 100, 50, 14, 0},
             {ControlKind::PushButton, IDCANCEL, "Cancel", 70, 100, 50, 14, 0},
