@@ -2,15 +2,12 @@
 #include "hair/PointSet.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "image/FileIo.h"
 #include "platform/FileError.h"
+#include "platform/ReplacingFile.h"
 #include "resources/Strings.h"
 
 namespace {
@@ -31,30 +28,6 @@ PointSetStatus CheckHeader(const uint8_t* header, int64_t size, int32_t& count) 
         return PointSetStatus::Invalid;
     if (count > kMaxPointSetPoints) return PointSetStatus::TooManyPoints;
     return PointSetStatus::Ok;
-}
-
-// A temporary beside `path`, created exclusively with the permissions a new file
-// gets; its name comes back in `tempPath`.
-int CreateTemporaryBeside(const std::string& path, std::string& tempPath) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -125,19 +98,8 @@ void SavePointSetFile(const std::string& path, std::span<const CPoint> points, s
     if (points.size() > static_cast<size_t>(kMaxPointSetPoints)) throw CFileException(path, kMsgPointSetTooManyPoints);
     const std::vector<uint8_t> bytes = EncodePointSet(points, red, green, blue);
 
-    std::string tempPath;
-    const int fd = CreateTemporaryBeside(path, tempPath);
-    if (fd < 0) throw CFileException(path, kMsgFileCreateFailed);
-    // fsync before the rename: after a crash the name holds either the old file or
-    // the whole new one.
-    const bool written = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        ::unlink(tempPath.c_str());
+    ReplacingFile out(path);
+    if (!out.file()) throw CFileException(path, kMsgFileCreateFailed);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out.file()) != bytes.size() || !out.Commit())
         throw CFileException(path, kMsgFileWriteFailed);
-    }
-    if (std::rename(tempPath.c_str(), path.c_str()) != 0) {
-        ::unlink(tempPath.c_str());
-        throw CFileException(path, kMsgFileCreateFailed);
-    }
 }

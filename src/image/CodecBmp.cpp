@@ -5,19 +5,11 @@
 #include <cstring>
 
 #include "image/Codec.h"
+#include "platform/LittleEndian.h"
 
 namespace codec {
 
 namespace {
-
-uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
-void PutU32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
 
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kCoreHeaderSize = 12;
@@ -33,26 +25,26 @@ public:
         const uint8_t* f = file_.data();
         const uint64_t size = file_.size();
         if (size < kFileHeaderSize + 4) return false;
-        const uint64_t pixelOffset = U32(f + 10);
-        const uint64_t headerSize = U32(f + 14);
+        const uint64_t pixelOffset = Uint32At(f + 10);
+        const uint64_t headerSize = Uint32At(f + 14);
         if (size < kFileHeaderSize + headerSize) return false;
         const uint8_t* h = f + kFileHeaderSize;
         int64_t w, rows;
         uint32_t compression = kRgb, colorsUsed = 0;
         size_t entrySize = 4;
         if (headerSize == kCoreHeaderSize) {
-            w = U16(h + 4);
-            rows = U16(h + 6);
-            planes_ = U16(h + 8);
-            bits_ = U16(h + 10);
+            w = Uint16At(h + 4);
+            rows = Uint16At(h + 6);
+            planes_ = Uint16At(h + 8);
+            bits_ = Uint16At(h + 10);
             entrySize = 3;
         } else if (headerSize >= kInfoHeaderSize) {
-            w = int32_t(U32(h + 4));
-            rows = int32_t(U32(h + 8));
-            planes_ = U16(h + 12);
-            bits_ = U16(h + 14);
-            compression = U32(h + 16);
-            colorsUsed = U32(h + 32);
+            w = int32_t(Uint32At(h + 4));
+            rows = int32_t(Uint32At(h + 8));
+            planes_ = Uint16At(h + 12);
+            bits_ = Uint16At(h + 14);
+            compression = Uint32At(h + 16);
+            colorsUsed = Uint32At(h + 32);
         } else {
             return false;
         }
@@ -65,8 +57,8 @@ public:
             // Bit fields that name the plain layout are the plain layout; the three
             // masks follow a 40-byte header and lie inside the longer ones.
             const uint64_t masks = headerSize == kInfoHeaderSize ? paletteOffset : kFileHeaderSize + 40;
-            if (masks + 12 > size || U32(f + masks) != 0xFF0000 ||
-                U32(f + masks + 4) != 0xFF00 || U32(f + masks + 8) != 0xFF)
+            if (masks + 12 > size || Uint32At(f + masks) != 0xFF0000 ||
+                Uint32At(f + masks + 4) != 0xFF00 || Uint32At(f + masks + 8) != 0xFF)
                 return false;
             if (headerSize == kInfoHeaderSize) paletteOffset += 12;
         } else if (compression != kRgb) {
@@ -137,14 +129,14 @@ bool EncodeBmp(std::FILE* out, ConstImageView image) {
     const uint64_t headers = kFileHeaderSize + kInfoHeaderSize;
     if (headers + pixelBytes > UINT32_MAX) return false;
     uint8_t header[kFileHeaderSize + kInfoHeaderSize] = {'B', 'M'};
-    PutU32(header + 2, uint32_t(headers + pixelBytes));
-    PutU32(header + 10, uint32_t(headers));
-    PutU32(header + 14, uint32_t(kInfoHeaderSize));
-    PutU32(header + 18, uint32_t(image.width));
-    PutU32(header + 22, uint32_t(image.height));  // positive: bottom row first
+    PutUint32(header + 2, uint32_t(headers + pixelBytes));
+    PutUint32(header + 10, uint32_t(headers));
+    PutUint32(header + 14, uint32_t(kInfoHeaderSize));
+    PutUint32(header + 18, uint32_t(image.width));
+    PutUint32(header + 22, uint32_t(image.height));  // positive: bottom row first
     header[26] = 1;                               // planes
     header[28] = 24;                              // bits per pixel
-    PutU32(header + 34, uint32_t(pixelBytes));
+    PutUint32(header + 34, uint32_t(pixelBytes));
     if (std::fwrite(header, sizeof header, 1, out) != 1) return false;
     // Each row goes out through a zeroed row so that the padding is always 0.
     std::vector<uint8_t> row(size_t(rowBytes), 0);

@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include "platform/FileError.h"
+#include "platform/LittleEndian.h"
 #include "resources/Strings.h"
 
 class ImageFile {
@@ -64,8 +65,8 @@ public:
             Fail(kMsgFileWriteFailed);
     }
     void WriteInt32(int32_t value) {
-        const uint32_t v = uint32_t(value);
-        const uint8_t bytes[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        uint8_t bytes[4];
+        PutUint32(bytes, uint32_t(value));
         Write(bytes, 4);
     }
 
@@ -83,7 +84,3 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-inline int32_t Int32At(const uint8_t* p) {
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-inline uint16_t Uint16At(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }

@@ -17,9 +17,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+
 #include "image/Codec.h"
 #include "image/ZOvUrize.h"
+#include "platform/LittleEndian.h"
 #include "platform/Progress.h"
+#include "platform/ReplacingFile.h"
 #include "resources/Strings.h"
 
 namespace {
@@ -28,12 +31,6 @@ SaveOptionsSource* optionsSource = nullptr;
 
 constexpr size_t kDibHeaderSize = 40;
 
-void PutU32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-int32_t I32At(const uint8_t* p) {
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
 
 // A packed bottom-up 24-bit bitmap of width x height: the 40-byte header, then the rows.
 std::unique_ptr<LibraryImage> CreateLibraryImage(int32_t width, int32_t height) {
@@ -41,77 +38,20 @@ std::unique_ptr<LibraryImage> CreateLibraryImage(int32_t width, int32_t height) 
     const size_t pixelBytes = size_t(ZOvUrize::StrideOf(width)) * size_t(height);
     image->bits.assign(kDibHeaderSize + pixelBytes, 0);
     uint8_t* h = image->bits.data();
-    PutU32(h, kDibHeaderSize);
-    PutU32(h + 4, uint32_t(width));
-    PutU32(h + 8, uint32_t(height));
+    PutUint32(h, kDibHeaderSize);
+    PutUint32(h + 4, uint32_t(width));
+    PutUint32(h + 8, uint32_t(height));
     h[12] = 1;   // planes
     h[14] = 24;  // bits per pixel
-    PutU32(h + 20, uint32_t(pixelBytes));
+    PutUint32(h + 20, uint32_t(pixelBytes));
     return image;
 }
 
 ConstImageView ViewOf(const LibraryImage& image) {
-    const int32_t width = I32At(image.bits.data() + 4);
-    return {image.bits.data() + kDibHeaderSize, width, I32At(image.bits.data() + 8),
+    const int32_t width = Int32At(image.bits.data() + 4);
+    return {image.bits.data() + kDibHeaderSize, width, Int32At(image.bits.data() + 8),
             ZOvUrize::StrideOf(width), true};
 }
-
-// The file a save writes first: a new file beside the target, with the target's
-// permissions when it exists. Commit renames it over the target; otherwise it is
-// removed when this goes away.
-class ReplacingFile {
-public:
-    explicit ReplacingFile(const std::string& target) : target_(target) {
-        // Replacing a link would cut it; write through to the file it names.
-        struct stat st {};
-        if (lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-            if (char* real = realpath(target_.c_str(), nullptr)) {
-                target_ = real;
-                std::free(real);
-            }
-        }
-        const size_t slash = target_.rfind('/');
-        const std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
-        const std::string base = target_.substr(slash == std::string::npos ? 0 : slash + 1);
-        static unsigned counter = 0;
-        int fd = -1;
-        for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-            temp_ = folder + "." + base + "." + std::to_string(getpid()) + "." +
-                    std::to_string(++counter) + ".tmp";
-            fd = open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != EEXIST) break;
-        }
-        if (fd < 0) return;
-        created_ = true;
-        if (stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) fchmod(fd, st.st_mode & 07777);
-        file_ = fdopen(fd, "w+b");
-        if (!file_) close(fd);
-    }
-    ~ReplacingFile() {
-        if (file_) std::fclose(file_);
-        if (created_ && !committed_) unlink(temp_.c_str());
-    }
-    ReplacingFile(const ReplacingFile&) = delete;
-    ReplacingFile& operator=(const ReplacingFile&) = delete;
-
-    std::FILE* file() const { return file_; }
-
-    bool Commit() {
-        std::FILE* f = file_;
-        file_ = nullptr;
-        const bool written = std::fflush(f) == 0 && !std::ferror(f);
-        if (std::fclose(f) != 0 || !written) return false;
-        committed_ = std::rename(temp_.c_str(), target_.c_str()) == 0;
-        return committed_;
-    }
-
-private:
-    std::string target_;
-    std::string temp_;
-    std::FILE* file_ = nullptr;
-    bool created_ = false;
-    bool committed_ = false;
-};
 
 enum class FileFormat { Jpeg, Bmp, Png, Tiff };
 
