@@ -7,12 +7,12 @@
 // are copies of the decoded photo.
 #include <QFile>
 #include <QFileInfo>
-#include <cstring>
 #include <memory>
 #include <new>
 
 #include "app/MainFrame.h"
 #include "document/TavrelDoc.h"
+#include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
@@ -25,13 +25,6 @@
 
 namespace {
 
-void ReplaceBuffer(uint8_t*& target, const uint8_t* source, size_t size) {
-    delete[] target;
-    target = nullptr;
-    target = new uint8_t[size];
-    if (size) std::memcpy(target, source, size);
-}
-
 // Gives `image` the size of `source`. When the size changes, every buffer it held is
 // released: none of them fits the new size. True when the size changed.
 bool TakeSizeOf(ZOvUrize& image, const ZOvUrize& source) {
@@ -39,8 +32,7 @@ bool TakeSizeOf(ZOvUrize& image, const ZOvUrize& source) {
     image.FreeBase();
     image.FreeOver();
     image.FreeMask();
-    delete[] image.currentPixels;
-    image.currentPixels = nullptr;
+    ReleaseBuffer(image.currentPixels);
     image.width = source.width;
     image.height = source.height;
     image.bytesPerPixel = source.bytesPerPixel;
@@ -53,7 +45,7 @@ bool TakeSizeOf(ZOvUrize& image, const ZOvUrize& source) {
 bool CopyInto(ZOvUrize& target, uint8_t* ZOvUrize::*slot, const ZOvUrize& source, const uint8_t* buffer) {
     if (!buffer) return false;
     const bool resized = TakeSizeOf(target, source);
-    ReplaceBuffer(target.*slot, buffer, source.BufferSize());
+    ReplaceWithCopy(target.*slot, buffer, source.BufferSize());
     return resized;
 }
 
@@ -62,7 +54,7 @@ std::unique_ptr<ZOvUrize> CopyOfPhoto(const ZOvUrize& photo) {
     auto copy = std::make_unique<ZOvUrize>();
     TakeSizeOf(*copy, photo);
     copy->name = photo.name;
-    ReplaceBuffer(copy->currentPixels, photo.currentPixels, photo.BufferSize());
+    ReplaceWithCopy(copy->currentPixels, photo.currentPixels, photo.BufferSize());
     return copy;
 }
 

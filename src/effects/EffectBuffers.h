@@ -3,6 +3,7 @@
 #pragma once
 
 #include "image/ImageView.h"
+#include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
 
 namespace effect {
@@ -13,7 +14,7 @@ inline ImageView ViewOf(uint8_t* pixels, const ZOvUrize& image) {
 
 // A missing buffer is allocated stride x height bytes, all zero.
 inline uint8_t* Ensure(uint8_t*& pixels, const ZOvUrize& image) {
-    if (!pixels) pixels = new uint8_t[image.BufferSize()]();
+    if (!pixels) pixels = NewZeroedBuffer(image.BufferSize());
     return pixels;
 }
 

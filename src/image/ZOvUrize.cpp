@@ -10,31 +10,10 @@
 #endif
 
 #include "image/ImagingLibrary.h"
+#include "image/PixelBuffers.h"
 #include "platform/Progress.h"
 
 namespace {
-
-// A fresh buffer of `size` bytes, all zero. A zero-size image still gets a (non-null)
-// buffer, so "present" keeps meaning "allocated by the last operation".
-uint8_t* NewZeroedBuffer(size_t size) { return new uint8_t[size](); }
-
-uint8_t* NewCopyOf(const uint8_t* source, size_t size) {
-    uint8_t* copy = new uint8_t[size];
-    if (size) std::memcpy(copy, source, size);
-    return copy;
-}
-
-void Release(uint8_t*& buffer) {
-    delete[] buffer;
-    buffer = nullptr;
-}
-
-// Replaces `target` by a fresh copy of `source`. The old buffer goes first, so an
-// allocation failure leaves the target absent rather than stale.
-void ReplaceWithCopy(uint8_t*& target, const uint8_t* source, size_t size) {
-    Release(target);
-    target = NewCopyOf(source, size);
-}
 
 // Writes the three bytes (b0, b1, b2) into every pixel of a row of `width` pixels.
 void FillRowPixels(uint8_t* row, int32_t width, uint8_t b0, uint8_t b1, uint8_t b2) {
@@ -64,7 +43,7 @@ uint8_t RampValue(int64_t p, int64_t s, int64_t e, uint8_t from, uint8_t to) {
 // A fresh mask whose every pixel byte in row y is rowValue(y), padding 0.
 template <typename RowValue>
 void FillMaskRows(ZOvUrize& img, RowValue rowValue) {
-    Release(img.maskPixels);
+    ReleaseBuffer(img.maskPixels);
     img.maskPixels = NewZeroedBuffer(img.BufferSize());
     const int32_t stride = img.Stride();
     for (int32_t y = 0; y < img.height; ++y)
@@ -91,11 +70,11 @@ ZOvUrize::ZOvUrize(int32_t w, int32_t h, uint8_t red, uint8_t green, uint8_t blu
 
 ZOvUrize::~ZOvUrize() {
     // The order of release is part of the type's contract.
-    if (maskPixels) Release(maskPixels);
-    if (basePixels) Release(basePixels);
+    if (maskPixels) ReleaseBuffer(maskPixels);
+    if (basePixels) ReleaseBuffer(basePixels);
     if (dibHandle) dibHandle.reset();
-    if (currentPixels) Release(currentPixels);
-    if (overPixels) Release(overPixels);
+    if (currentPixels) ReleaseBuffer(currentPixels);
+    if (overPixels) ReleaseBuffer(overPixels);
 }
 
 void ZOvUrize::Init() {
@@ -152,19 +131,19 @@ void ZOvUrize::CopyOverToCurrent() {
 }
 
 void ZOvUrize::FreeBase() {
-    if (basePixels) Release(basePixels);
+    if (basePixels) ReleaseBuffer(basePixels);
 }
 
 void ZOvUrize::FreeOver() {
-    if (overPixels) Release(overPixels);
+    if (overPixels) ReleaseBuffer(overPixels);
 }
 
 void ZOvUrize::FreeMask() {
-    if (maskPixels) Release(maskPixels);
+    if (maskPixels) ReleaseBuffer(maskPixels);
 }
 
 void ZOvUrize::FillBase(uint8_t b0, uint8_t b1, uint8_t b2) {
-    Release(basePixels);
+    ReleaseBuffer(basePixels);
     basePixels = NewZeroedBuffer(BufferSize());
     const int32_t stride = Stride();
     for (int32_t y = 0; y < height; ++y)
@@ -184,7 +163,7 @@ void ZOvUrize::SetMaskGradationV(int32_t startRow, int32_t endRow, uint8_t fromV
 void ZOvUrize::SetMaskGradationH(int32_t startColumn, int32_t endColumn, uint8_t fromValue,
                                  uint8_t toValue) {
     if (startColumn == endColumn) return;
-    Release(maskPixels);
+    ReleaseBuffer(maskPixels);
     const size_t size = BufferSize();
     maskPixels = NewZeroedBuffer(size);
     if (size == 0) {
