@@ -35,6 +35,9 @@ int32_t CTavrelDoc::InsertPoint(int32_t x, int32_t y, uint8_t r, uint8_t g, uint
     PointG.insert(PointG.begin() + index, g);
     PointB.insert(PointB.begin() + index, b);
     SelectedPoint = index;
+    // The number of points decides what the run, save and delete commands allow; the
+    // toolbar shows it at once, not only when a menu opens.
+    RefreshCommandStates();
     return Count(*this);
 }
 
@@ -48,6 +51,7 @@ int32_t CTavrelDoc::DeletePoint(int32_t index) {
         SelectedPoint = -1;
     else if (SelectedPoint > index)
         --SelectedPoint;
+    RefreshCommandStates();
     return Count(*this);
 }
 
@@ -68,6 +72,7 @@ void CTavrelDoc::RemoveAllPoints() {
     PointG.clear();
     PointB.clear();
     SelectedPoint = -1;
+    RefreshCommandStates();
 }
 
 void CTavrelDoc::BuildSegmentRegion(int32_t i, int32_t w, bool makeRegion) {

@@ -1,10 +1,14 @@
 // Outline editing with the mouse and the keyboard in the three image panes, and the
 // repaints it asks for: every pixel an edit changes lies in what the edit repainted.
+#include <QAction>
 #include <QKeyEvent>
+#include <QToolBar>
 #include <QScrollBar>
 #include <map>
 
+#include "app/MainFrame.h"
 #include "document/TavrelDoc.h"
+#include "resources/CommandIds.h"
 #include "panes_fixture.h"
 #include "resources/Strings.h"
 
@@ -66,6 +70,19 @@ TEST_F(PanesEditingTest, DoubleClickMapsThroughTheFitScaleAndAppends) {
     DoubleClick(right, QPoint(10, 170));
     EXPECT_EQ(doc->Points.back(), (CPoint{40, 170}));
     EXPECT_EQ(doc->SelectedPoint, 1);
+}
+
+TEST_F(PanesEditingTest, ToolbarFollowsThePointCountAsPointsArePlaced) {
+    QAction* run = nullptr;
+    for (QAction* a : frame->ToolBar->actions())
+        if (a->data().toInt() == ID_RUN_HAIR_SIMULATION) run = a;
+    ASSERT_NE(run, nullptr);
+    EXPECT_FALSE(run->isEnabled());
+    for (QPoint p : {QPoint(20, 20), QPoint(150, 20), QPoint(150, 150)}) DoubleClick(left, p);
+    ASSERT_EQ(doc->Points.size(), 3u);
+    EXPECT_TRUE(run->isEnabled()) << "three points allow a run without opening a menu first";
+    doc->OnDeleteAllPoints();
+    EXPECT_FALSE(run->isEnabled());
 }
 
 TEST_F(PanesEditingTest, ClickOnASegmentInsertsAfterItsFirstPoint) {
