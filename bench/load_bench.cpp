@@ -14,57 +14,14 @@
 #include <jpeglib.h>
 #include <unistd.h>
 
+#include "bench_photo.h"
 #include "image/ZOvUrize.h"
 
 namespace {
 
-constexpr int32_t kWidth = 6000;
-constexpr int32_t kHeight = 4000;
-
-std::string photoPath;
-
-void RemovePhoto() { std::remove(photoPath.c_str()); }
-
-// A photo-like picture at quality 90: broad gradients, a few soft shapes and fine
-// noise, so that the entropy decoder has realistic work.
-const std::string& Photo() {
-    if (!photoPath.empty()) return photoPath;
-    photoPath = "/tmp/sorvane_load_bench_" + std::to_string(getpid()) + ".jpg";
-    std::atexit(RemovePhoto);
-    std::FILE* f = std::fopen(photoPath.c_str(), "wb");
-    if (!f) std::abort();
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, f);
-    cinfo.image_width = kWidth;
-    cinfo.image_height = kHeight;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(kWidth) * 3);
-    uint32_t noise = 12345;
-    for (int32_t y = 0; y < kHeight; ++y) {
-        for (int32_t x = 0; x < kWidth; ++x) {
-            noise = noise * 1103515245u + 12345u;
-            const int n = int(noise >> 27) - 16;
-            const int dx = x % 900 - 450, dy = y % 700 - 350;
-            const int blob = dx * dx + dy * dy < 200 * 200 ? 60 : 0;
-            row[3 * size_t(x)] = uint8_t(std::clamp(x / 30 + blob + n, 0, 255));
-            row[3 * size_t(x) + 1] = uint8_t(std::clamp(y / 20 + n, 0, 255));
-            row[3 * size_t(x) + 2] = uint8_t(std::clamp(120 + (x + y) / 100 - blob + n, 0, 255));
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(f);
-    return photoPath;
-}
+using benchphoto::kHeight;
+using benchphoto::kWidth;
+using benchphoto::Photo;
 
 void BM_LoadFileJpeg24MP(benchmark::State& state) {
     const std::string& path = Photo();

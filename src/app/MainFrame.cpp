@@ -160,12 +160,10 @@ bool CMainFrame::OnCreateClient(QSize screen) {
 
 void CMainFrame::InitialUpdateFrame() {
     if (WebPane) WebPane->OnInitialUpdate();
-    if (LeftPane) LeftPane->OnInitialUpdate();
-    for (CImagePane* p : {static_cast<CImagePane*>(CentrePane), static_cast<CImagePane*>(RightPane)}) {
-        if (!p) continue;
-        p->Scale = 1.0f;
-        p->UpdateScrollSizes();
-    }
+    // Each image pane's scale and scroll range follow its own mode (fit or 1:1).
+    for (CImagePane* p : {static_cast<CImagePane*>(LeftPane), static_cast<CImagePane*>(CentrePane),
+                          static_cast<CImagePane*>(RightPane)})
+        if (p) p->OnInitialUpdate();
     if (RightPane) RightPane->LastTile = -1;
 }
 

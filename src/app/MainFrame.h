@@ -44,7 +44,9 @@ public:
     // Builds the bars and the splitter, sized for `screen` (the primary screen's
     // available size in the program); false when a part cannot be made.
     bool Create(QSize screen);
-    // The panes' first update (settings to their start values, the web page shown).
+    // The panes' initial update (a new document, an opened or dropped file, the start):
+    // the web page shown, the left pane's capture settings to their start values, and
+    // every image pane's scale and scroll range agreeing with its mode.
     void InitialUpdateFrame();
 
     // Frame services: the bottom bar.

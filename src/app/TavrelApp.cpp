@@ -7,9 +7,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QTranslator>
 
 #include "app/MainFrame.h"
 #include "document/TavrelDoc.h"
@@ -21,6 +23,7 @@
 #include "resources/CommandIds.h"
 #include "resources/ShellResources.h"
 #include "resources/Strings.h"
+#include "views/CommonDialogs.h"
 #include "views/TavrelView.h"
 
 QString CTavrelApp::StartFolder;
@@ -43,11 +46,13 @@ bool SamePath(const QString& a, const QString& b) {
 }  // namespace
 
 CTavrelApp::CTavrelApp() : instance_([this] { RaiseMainWindow(); }) {
+    InstallQtTranslation();
     RegisterCommands();
     CommandRegistry::Instance().SetTarget(CommandLevel::Application, &commands_);
 }
 
 CTavrelApp::~CTavrelApp() {
+    if (qtTranslator_ && QCoreApplication::instance()) QCoreApplication::removeTranslator(qtTranslator_.get());
     CommandRegistry& registry = CommandRegistry::Instance();
     if (registry.Target(CommandLevel::Application) == &commands_)
         registry.SetTarget(CommandLevel::Application, nullptr);
@@ -55,6 +60,17 @@ CTavrelApp::~CTavrelApp() {
     frame_.reset();
     doc_.reset();
     if (imagingLoaded_) FreeImagingLibrary();
+}
+
+void CTavrelApp::InstallQtTranslation() {
+    if (!QCoreApplication::instance()) return;
+    auto translator = std::make_unique<QTranslator>();
+    // Japanese whatever the user's locale: the file is named, not chosen by locale.
+    if (!translator->load(QString::fromUtf8(kQtTranslationFile),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator.get()))
+        return;
+    qtTranslator_ = std::move(translator);
 }
 
 void CTavrelApp::RegisterCommands() {
@@ -154,8 +170,14 @@ void CTavrelApp::OnFileNew() {
 }
 
 void CTavrelApp::OnFileOpen() {
-    const QString path = QFileDialog::getOpenFileName(frame_.get(), QString(), QString(), DocumentFilter());
-    if (!path.isEmpty()) OpenDocumentFile(path);
+    // In the folder last used by any file dialog, which remembers this one's.
+    QFileDialog dialog(frame_.get(), QString(), DialogStartFolder(), DocumentFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString path = dialog.selectedFiles().first();
+    RememberDialogFolder(path);
+    OpenDocumentFile(path);
 }
 
 bool CTavrelApp::OpenDocumentFile(const QString& path) {
@@ -179,12 +201,16 @@ QString CTavrelApp::AskSavePath() {
         const QFileInfo fi(pathName_);
         proposal = fi.absolutePath() + "/" + fi.completeBaseName() + QString::fromUtf8(kDocExtension);
     }
-    QFileDialog dialog(frame_.get(), QString(), proposal, DocumentFilter());
+    // Beside the document's file when it has one, else in the folder last used.
+    QFileDialog dialog(frame_.get(), QString(), proposal.isEmpty() ? DialogStartFolder() : proposal,
+                       DocumentFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QString::fromUtf8(kDocExtension).mid(1));
     if (!proposal.isEmpty()) dialog.selectFile(proposal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().first();
+    const QString path = dialog.selectedFiles().first();
+    RememberDialogFolder(path);
+    return path;
 }
 
 void CTavrelApp::OnFileSave() {

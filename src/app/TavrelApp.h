@@ -1,4 +1,5 @@
-// CTavrelApp: the application object. It keeps the program to one instance per user,
+// CTavrelApp: the application object. It puts Qt's own texts (the standard buttons,
+// the file and colour dialogs) into Japanese, keeps the program to one instance per user,
 // remembers the folder it was started from, creates the document and the main frame
 // with its panes, binds the image loops' progress to the frame, loads the imaging
 // library once the window shows, opens the files named on the command line as
@@ -16,6 +17,12 @@
 
 class CTavrelDoc;
 class CMainFrame;
+class QTranslator;
+
+// Qt's Japanese translation (qtbase_ja.qm of Debian's qt6-translations-l10n), found in
+// Qt's translations folder whatever the user's locale: the program's own texts are
+// Japanese, so Qt's buttons and dialogs must be too.
+inline constexpr const char* kQtTranslationFile = "qtbase_ja";
 
 class CTavrelApp : public QObject {
     Q_OBJECT
@@ -26,8 +33,13 @@ public:
     // The recent-file list keeps this many entries.
     static constexpr int kRecentFiles = 4;
 
+    // Installs Qt's Japanese translation on the application (when it can be loaded;
+    // without it Qt's texts stay English) and registers the commands.
     CTavrelApp();
     ~CTavrelApp() override;
+
+    // Whether Qt's Japanese translation was loaded and installed.
+    bool QtTranslationInstalled() const { return qtTranslator_ != nullptr; }
 
     // Start-up; false ends the program at once (another instance runs, or the window
     // could not be made). `arguments` are the program's arguments without its name;
@@ -70,10 +82,12 @@ public:
     bool CreateDocumentAndFrame(QSize screen);
 
 private:
+    void InstallQtTranslation();
     void RegisterCommands();
     void RaiseMainWindow();
     QString AskSavePath();
 
+    std::unique_ptr<QTranslator> qtTranslator_;
     InstanceServer instance_;
     FrameProgressHost progressHost_;
     std::unique_ptr<CTavrelDoc> doc_;

@@ -4,15 +4,14 @@
 // A photo is decoded once, into an image of its own; the slots change only when that
 // succeeded, so a file that cannot be read (or a load the user aborts) leaves the
 // photo, the outline and the results as they were. The work image and the spare image
-// are copies of the decoded photo.
+// hold the decoded photo's pixels until something writes to them.
 #include <QFile>
 #include <QFileInfo>
-#include <memory>
-#include <new>
+#include <optional>
 
 #include "app/MainFrame.h"
+#include "document/PhotoSet.h"
 #include "document/TavrelDoc.h"
-#include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
@@ -24,39 +23,6 @@
 #include "views/TavrelView.h"
 
 namespace {
-
-// Gives `image` the size of `source`. When the size changes, every buffer it held is
-// released: none of them fits the new size. True when the size changed.
-bool TakeSizeOf(ZOvUrize& image, const ZOvUrize& source) {
-    if (image.width == source.width && image.height == source.height) return false;
-    image.FreeBase();
-    image.FreeOver();
-    image.FreeMask();
-    ReleaseBuffer(image.currentPixels);
-    image.width = source.width;
-    image.height = source.height;
-    image.bytesPerPixel = source.bytesPerPixel;
-    image.bitCount = source.bitCount;
-    return true;
-}
-
-// target := a copy of `buffer`, a buffer of `source`'s size; nothing without a buffer.
-// True when the target image changed size.
-bool CopyInto(ZOvUrize& target, uint8_t* ZOvUrize::*slot, const ZOvUrize& source, const uint8_t* buffer) {
-    if (!buffer) return false;
-    const bool resized = TakeSizeOf(target, source);
-    ReplaceWithCopy(target.*slot, buffer, source.BufferSize());
-    return resized;
-}
-
-// A new image holding a copy of `photo`'s current buffer.
-std::unique_ptr<ZOvUrize> CopyOfPhoto(const ZOvUrize& photo) {
-    auto copy = std::make_unique<ZOvUrize>();
-    TakeSizeOf(*copy, photo);
-    copy->name = photo.name;
-    ReplaceWithCopy(copy->currentPixels, photo.currentPixels, photo.BufferSize());
-    return copy;
-}
 
 void RemoveFile(const std::string& path) {
     try {
@@ -89,26 +55,16 @@ bool CTavrelDoc::OpenPhotoFile(const QString& path) {
 }
 
 bool CTavrelDoc::LoadPhoto(const std::string& path) {
-    std::unique_ptr<ZOvUrize> photo, work, spare;
+    std::optional<PhotoSet> set;
     bool aborted = false;
     {
         BusyScope busy;
         if (!busy) return false;
-        photo = std::make_unique<ZOvUrize>();
-        if (photo->LoadFile(path) && photo->currentPixels) {
-            try {
-                work = CopyOfPhoto(*photo);
-                work->CopyToOver();
-                spare = CopyOfPhoto(*photo);
-            } catch (const std::bad_alloc&) {
-                work.reset();
-                spare.reset();
-            }
-        }
+        set = DecodePhotoSet(path);
         // The abort button clears the flag; LoadFile has then said so itself.
         aborted = Busy == 0;
     }
-    if (!work || !spare) {
+    if (!set) {
         if (!aborted) MessageBox(QString::fromUtf8(kMsgCannotOpenPhoto));
         return false;
     }
@@ -116,9 +72,9 @@ bool CTavrelDoc::LoadPhoto(const std::string& path) {
     delete PhotoImage;
     delete WorkImage;
     delete SpareImage;
-    PhotoImage = photo.release();
-    WorkImage = work.release();
-    SpareImage = spare.release();
+    PhotoImage = set->photo.release();
+    WorkImage = set->work.release();
+    SpareImage = set->spare.release();
 
     HasResult = 0;
     RetouchState = 0;
@@ -143,24 +99,24 @@ void CTavrelDoc::ClearStateHistory() {
 }
 
 void CTavrelDoc::BackupPhoto() {
-    if (PhotoImage && WorkImage && CopyInto(*WorkImage, &ZOvUrize::basePixels, *PhotoImage, PhotoImage->currentPixels))
+    if (PhotoImage && WorkImage && CopySlotBuffer(*WorkImage, &ZOvUrize::basePixels, *PhotoImage, PhotoImage->currentPixels))
         RefitImagePanes();
 }
 
 void CTavrelDoc::RestoreWorkImage() {
     if (PhotoImage && WorkImage &&
-        CopyInto(*WorkImage, &ZOvUrize::currentPixels, *PhotoImage, PhotoImage->currentPixels))
+        CopySlotBuffer(*WorkImage, &ZOvUrize::currentPixels, *PhotoImage, PhotoImage->currentPixels))
         RefitImagePanes();
 }
 
 void CTavrelDoc::CommitWorkImage() {
     if (PhotoImage && WorkImage &&
-        CopyInto(*PhotoImage, &ZOvUrize::currentPixels, *WorkImage, WorkImage->currentPixels))
+        CopySlotBuffer(*PhotoImage, &ZOvUrize::currentPixels, *WorkImage, WorkImage->currentPixels))
         RefitImagePanes();
 }
 
 void CTavrelDoc::RevertCommit() {
-    if (PhotoImage && WorkImage && CopyInto(*PhotoImage, &ZOvUrize::currentPixels, *WorkImage, WorkImage->basePixels))
+    if (PhotoImage && WorkImage && CopySlotBuffer(*PhotoImage, &ZOvUrize::currentPixels, *WorkImage, WorkImage->basePixels))
         RefitImagePanes();
 }
 
@@ -170,5 +126,5 @@ void CTavrelDoc::ResetSpareImage() {
     SpareImage->FreeBase();
     SpareImage->FreeOver();
     SpareImage->FreeMask();
-    CopyInto(*SpareImage, &ZOvUrize::currentPixels, *PhotoImage, PhotoImage->currentPixels);
+    CopySlotBuffer(*SpareImage, &ZOvUrize::currentPixels, *PhotoImage, PhotoImage->currentPixels);
 }

@@ -12,10 +12,10 @@ inline ImageView ViewOf(uint8_t* pixels, const ZOvUrize& image) {
     return {pixels, image.width, image.height, image.Stride(), true};
 }
 
-// A missing buffer is allocated stride x height bytes, all zero.
+// The buffer an effect writes: a missing one is allocated stride x height bytes, all
+// zero; one shared with another layer or image gets pixels of its own first.
 inline uint8_t* Ensure(uint8_t*& pixels, const ZOvUrize& image) {
-    if (!pixels) pixels = NewZeroedBuffer(image.BufferSize());
-    return pixels;
+    return EnsureWritable(pixels, image.BufferSize());
 }
 
 inline ImageView CurrentView(ZOvUrize& image) { return ViewOf(Ensure(image.currentPixels, image), image); }

@@ -17,6 +17,7 @@
 
 #include "hair/HairSimulation.h"
 #include "hair/NearestPoint.h"
+#include "image/PixelBuffers.h"
 #include "platform/Progress.h"
 
 namespace {
@@ -117,11 +118,12 @@ HairResult ZOvUrize::SimulateHairColor(const Region& region, const CRect& box, s
     // The outputs are made only once the means exist, so that a run with nothing to
     // average leaves the images as they were; an abort before that point leaves them
     // as a run prepared them. Buffers that exist have the image's size and are
-    // overwritten in place: fresh ones would cost a page fault per 4 KB.
+    // overwritten in place (unless they share the photo's pixels): fresh ones cost a
+    // page fault per page.
     const auto prepareOutputs = [&] {
-        if (!overPixels) overPixels = new uint8_t[size];
+        WritableForOverwrite(overPixels, size);
         std::memcpy(overPixels, basePixels, size);
-        if (!currentPixels) currentPixels = new uint8_t[size];
+        WritableForOverwrite(currentPixels, size);
         std::memset(currentPixels, 255, size);
     };
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "hair/HairSimulation.h"
+#include "image/PixelBuffers.h"
 #include "platform/Progress.h"
 
 namespace {
@@ -23,12 +24,10 @@ HairResult ZOvUrize::RegionPaintFlat(const Region& region, const CRect& box, uin
     if (!basePixels) return HairResult::NoArea;
     const size_t stride = static_cast<size_t>(Stride());
     const size_t size = BufferSize();
-    FreeOver();
-    delete[] currentPixels;
-    currentPixels = nullptr;
-    overPixels = new uint8_t[size]();
+    WritableForOverwrite(overPixels, size);
+    std::memset(overPixels, 0, size);
     for (int32_t y = 0; y < height; ++y) FillPixels(overPixels + static_cast<size_t>(y) * stride, width, blue, green, red);
-    currentPixels = new uint8_t[size];
+    WritableForOverwrite(currentPixels, size);
     std::memcpy(currentPixels, basePixels, size);
 
     const int64_t rowLo = std::max<int64_t>(box.top, 0);
@@ -65,9 +64,8 @@ HairResult ZOvUrize::CutOutRegion(const Region& region, const CRect& box, uint8_
     height = static_cast<int32_t>(newHeight);
     const size_t stride = static_cast<size_t>(Stride());
     FreeOver();
-    delete[] currentPixels;
-    currentPixels = nullptr;
-    currentPixels = new uint8_t[BufferSize()]();
+    ReleaseBuffer(currentPixels);
+    currentPixels = NewZeroedBuffer(BufferSize());
 
     // New row i is source row box.top + i: the picture keeps its orientation.
     const int64_t colLo = std::max<int64_t>(box.left, 0);

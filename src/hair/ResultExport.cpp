@@ -1,4 +1,5 @@
 // Saving the results of the centre and right panes, and the region cut-outs.
+#include <functional>
 #include <vector>
 
 #include "document/TavrelDoc.h"
@@ -14,18 +15,30 @@ namespace {
 
 using Saver = bool (ZOvUrize::*)(const std::string&);
 
+// Runs a save and says whether it failed: a PNG of a whole photo takes seconds, so it
+// runs as an abortable operation (the processing window offers "中止"; the saver
+// has then said so itself and the target stays as it was); a JPEG is quick and runs
+// uninterrupted.
+bool SaveFailed(CTavrelDoc& doc, bool abortable, const std::function<bool()>& save) {
+    if (!abortable) {
+        const UninterruptibleScope scope(doc);
+        return !save();
+    }
+    const FrameStateGuard frame;
+    BusyScope busy;
+    if (!busy) return false;
+    return !save() && doc.Busy != 0;
+}
+
 // The chosen file written by `saver` from the work image, at the photo's full size
-// whatever the panes' zoom; the save cannot be aborted.
-void ExportResult(CTavrelDoc& doc, Saver saver, const char* filter, const char* extension) {
+// whatever the panes' zoom.
+void ExportResult(CTavrelDoc& doc, Saver saver, const char* filter, const char* extension, bool abortable) {
     if (doc.Busy || !doc.HasResult || !doc.WorkImage) return;
     const QString path = AskSavePath(filter, extension, OverwriteQuestion::Replace);
     if (path.isEmpty()) return;
-    bool saved = false;
-    {
-        const UninterruptibleScope scope(doc);
-        saved = (doc.WorkImage->*saver)(LocalPath(path));
-    }
-    if (!saved) MessageBox(QString::fromUtf8(kMsgCannotSave));
+    ZOvUrize& work = *doc.WorkImage;
+    if (SaveFailed(doc, abortable, [&] { return (work.*saver)(LocalPath(path)); }))
+        MessageBox(QString::fromUtf8(kMsgCannotSave));
 }
 
 enum class CutOutKind { Jpeg, Png, Test };
@@ -72,21 +85,25 @@ void CutOut(CTavrelDoc& doc, CutOutKind kind) {
     const QString path = AskSavePath(jpeg ? kJpegFileFilter : kPngFileFilter,
                                      jpeg ? ".jpg" : kind == CutOutKind::Test ? ".PNG" : ".png",
                                      OverwriteQuestion::Replace);
-    bool saved = true;
+    bool failed = false;
     if (!path.isEmpty()) {
-        const UninterruptibleScope scope(doc);
-        saved = jpeg ? doc.SpareImage->SaveJpeg(LocalPath(path)) : doc.SpareImage->SavePng(LocalPath(path));
+        ZOvUrize& spare = *doc.SpareImage;
+        failed = SaveFailed(doc, kind == CutOutKind::Png, [&] {
+            return jpeg ? spare.SaveJpeg(LocalPath(path)) : spare.SavePng(LocalPath(path));
+        });
     }
     if (kind != CutOutKind::Test) doc.ResetSpareImage();
-    if (!saved) MessageBox(QString::fromUtf8(kMsgCannotSave));
+    if (failed) MessageBox(QString::fromUtf8(kMsgCannotSave));
 }
 
 }  // namespace
 
-void OnSaveRightJpeg(CTavrelDoc& doc) { ExportResult(doc, &ZOvUrize::SaveJpeg, kJpegFileFilter, ".jpg"); }
-void OnSaveRightPng(CTavrelDoc& doc) { ExportResult(doc, &ZOvUrize::SavePng, kPngFileFilter, ".PNG"); }
-void OnSaveCenterJpeg(CTavrelDoc& doc) { ExportResult(doc, &ZOvUrize::SaveOverJpeg, kJpegFileFilter, ".jpg"); }
-void OnSaveCenterPng(CTavrelDoc& doc) { ExportResult(doc, &ZOvUrize::SaveOverPng, kPngFileFilter, ".png"); }
+void OnSaveRightJpeg(CTavrelDoc& doc) { ExportResult(doc, &ZOvUrize::SaveJpeg, kJpegFileFilter, ".jpg", false); }
+void OnSaveRightPng(CTavrelDoc& doc) { ExportResult(doc, &ZOvUrize::SavePng, kPngFileFilter, ".PNG", true); }
+void OnSaveCenterJpeg(CTavrelDoc& doc) {
+    ExportResult(doc, &ZOvUrize::SaveOverJpeg, kJpegFileFilter, ".jpg", false);
+}
+void OnSaveCenterPng(CTavrelDoc& doc) { ExportResult(doc, &ZOvUrize::SaveOverPng, kPngFileFilter, ".png", true); }
 
 void OnCutOutJpeg(CTavrelDoc& doc) { CutOut(doc, CutOutKind::Jpeg); }
 void OnCutOutPng(CTavrelDoc& doc) { CutOut(doc, CutOutKind::Png); }

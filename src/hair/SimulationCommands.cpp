@@ -6,6 +6,7 @@
 #include "hair/CommandSupport.h"
 #include "hair/HairCommands.h"
 #include "hair/HairSimulation.h"
+#include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
 #include "platform/Commands.h"
 #include "platform/MessageBox.h"
@@ -26,7 +27,7 @@ public:
     explicit KeptBase(ZOvUrize& image)
         : image_(image), pixels_(std::exchange(image.basePixels, nullptr)), width_(image.width),
           height_(image.height) {}
-    ~KeptBase() { delete[] pixels_; }
+    ~KeptBase() { ReleaseBuffer(pixels_); }
     KeptBase(const KeptBase&) = delete;
     KeptBase& operator=(const KeptBase&) = delete;
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "image/FileIo.h"
+#include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
 #include "platform/Progress.h"
 #include "resources/Strings.h"
@@ -121,9 +122,9 @@ size_t LayoutBufferSize(const BmpLayout& layout) {
     return size_t(ZOvUrize::StrideOf(layout.width)) * size_t(layout.height);
 }
 
-std::unique_ptr<uint8_t[]> ReadImageBuffer(ImageFile& file, const BmpLayout& layout,
+PixelBufferPtr ReadImageBuffer(ImageFile& file, const BmpLayout& layout,
                                            bool stepProgress) {
-    std::unique_ptr<uint8_t[]> buffer(new uint8_t[LayoutBufferSize(layout)]());
+    PixelBufferPtr buffer(NewZeroedBuffer(LayoutBufferSize(layout)));
     ReadPixels(file, layout, buffer.get(), stepProgress);
     return buffer;
 }
@@ -163,11 +164,6 @@ bool ExamineSameSize(ImageFile& file, int32_t width, int32_t height, int progres
     return true;
 }
 
-void ReplaceBuffer(uint8_t*& target, std::unique_ptr<uint8_t[]>& replacement) {
-    delete[] target;
-    target = replacement.release();
-}
-
 }  // namespace
 
 void ZOvUrize::LoadBitmapFile(const std::string& path) {
@@ -178,8 +174,8 @@ void ZOvUrize::LoadBitmapFile(const std::string& path) {
         Refuse(kMsgUnsupportedFormat);
         return;
     }
-    std::unique_ptr<uint8_t[]> base = ReadImageBuffer(file, layout, false);
-    std::unique_ptr<uint8_t[]> over(new uint8_t[LayoutBufferSize(layout)]());
+    PixelBufferPtr base = ReadImageBuffer(file, layout, false);
+    PixelBufferPtr over(NewZeroedBuffer(LayoutBufferSize(layout)));
     const int32_t stride = StrideOf(layout.width);
     for (int32_t y = 0; y < layout.height; ++y)
         std::memset(over.get() + size_t(y) * stride, 0xFF, size_t(layout.width) * 3);
@@ -196,7 +192,7 @@ void ZOvUrize::LoadOverFile(const std::string& path) {
     ImageFile file(path, ImageFile::Read);
     BmpLayout layout;
     if (!ExamineSameSize(file, width, height, kNoProgress, layout)) return;
-    std::unique_ptr<uint8_t[]> over = ReadImageBuffer(file, layout, false);
+    PixelBufferPtr over = ReadImageBuffer(file, layout, false);
     ReplaceBuffer(overPixels, over);
     if (maskPixels && basePixels) Composite();
 }
@@ -205,7 +201,7 @@ bool ZOvUrize::LoadMaskFile(const std::string& path) {
     ImageFile file(path, ImageFile::Read);
     BmpLayout layout;
     if (!ExamineSameSize(file, width, height, height, layout)) return false;
-    std::unique_ptr<uint8_t[]> mask = ReadImageBuffer(file, layout, true);
+    PixelBufferPtr mask = ReadImageBuffer(file, layout, true);
     ReplaceBuffer(maskPixels, mask);
     return true;
 }
@@ -214,7 +210,7 @@ bool ZOvUrize::CombineMaskFile(const std::string& path, bool intersect) {
     ImageFile file(path, ImageFile::Read);
     BmpLayout layout;
     if (!ExamineSameSize(file, width, height, 2 * height, layout)) return false;
-    std::unique_ptr<uint8_t[]> fileMask = ReadImageBuffer(file, layout, true);
+    PixelBufferPtr fileMask = ReadImageBuffer(file, layout, true);
 
     // Without a mask, the missing one counts as neutral (255 for the smaller, 0 for
     // the larger), so the file's mask is taken as it is.
@@ -224,6 +220,7 @@ bool ZOvUrize::CombineMaskFile(const std::string& path, bool intersect) {
         ReplaceBuffer(maskPixels, fileMask);
         return true;
     }
+    MakeWritable(maskPixels, BufferSize());
     // Whole rows, padding included.
     for (int32_t y = 0; y < height; ++y) {
         StepProgress(1);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,12 +58,17 @@ std::unique_ptr<ImageDecoder> OpenedOrNull(std::vector<uint8_t> file) {
     return decoder;
 }
 
-// Encoders: write the whole picture to `out` (positioned at its start). False on any
-// library or write error; what was written is then garbage for the caller to delete.
-bool EncodeJpeg(std::FILE* out, ConstImageView image, JpegSaveOptions options);
-bool EncodePng(std::FILE* out, ConstImageView image, bool interlace);
+// Called by an encoder before each row it takes from the picture; false stops the
+// encoder, which then fails.
+using RowHook = std::function<bool()>;
+
+// Encoders: write the whole picture to `out` (positioned at its start), reading the
+// view's rows in place. False on any library or write error, or when `onRow` said
+// stop; what was written is then garbage for the caller to delete.
+bool EncodeJpeg(std::FILE* out, ConstImageView image, JpegSaveOptions options, const RowHook& onRow = {});
+bool EncodePng(std::FILE* out, ConstImageView image, bool interlace, const RowHook& onRow = {});
 bool EncodeBmp(std::FILE* out, ConstImageView image);
-bool EncodeTiff(std::FILE* out, ConstImageView image, TiffCompression compression);
+bool EncodeTiff(std::FILE* out, ConstImageView image, TiffCompression compression, const RowHook& onRow = {});
 
 // Picture row y counted from the top, whichever way the view's rows run.
 inline const uint8_t* PictureRow(ConstImageView image, int32_t y) {

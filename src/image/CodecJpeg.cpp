@@ -1,14 +1,22 @@
 // JPEG on libjpeg-turbo. Errors leave libjpeg through a longjmp back into the call
 // that was running; each function that calls into libjpeg sets its own jump point
 // and holds no C++ object that a jump could skip.
+//
+// A picture with an EXIF orientation other than 1 is decoded whole into a stored
+// copy on the first row asked for and handed out turned upright; the usual upright
+// picture streams row by row as before, without the copy.
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE declared first
+#include <memory>
+#include <utility>
 
 #include <jpeglib.h>
 #include <jerror.h>
 
 #include "image/Codec.h"
+#include "image/ExifOrientation.h"
+#include "image/PixelBuffers.h"
 
 namespace codec {
 
@@ -85,19 +93,52 @@ public:
     ~JpegDecoder() override { jpeg_destroy_decompress(&cinfo_); }
 
     bool Open() {
+        // A malformed tag reads as 1: the picture as stored.
+        orientation_ = ReadExifOrientation(file_.data(), file_.size());
         if (!Start()) return false;
-        if (cmyk_) cmykRow_.resize(size_t(width_) * 4);
+        storedWidth_ = width_;
+        storedHeight_ = height_;
+        if (SwapsSides(orientation_)) {
+            std::swap(width_, height_);
+            // The size check is symmetric today; the turned size is what the caller
+            // allocates, so it is the one that must pass.
+            if (!IsAcceptableSize(width_, height_)) return false;
+        }
+        if (cmyk_) cmykRow_.resize(size_t(storedWidth_) * 4);
         return true;
     }
 
     bool ReadRow(uint8_t* bgr) override {
-        if (!cmyk_) return Scan(bgr);
-        if (!Scan(cmykRow_.data())) return false;
-        CmykToBgr(cmykRow_.data(), bgr, width_, inverted_);
+        if (orientation_ == 1) return DecodeRow(bgr);
+        if (nextRow_ >= height_) return false;
+        if (nextRow_ == 0 && !DecodeStored()) {
+            nextRow_ = height_;  // damaged: every further call fails too
+            return false;
+        }
+        OrientedRow(stored_.get(), storedWidth_, storedHeight_, orientation_, nextRow_++, bgr);
+        if (nextRow_ == height_) stored_.reset();  // done with it
         return true;
     }
 
 private:
+    // The next stored row, top row first.
+    bool DecodeRow(uint8_t* bgr) {
+        if (!cmyk_) return Scan(bgr);
+        if (!Scan(cmykRow_.data())) return false;
+        CmykToBgr(cmykRow_.data(), bgr, storedWidth_, inverted_);
+        return true;
+    }
+
+    // The whole stored picture into stored_.
+    bool DecodeStored() {
+        const size_t rowBytes = size_t(storedWidth_) * 3;
+        // A photo-sized buffer: mapped for huge pages like the image buffers.
+        stored_.reset(NewPixelBuffer(rowBytes * size_t(storedHeight_)));
+        for (int32_t y = 0; y < storedHeight_; ++y)
+            if (!DecodeRow(stored_.get() + size_t(y) * rowBytes)) return false;
+        return true;
+    }
+
     bool Scan(JSAMPROW row) {
         if (setjmp(errors_.jump)) return false;
         return jpeg_read_scanlines(&cinfo_, &row, 1) == 1 && !errors_.truncated;
@@ -141,6 +182,11 @@ private:
     bool cmyk_ = false;
     bool inverted_ = false;
     std::vector<uint8_t> cmykRow_;
+    int orientation_ = 1;
+    int32_t storedWidth_ = 0;
+    int32_t storedHeight_ = 0;
+    PixelBufferPtr stored_;  // the whole stored picture, when turned
+    int32_t nextRow_ = 0;                // the next output row, when turned
 };
 
 }  // namespace
@@ -149,7 +195,7 @@ std::unique_ptr<ImageDecoder> OpenJpegDecoder(std::vector<uint8_t> file) {
     return OpenedOrNull<JpegDecoder>(std::move(file));
 }
 
-bool EncodeJpeg(std::FILE* out, ConstImageView image, JpegSaveOptions options) {
+bool EncodeJpeg(std::FILE* out, ConstImageView image, JpegSaveOptions options, const RowHook& onRow) {
     JpegErrors errors;
     InstallErrors(errors);
     jpeg_compress_struct cinfo{};
@@ -169,6 +215,10 @@ bool EncodeJpeg(std::FILE* out, ConstImageView image, JpegSaveOptions options) {
     if (options.progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
+        if (onRow && !onRow()) {
+            jpeg_destroy_compress(&cinfo);
+            return false;
+        }
         JSAMPROW row = const_cast<JSAMPROW>(PictureRow(image, int32_t(cinfo.next_scanline)));
         jpeg_write_scanlines(&cinfo, &row, 1);
     }

@@ -14,6 +14,9 @@ namespace codec {
 
 namespace {
 
+// zlib's level for the PNG writer; chosen by measuring photos (time against size).
+constexpr int kPngLevel = 6;
+
 [[noreturn]] void JumpOut(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void Discard(png_structp, png_const_charp) {}
 
@@ -119,11 +122,8 @@ std::unique_ptr<ImageDecoder> OpenPngDecoder(std::vector<uint8_t> file) {
     return OpenedOrNull<PngDecoder>(std::move(file));
 }
 
-bool EncodePng(std::FILE* out, ConstImageView image, bool interlace) {
+bool EncodePng(std::FILE* out, ConstImageView image, bool interlace, const RowHook& onRow) {
     if (image.IsEmpty()) return false;
-    std::vector<png_bytep> rows(size_t(image.height));
-    for (int32_t y = 0; y < image.height; ++y)
-        rows[size_t(y)] = const_cast<png_bytep>(PictureRow(image, y));
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOut, Discard);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -139,9 +139,20 @@ bool EncodePng(std::FILE* out, ConstImageView image, bool interlace) {
     png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
                  PNG_COLOR_TYPE_RGB, interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, kPngLevel);
     png_write_info(png, info);
     png_set_bgr(png);
-    png_write_image(png, rows.data());
+    // Row by row, so that a long save can report and be stopped. An interlaced picture
+    // is passed over several times; the hook still runs once per picture row.
+    const int passes = png_set_interlace_handling(png);
+    const int64_t calls = int64_t(passes) * image.height;
+    for (int64_t i = 0; i < calls; ++i) {
+        if (i % passes == 0 && onRow && !onRow()) {
+            png_destroy_write_struct(&png, &info);
+            return false;
+        }
+        png_write_row(png, PictureRow(image, int32_t(i % image.height)));
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;

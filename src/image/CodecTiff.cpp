@@ -189,7 +189,7 @@ std::unique_ptr<ImageDecoder> OpenTiffDecoder(std::vector<uint8_t> file) {
     return OpenedOrNull<TiffDecoder>(std::move(file));
 }
 
-bool EncodeTiff(std::FILE* out, ConstImageView image, TiffCompression compression) {
+bool EncodeTiff(std::FILE* out, ConstImageView image, TiffCompression compression, const RowHook& onRow) {
     if (image.IsEmpty()) return false;
     TIFF* tif = OpenClient("w", out, StreamRead, StreamWrite, StreamSeek, StreamSize, NoMap,
                            MemoryUnmap);
@@ -207,6 +207,10 @@ bool EncodeTiff(std::FILE* out, ConstImageView image, TiffCompression compressio
               TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
     std::vector<uint8_t> rgb(size_t(image.width) * 3);
     for (int32_t y = 0; ok && y < image.height; ++y) {
+        if (onRow && !onRow()) {
+            ok = false;
+            break;
+        }
         const uint8_t* bgr = PictureRow(image, y);
         for (size_t i = 0; i < rgb.size(); i += 3) {
             rgb[i] = bgr[i + 2];

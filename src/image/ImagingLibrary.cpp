@@ -19,6 +19,7 @@
 
 
 #include "image/Codec.h"
+#include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
 #include "platform/LittleEndian.h"
 #include "platform/Progress.h"
@@ -32,11 +33,11 @@ SaveOptionsSource* optionsSource = nullptr;
 constexpr size_t kDibHeaderSize = 40;
 
 
-// A packed bottom-up 24-bit bitmap of width x height: the 40-byte header, then the rows.
-std::unique_ptr<LibraryImage> CreateLibraryImage(int32_t width, int32_t height) {
+// The header of a packed bottom-up 24-bit bitmap of width x height.
+std::unique_ptr<LibraryImage> DescribeBitmap(int32_t width, int32_t height) {
     auto image = std::make_unique<LibraryImage>();
     const size_t pixelBytes = size_t(ZOvUrize::StrideOf(width)) * size_t(height);
-    image->bits.assign(kDibHeaderSize + pixelBytes, 0);
+    image->bits.assign(kDibHeaderSize, 0);
     uint8_t* h = image->bits.data();
     PutUint32(h, kDibHeaderSize);
     PutUint32(h + 4, uint32_t(width));
@@ -45,12 +46,6 @@ std::unique_ptr<LibraryImage> CreateLibraryImage(int32_t width, int32_t height) 
     h[14] = 24;  // bits per pixel
     PutUint32(h + 20, uint32_t(pixelBytes));
     return image;
-}
-
-ConstImageView ViewOf(const LibraryImage& image) {
-    const int32_t width = Int32At(image.bits.data() + 4);
-    return {image.bits.data() + kDibHeaderSize, width, Int32At(image.bits.data() + 8),
-            ZOvUrize::StrideOf(width), true};
 }
 
 enum class FileFormat { Jpeg, Bmp, Png, Tiff };
@@ -66,16 +61,21 @@ struct SaveRequest {
 constexpr SaveRequest kPlainJpeg{FileFormat::Jpeg};
 constexpr SaveRequest kPlainPng{FileFormat::Png};
 
-bool WriteLibraryImage(const std::string& path, const LibraryImage& image, const SaveRequest& request) {
+bool WriteView(const std::string& path, ConstImageView view, const SaveRequest& request,
+               const codec::RowHook& onRow) {
     ReplacingFile out(path);
     if (!out.file()) return false;
-    const ConstImageView view = ViewOf(image);
     bool ok = false;
     switch (request.format) {
-    case FileFormat::Jpeg: ok = codec::EncodeJpeg(out.file(), view, request.jpeg); break;
-    case FileFormat::Bmp: ok = codec::EncodeBmp(out.file(), view); break;
-    case FileFormat::Png: ok = codec::EncodePng(out.file(), view, request.interlace); break;
-    case FileFormat::Tiff: ok = codec::EncodeTiff(out.file(), view, request.compression); break;
+    case FileFormat::Jpeg: ok = codec::EncodeJpeg(out.file(), view, request.jpeg, onRow); break;
+    case FileFormat::Bmp:
+        // Written in one go; the rows are still reported, before it.
+        ok = true;
+        for (int32_t y = 0; ok && onRow && y < view.height; ++y) ok = onRow();
+        ok = ok && codec::EncodeBmp(out.file(), view);
+        break;
+    case FileFormat::Png: ok = codec::EncodePng(out.file(), view, request.interlace, onRow); break;
+    case FileFormat::Tiff: ok = codec::EncodeTiff(out.file(), view, request.compression, onRow); break;
     }
     return ok && out.Commit();
 }
@@ -84,29 +84,15 @@ bool HasPixels(const ZOvUrize& image, const uint8_t* source) {
     return source && image.width > 0 && image.height > 0;
 }
 
-// Copies the source buffer into the held bitmap; `stepPerRow` reports each row.
-void CopyIntoHeld(ZOvUrize& image, const uint8_t* source, bool stepPerRow) {
-    const size_t stride = size_t(image.Stride());
-    uint8_t* rows = image.dibHandle->bits.data() + kDibHeaderSize;
-    if (!stepPerRow) {
-        std::memcpy(rows, source, stride * size_t(image.height));
-        return;
-    }
-    for (int32_t y = 0; y < image.height; ++y) {
-        StepProgress(1);
-        std::memcpy(rows + size_t(y) * stride, source + size_t(y) * stride, stride);
-    }
-}
-
-// Builds the packed bitmap of `source` in dibHandle and writes it; `stepPerRow`
-// reports each row of the copy. After a failed write the bitmap stays held until the
-// next load or save, or the image's end, releases it.
+// Holds the bitmap header in dibHandle and writes `source` straight from its rows.
+// After a failed write the header stays held until the next load or save, or the
+// image's end, releases it.
 bool HoldAndWrite(ZOvUrize& image, const uint8_t* source, const std::string& path,
-                  const SaveRequest& request, bool stepPerRow) {
+                  const SaveRequest& request, const codec::RowHook& onRow) {
     try {
-        image.dibHandle = CreateLibraryImage(image.width, image.height);
-        CopyIntoHeld(image, source, stepPerRow);
-        if (!WriteLibraryImage(path, *image.dibHandle, request)) return false;
+        image.dibHandle = DescribeBitmap(image.width, image.height);
+        const ConstImageView view{source, image.width, image.height, image.Stride(), true};
+        if (!WriteView(path, view, request, onRow)) return false;
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -114,11 +100,26 @@ bool HoldAndWrite(ZOvUrize& image, const uint8_t* source, const std::string& pat
     return true;
 }
 
-// The result savers: no options asked.
+// The result savers: no options asked. `onRow` runs before each row is encoded.
 bool SaveWithoutAsking(ZOvUrize& image, const uint8_t* source, const std::string& path,
-                       const SaveRequest& request) {
+                       const SaveRequest& request, const codec::RowHook& onRow = {}) {
     image.dibHandle.reset();
-    return HasPixels(image, source) && HoldAndWrite(image, source, path, request, false);
+    return HasPixels(image, source) && HoldAndWrite(image, source, path, request, onRow);
+}
+
+// A PNG of a whole photo takes seconds: its save shows its progress by rows and stops
+// when the user aborts (the target then stays as it was).
+bool SaveWithProgress(ZOvUrize& image, const uint8_t* source, const std::string& path,
+                      const SaveRequest& request) {
+    if (!HasPixels(image, source)) return SaveWithoutAsking(image, source, path, request);
+    ProgressHost& host = progressHost();
+    host.BeginProgress();
+    host.SetStatusText(kStatusSaving + path + kStatusSavingEnd);
+    host.SetProgressRange(0, image.height);
+    return SaveWithoutAsking(image, source, path, request, [] {
+        StepProgress(1);
+        return PollCancel();
+    });
 }
 
 // The options of SaveFile and SaveMaskFile by type (0 JPEG, 1 BMP, 2 PNG, 3 TIFF),
@@ -167,7 +168,12 @@ bool SaveAsking(ZOvUrize& image, const uint8_t* source, const std::string& path,
     image.dibHandle.reset();
     if (type < 0 || type > 3 || !HasPixels(image, source)) return false;
     const std::optional<SaveRequest> request = AskRequest(type, mask);
-    return request && HoldAndWrite(image, source, path, *request, mask);
+    // Only the mask's save reports its rows.
+    const codec::RowHook stepRows = [] {
+        StepProgress(1);
+        return true;
+    };
+    return request && HoldAndWrite(image, source, path, *request, mask ? stepRows : codec::RowHook());
 }
 
 // The whole file, or nothing when it cannot be read (missing, a folder, unreadable).
@@ -210,15 +216,14 @@ bool ZOvUrize::LoadFile(const std::string& path) {
         const int32_t h = decoder->height();
         const size_t stride = size_t(StrideOf(w));
         const size_t rowBytes = size_t(w) * 3;
-        std::unique_ptr<uint8_t[]> pixels(new uint8_t[stride * size_t(h)]);
+        PixelBufferPtr pixels(NewPixelBuffer(stride * size_t(h)));
         for (int32_t y = 0; y < h; ++y) {
             if (!PollCancel()) return false;
             uint8_t* row = pixels.get() + size_t(h - 1 - y) * stride;
             if (!decoder->ReadRow(row)) return false;
             std::memset(row + rowBytes, 0, stride - rowBytes);
         }
-        delete[] currentPixels;
-        currentPixels = pixels.release();
+        ReplaceBuffer(currentPixels, pixels);
         width = w;
         height = h;
         bytesPerPixel = 3;
@@ -238,11 +243,11 @@ bool ZOvUrize::SaveOverJpeg(const std::string& path) {
 }
 
 bool ZOvUrize::SavePng(const std::string& path) {
-    return SaveWithoutAsking(*this, currentPixels, path, kPlainPng);
+    return SaveWithProgress(*this, currentPixels, path, kPlainPng);
 }
 
 bool ZOvUrize::SaveOverPng(const std::string& path) {
-    return SaveWithoutAsking(*this, overPixels, path, kPlainPng);
+    return SaveWithProgress(*this, overPixels, path, kPlainPng);
 }
 
 bool ZOvUrize::SaveFile(const std::string& path, int32_t type) {

@@ -6,8 +6,9 @@
 #include <optional>
 #include <vector>
 
-// A codec image: a packed 24-bit bottom-up bitmap, a 40-byte BITMAPINFOHEADER
-// followed by the padded rows, as the image class hands it to the encoders.
+// The codec image of a save: the 40-byte BITMAPINFOHEADER of a packed 24-bit
+// bottom-up bitmap. Its rows are the image's own buffer, which the encoders read in
+// place; nothing copies them.
 struct LibraryImage {
     std::vector<uint8_t> bits;
 };

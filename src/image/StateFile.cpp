@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "image/FileIo.h"
+#include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
 #include "platform/Progress.h"
 #include "resources/Strings.h"
@@ -38,13 +39,13 @@ std::pair<int32_t, int32_t> ReadStoredSize(const std::string& path) {
 
 // The rows of a whole state file, after its size has been checked against the limits
 // and against the file's length.
-std::unique_ptr<uint8_t[]> ReadStateFile(const std::string& path, int32_t& w, int32_t& h) {
+PixelBufferPtr ReadStateFile(const std::string& path, int32_t& w, int32_t& h) {
     ImageFile file(path, ImageFile::Read);
     ReadHeader(file, w, h);
     if (!IsStoredSizeValid(w, h)) file.Fail(kMsgStateFileBadSize);
     const int64_t size = int64_t(ZOvUrize::StrideOf(w)) * h;
     if (file.Size() < kHeaderBytes + size) file.Fail(kMsgFileTruncated);
-    std::unique_ptr<uint8_t[]> rows(new uint8_t[size_t(size)]);
+    PixelBufferPtr rows(NewPixelBuffer(size_t(size)));
     file.ReadExact(rows.get(), size_t(size), kMsgFileTruncated);
     return rows;
 }
@@ -53,9 +54,8 @@ std::unique_ptr<uint8_t[]> ReadStateFile(const std::string& path, int32_t& w, in
 // the other buffers keep their old size until the caller frees them.
 void LoadStateInto(ZOvUrize& img, uint8_t* ZOvUrize::*target, const std::string& path) {
     int32_t w = 0, h = 0;
-    std::unique_ptr<uint8_t[]> rows = ReadStateFile(path, w, h);
-    delete[] (img.*target);
-    img.*target = rows.release();
+    PixelBufferPtr rows = ReadStateFile(path, w, h);
+    ReplaceBuffer(img.*target, rows);
     img.width = w;
     img.height = h;
     img.bytesPerPixel = 3;
@@ -116,13 +116,14 @@ void ZOvUrize::LoadBaseFile(const std::string& path) {
     const size_t size = BufferSize();
     if (file.Size() < int64_t(size)) file.Fail(kMsgFileTruncated);
     // Rows go to a scratch buffer first so that a failing read leaves the base intact.
-    std::unique_ptr<uint8_t[]> rows(new uint8_t[size]);
+    PixelBufferPtr rows(NewPixelBuffer(size));
     const int32_t stride = Stride();
     for (int32_t y = 0; y < height; ++y) {
         StepProgress(1);
         file.ReadExact(rows.get() + size_t(y) * stride, size_t(stride), kMsgFileTruncated);
     }
     if (basePixels) {
+        MakeWritableForOverwrite(basePixels, size);
         if (size) std::memcpy(basePixels, rows.get(), size);
     } else {
         basePixels = rows.release();

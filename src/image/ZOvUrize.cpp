@@ -117,8 +117,12 @@ void ZOvUrize::CopyToMask() {
 void ZOvUrize::CopyBaseToOver() {
     if (!basePixels) return;
     const size_t size = BufferSize();
-    // An existing over layer keeps its buffer; only its bytes change.
-    if (!overPixels) overPixels = new uint8_t[size];
+    // An existing over layer keeps its buffer (unless it shares its pixels); only its
+    // bytes change.
+    if (!overPixels)
+        overPixels = NewPixelBuffer(size);
+    else
+        MakeWritableForOverwrite(overPixels, size);
     if (size) std::memcpy(overPixels, basePixels, size);
 }
 
@@ -183,6 +187,7 @@ void ZOvUrize::SetMaskGradationH(int32_t startColumn, int32_t endColumn, uint8_t
 
 void ZOvUrize::InvertMask() {
     if (!maskPixels) return;
+    MakeWritable(maskPixels, BufferSize());
     const int32_t stride = Stride();
     const size_t rowBytes = size_t(std::max(width, 0)) * 3;
     for (int32_t y = 0; y < height; ++y) {
@@ -230,7 +235,7 @@ void CompositeRow(const uint8_t* base, const uint8_t* over, const uint8_t* mask,
 }  // namespace
 
 void ZOvUrize::Composite() {
-    if (!currentPixels) currentPixels = NewZeroedBuffer(BufferSize());
+    EnsureWritable(currentPixels, BufferSize());
     ProgressHost& host = progressHost();
     const int32_t stride = Stride();
     const size_t rowBytes = size_t(std::max(width, 0)) * 3;

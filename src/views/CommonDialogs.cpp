@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
+
+#include "app/TavrelApp.h"
 
 namespace {
 
@@ -47,22 +51,60 @@ QString DialogFilter(const QString& filter) {
     return entries.join(";;");
 }
 
-QString ChooseOpenFile(const QString& filter, QWidget* parent) {
-    if (FileHook()) return FileHook()(false, filter, QString());
-    QFileDialog dialog(ParentOr(parent), QString(), QString(), DialogFilter(filter));
+QString DialogStartFolder() {
+    const QString remembered =
+        GetProfileString(QString::fromUtf8(kLastFolderSection), QString::fromUtf8(kLastFolderKey));
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) return QDir::cleanPath(remembered);
+    return CTavrelApp::StartFolder.isEmpty() ? QDir::currentPath() : CTavrelApp::StartFolder;
+}
+
+void RememberDialogFolder(const QString& chosenPath) {
+    if (chosenPath.isEmpty()) return;
+    WriteProfileString(QString::fromUtf8(kLastFolderSection), QString::fromUtf8(kLastFolderKey),
+                       QFileInfo(chosenPath).absolutePath());
+}
+
+namespace {
+
+// The dialog's answer: the first selected file, its folder remembered; empty on Cancel.
+QString RunFileDialog(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    const QString path = dialog.selectedFiles().first();
+    RememberDialogFolder(path);
+    return path;
+}
+
+}  // namespace
+
+QString ChooseOpenFile(const QString& filter, QWidget* parent, const QString& folder) {
+    if (FileHook()) {
+        const QString path = FileHook()(false, filter, QString());
+        RememberDialogFolder(path);
+        return path;
+    }
+    QFileDialog dialog(ParentOr(parent), QString(), folder.isEmpty() ? DialogStartFolder() : folder,
+                       DialogFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().first();
+    return RunFileDialog(dialog);
 }
 
 QString ChooseSaveFile(const QString& filter, const QString& name, QWidget* parent) {
-    if (FileHook()) return FileHook()(true, filter, name);
-    QFileDialog dialog(ParentOr(parent), QString(), name, DialogFilter(filter));
+    if (FileHook()) {
+        const QString path = FileHook()(true, filter, name);
+        RememberDialogFolder(path);
+        return path;
+    }
+    // A bare name goes in the folder last used; a path keeps the folder it names.
+    const QString folder = DialogStartFolder();
+    const QString proposal = name.isEmpty()             ? QString()
+                             : QDir::isAbsolutePath(name) ? name
+                                                          : QDir(folder).filePath(name);
+    QFileDialog dialog(ParentOr(parent), QString(), proposal.isEmpty() ? folder : proposal, DialogFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    if (!proposal.isEmpty()) dialog.selectFile(proposal);
     // The caller asks before it writes over a file.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().first();
+    return RunFileDialog(dialog);
 }

@@ -2,6 +2,11 @@
 // dialogs. Filters are written as the string table holds them,
 // "text|patterns|text|patterns||" with patterns separated by ";". Tests (and anything
 // headless) may install hooks that answer in place of the modal dialogs.
+//
+// As the platform's common dialogs do, the file dialogs start in the folder last used
+// in any of them (one folder for all, kept in the profile as "frame"/"last_folder"),
+// unless the caller names a folder; a remembered folder that no longer exists gives
+// way to the folder the program started in.
 #pragma once
 
 #include <QString>
@@ -16,18 +21,34 @@ class QWidget;
 std::optional<RgbBytes> ChooseColor(RgbBytes initial, QWidget* parent = nullptr);
 
 // The file dialog for opening an existing file (no default extension, no initial
-// name); the chosen path, or an empty string on Cancel.
-QString ChooseOpenFile(const QString& filter, QWidget* parent = nullptr);
-// The file dialog for saving, proposing `name`; an existing file is not confirmed
-// here (the caller asks). The chosen path, or an empty string on Cancel.
+// name), started in `folder` or, when that is empty, in DialogStartFolder(); the
+// chosen path (whose folder is remembered), or an empty string on Cancel.
+QString ChooseOpenFile(const QString& filter, QWidget* parent = nullptr, const QString& folder = QString());
+// The file dialog for saving, proposing `name`: an absolute path names its folder,
+// a bare name is proposed in DialogStartFolder(). An existing file is not confirmed
+// here (the caller asks). The chosen path (whose folder is remembered), or an empty
+// string on Cancel.
 QString ChooseSaveFile(const QString& filter, const QString& name, QWidget* parent = nullptr);
+
+// The folder a file dialog starts in when its caller names none: the folder last
+// used in a file dialog, or the start folder (CTavrelApp::StartFolder, the working
+// directory when that is not set) when none is remembered or it no longer exists.
+QString DialogStartFolder();
+// Remembers the folder of `chosenPath`, a file chosen in a file dialog, as the one the
+// next file dialog starts in; an empty path changes nothing.
+void RememberDialogFolder(const QString& chosenPath);
+// Where that folder is kept in the profile.
+inline constexpr const char* kLastFolderSection = "frame";
+inline constexpr const char* kLastFolderKey = "last_folder";
 
 // The filter in the file dialog's own notation: "text (patterns);;text (patterns)",
 // each pattern also in capitals, since file names on this system are case-sensitive.
 QString DialogFilter(const QString& filter);
 
 // Hooks answering every colour or file dialog; an empty function restores the real
-// dialogs. `forSaving` tells the save dialog from the open dialog.
+// dialogs. `forSaving` tells the save dialog from the open dialog; `name` is the
+// caller's proposal as it was given (DialogStartFolder() tells where the dialog would
+// start). A path the file hook answers counts as chosen: its folder is remembered.
 using ColorDialogHook = std::function<std::optional<RgbBytes>(RgbBytes initial)>;
 void setColorDialogHook(ColorDialogHook hook);
 using FileDialogHook = std::function<QString(bool forSaving, const QString& filter, const QString& name)>;

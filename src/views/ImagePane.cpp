@@ -71,6 +71,15 @@ CImagePane::~CImagePane() {
 
 void CImagePane::SetRepaintRecorder(RepaintRecorder recorder) { Recorder() = std::move(recorder); }
 
+void CImagePane::OnInitialUpdate() {
+    // The mode is kept: a fit pane stays fit, so its scale is the fit scale (never 1
+    // with fit-to-window checked, which would show the photo cut at 1:1 without
+    // scroll bars).
+    UpdateScale();
+    UpdateScrollSizes();
+    InvalidateAll();
+}
+
 // ---- geometry ----
 
 qreal CImagePane::DevicePixelRatio() const { return viewport()->devicePixelRatioF(); }

@@ -42,6 +42,11 @@ public:
     CImagePane(const PaneCommandIds& ids, QWidget* parent = nullptr);
     ~CImagePane() override;
 
+    // The initial update (a new document, an opened or dropped file, the start): the
+    // scale and scroll range brought into line with the pane's mode as it stands, the
+    // fit scale in fit mode, 1 and the image's scroll range at 1:1, and a repaint.
+    virtual void OnInitialUpdate();
+
     // ---- geometry ----
     // Recomputes Scale: 1.0 at 1:1 or without an image, else the smaller of the
     // client-to-image ratios of width and height (the width ratio on a tie).

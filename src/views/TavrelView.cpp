@@ -26,8 +26,9 @@ CTavrelView::~CTavrelView() {
 }
 
 void CTavrelView::OnInitialUpdate() {
-    UpdateScrollSizes();
-    Scale = 1.0f;
+    // The pane starts at 1:1, where this is Scale 1; a pane the user has put in fit
+    // mode keeps that mode and its fit scale.
+    CImagePane::OnInitialUpdate();
     CaptureRect = CRect(0, 0, 300, 240);
     CaptureInterval = 1000;
     CaptureMaxMinutes = 10;

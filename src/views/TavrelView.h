@@ -18,8 +18,9 @@ public:
     explicit CTavrelView(QWidget* parent = nullptr);
     ~CTavrelView() override;
 
-    // Settings back to their start values (run when the frame first shows its panes).
-    void OnInitialUpdate();
+    // The panes' initial update (scale and scroll range agreeing with the mode), then
+    // the capture settings back to their start values.
+    void OnInitialUpdate() override;
 
     // The processing window: shown (made on first use), hidden; the abort button's
     // message. Hiding and the abort both clear the document's busy flag.

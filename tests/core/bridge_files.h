@@ -14,6 +14,7 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
 #include "support/TempDir.h"
 
@@ -100,7 +101,7 @@ inline bool PaddingIsZero(const ZOvUrize& img) {
 }
 
 inline void SetCurrent(ZOvUrize& img, const Picture& p) {
-    delete[] img.currentPixels;
+    ReleaseBuffer(img.currentPixels);
     img.currentPixels = NewBuffer(p);
     img.width = p.width;
     img.height = p.height;

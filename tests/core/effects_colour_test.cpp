@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Members, OverLayerMissing, ::testing::ValuesIn(kOverCas
 
 TEST(EffectContract, MissingBaseLeavesTheImageAlone) {
     auto im = SeededImage(2, 2);
-    delete[] im->basePixels;
+    ReleaseBuffer(im->basePixels);
     im->basePixels = nullptr;
     im->ChangeRGB(1, 1, 1);
     im->ChangeCMY(1, 1, 1);

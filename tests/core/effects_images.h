@@ -10,6 +10,7 @@
 
 #include "image/ImageView.h"
 #include "image/Random.h"
+#include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
 
 namespace effects_test {
@@ -47,7 +48,7 @@ inline uint8_t* NewSeededBuffer(const ZOvUrize& im, uint32_t seed) {
 // An image whose base holds seeded pixels; no other buffer.
 inline std::unique_ptr<ZOvUrize> SeededImage(int w, int h, uint32_t seed = 1) {
     auto im = std::make_unique<ZOvUrize>(w, h, 0, 0, 0);
-    delete[] im->basePixels;
+    ReleaseBuffer(im->basePixels);
     im->basePixels = NewSeededBuffer(*im, seed);
     return im;
 }

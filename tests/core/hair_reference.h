@@ -16,6 +16,7 @@
 
 #include "region_reference.h"
 #include "hair/HairSimulation.h"
+#include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
 #include "platform/Progress.h"
 
@@ -77,7 +78,7 @@ struct Buffers {
         if ((hasOver = img.overPixels != nullptr)) over.assign(img.overPixels, img.overPixels + size);
     }
     void Restore(ZOvUrize& img) const {
-        delete[] img.currentPixels;
+        ReleaseBuffer(img.currentPixels);
         img.currentPixels = nullptr;
         img.FreeOver();
         if (hasCurrent) {
@@ -121,7 +122,7 @@ inline HairResult Simulate(ZOvUrize& img, const std::vector<CPoint>& userPoints,
     const Buffers before(img);
     const size_t size = img.BufferSize();
     img.FreeOver();
-    delete[] img.currentPixels;
+    ReleaseBuffer(img.currentPixels);
     img.overPixels = new uint8_t[size];
     std::memcpy(img.overPixels, base, size);
     img.currentPixels = new uint8_t[size];
@@ -232,7 +233,7 @@ inline HairResult PaintFlat(ZOvUrize& img, const Flipped& outline, uint8_t red, 
     const size_t size = img.BufferSize();
     const size_t stride = static_cast<size_t>(img.Stride());
     img.FreeOver();
-    delete[] img.currentPixels;
+    ReleaseBuffer(img.currentPixels);
     img.overPixels = new uint8_t[size]();
     for (int32_t y = 0; y < img.height; ++y) {
         for (int32_t x = 0; x < img.width; ++x) {
@@ -272,7 +273,7 @@ inline HairResult CutOut(ZOvUrize& img, const Flipped& outline, uint8_t red, uin
     img.width = box.Width();
     img.height = box.Height();
     img.FreeOver();
-    delete[] img.currentPixels;
+    ReleaseBuffer(img.currentPixels);
     img.currentPixels = new uint8_t[img.BufferSize()]();
     const size_t stride = static_cast<size_t>(img.Stride());
     for (int32_t i = 0; i < img.height; ++i) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
 #include "platform/FileError.h"
 #include "support/RecordingHost.h"
@@ -26,7 +27,7 @@ void GiveCurrent(ZOvUrize& img, int w, int h, uint8_t seed) {
     img.width = w;
     img.height = h;
     img.bytesPerPixel = 3;
-    delete[] img.currentPixels;
+    ReleaseBuffer(img.currentPixels);
     img.currentPixels = new uint8_t[img.BufferSize()];
     for (size_t i = 0; i < img.BufferSize(); ++i) img.currentPixels[i] = uint8_t(seed + i);
 }

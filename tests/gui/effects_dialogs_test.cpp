@@ -25,6 +25,7 @@
 #include "effects/colour/HistogramDlg.h"
 #include "effects/colour/ToneDlg.h"
 #include "image/Random.h"
+#include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
 #include "shell_fixture.h"
 
@@ -35,7 +36,7 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 // A photo-like picture: gradients with seeded noise, in the current buffer only.
 std::unique_ptr<ZOvUrize> Photo(int w = 400, int h = 300) {
     auto im = std::make_unique<ZOvUrize>(w, h, 0, 0, 0);
-    delete[] im->basePixels;
+    ReleaseBuffer(im->basePixels);
     im->basePixels = nullptr;
     im->currentPixels = new uint8_t[im->BufferSize()]();
     EffectRandom random;

@@ -3,15 +3,18 @@
 // files, result exports and cut-outs, the enabling rules and the busy refusal.
 #include <QApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 #include <deque>
 #include <memory>
 
 #include "hair/HairCommands.h"
 #include "hair/HairSimulation.h"
 #include "hair/PointSet.h"
+#include "image/PixelBuffers.h"
 #include "hair_fixture.h"
 #include "platform/FrameProgressHost.h"
 #include "platform/Progress.h"
@@ -44,8 +47,10 @@ public:
                                                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
         }
         FrameProgressHost::PumpMessages();
+        peakPixelBytes = std::max(peakPixelBytes, PixelBytesHeld());
     }
     int pumps = 0;
+    size_t peakPixelBytes = 0;
     int clickAt = -1;
 };
 
@@ -464,4 +469,85 @@ TEST_F(HairCommandsTest, AbortedCutOutSavesNothingAndGivesTheSpareImageBackItsPh
     EXPECT_EQ(doc->SpareImage->basePixels, nullptr);
     EXPECT_EQ(Bytes(*doc->SpareImage, doc->SpareImage->currentPixels), Bytes(photo, photo.currentPixels));
     ExpectIdle();
+}
+
+TEST_F(HairCommandsTest, PngSavesStepTheBarAndStopAtAbortLeavingTheTarget) {
+    ASSERT_TRUE(Run(ID_RUN_HAIR_SIMULATION));
+    const std::vector<uint8_t> previous = {'o', 'l', 'd'};
+    const std::string right = files.path("right.PNG"), centre = files.path("centre.png"),
+                      cut = files.path("cut.png");
+    for (const std::string& p : {right, centre, cut}) WriteAllBytes(p, previous);
+    env.answer = IDYES;
+
+    // Uninterrupted, the bar goes over every row.
+    answers = {Path("right.PNG")};
+    ASSERT_TRUE(Run(ID_SAVE_RIGHT_PNG));
+    EXPECT_TRUE(hairtest::SameAsImage(*doc->WorkImage, doc->WorkImage->currentPixels, QImage(Path("right.PNG"))));
+    EXPECT_EQ(TheMainFrame->GetProgressPos(), kH);
+    WriteAllBytes(right, previous);
+
+    // "中止" while the rows go out: the file that was there stays, and only the abort
+    // is reported.
+    struct Case {
+        int id;
+        const std::string* path;
+    };
+    for (const Case c : {Case{ID_SAVE_RIGHT_PNG, &right}, Case{ID_SAVE_CENTER_PNG, &centre},
+                         Case{ID_CUT_OUT_PNG, &cut}}) {
+        env.messages.clear();
+        answers = {QString::fromStdString(*c.path)};
+        const int before = host.pumps;
+        // The cut-out polls its rows first, then saves.
+        host.clickAt = before + (c.id == ID_CUT_OUT_PNG ? kH + 10 : 10);
+        ASSERT_TRUE(Run(c.id));
+        EXPECT_GT(host.pumps, before + 5) << c.id;
+        EXPECT_EQ(ReadAllBytes(*c.path), previous) << c.id;
+        ASSERT_FALSE(env.messages.empty()) << c.id;
+        EXPECT_EQ(env.messages.back(), QString::fromUtf8(kMsgAborted)) << c.id;
+        EXPECT_EQ(std::count(env.messages.begin(), env.messages.end(), QString::fromUtf8(kMsgCannotSave)), 0);
+        ExpectIdle();
+    }
+    // No temporary is left beside the targets: the photo and the three files only.
+    EXPECT_EQ(QDir(Path("")).entryList(QDir::Files).size(), 4);
+}
+
+TEST_F(HairCommandsTest, SlotsHoldOnePhotoUntilARunWritesItsTwoResults) {
+    // Large enough for its buffers to be shared.
+    constexpr int w = 800, h = 600;
+    std::unique_ptr<ZOvUrize> big(hairtest::MakePortrait(w, h));
+    setProgressHost(nullptr);  // a save outside any operation of the document
+    ASSERT_TRUE(big->SavePng(files.path("big.png")));
+    host.Install();
+    const size_t one = big->BufferSize();
+    big.reset();
+    const size_t small = size_t(ZOvUrize::StrideOf(kW)) * kH;
+    // What the fixture's small photo holds: photo, work image, over layer and spare.
+    const size_t baseline = PixelBytesHeld() - 4 * small;
+
+    ASSERT_TRUE(doc->LoadPhoto(files.path("big.png")));
+    ZOvUrize& work = *doc->WorkImage;
+    EXPECT_EQ(PixelBytesHeld() - baseline, one);
+    EXPECT_EQ(work.currentPixels, doc->PhotoImage->currentPixels);
+    EXPECT_EQ(work.overPixels, doc->PhotoImage->currentPixels);
+    EXPECT_EQ(doc->SpareImage->currentPixels, doc->PhotoImage->currentPixels);
+    const std::vector<uint8_t> photo = Bytes(*doc->PhotoImage, doc->PhotoImage->currentPixels);
+
+    for (const CPoint& p : hairtest::HairOutline(w, h)) doc->AddPoint(p.x, p.y, 255, 255, 255);
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(Run(ID_RUN_HAIR_SIMULATION));
+        ASSERT_EQ(doc->HasResult, 1);
+        // The backup shares the photo; the two results are the work image's own.
+        EXPECT_EQ(work.basePixels, doc->PhotoImage->currentPixels) << run;
+        EXPECT_EQ(PixelBytesHeld() - baseline, 3 * one) << run;
+        EXPECT_EQ(Bytes(*doc->PhotoImage, doc->PhotoImage->currentPixels), photo) << run;
+        EXPECT_EQ(Bytes(*doc->SpareImage, doc->SpareImage->currentPixels), photo) << run;
+        EXPECT_NE(Bytes(work, work.overPixels), photo) << run;
+    }
+
+    // The next photo is decoded beside the old set, never more.
+    host.peakPixelBytes = 0;
+    ASSERT_TRUE(doc->LoadPhoto(photoPath));
+    EXPECT_GT(host.peakPixelBytes, baseline + 3 * one);
+    EXPECT_LE(host.peakPixelBytes, baseline + 3 * one + small);
+    EXPECT_EQ(PixelBytesHeld() - baseline, 4 * small);
 }

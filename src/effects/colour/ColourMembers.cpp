@@ -66,7 +66,7 @@ void ZOvUrize::ColorAverage(uint8_t red, uint8_t green, uint8_t blue) {
 
 void ZOvUrize::ChangeOverRGB(short red, short green, short blue) {
     if (!OverPresent(*this, kMsgNoOverChangeOverRGB)) return;
-    const ImageView over = effect::ViewOf(overPixels, *this);
+    const ImageView over = effect::OverView(*this);
     ShiftInto(over, over, {red, green, blue}, {});
     overChanged = 1;
 }
@@ -94,14 +94,14 @@ void ZOvUrize::ChangeOverCMY(short cyan, short magenta, short yellow) {
 
 void ZOvUrize::ChangeOverHSB(short hue, short sat, short bri) {
     if (!OverPresent(*this, kMsgNoOverChangeOverHSB)) return;
-    const ImageView over = effect::ViewOf(overPixels, *this);
+    const ImageView over = effect::OverView(*this);
     colour::ShiftHueSatBri(over, over, hue, sat, bri, luma::kPi, {});
     overChanged = 1;
 }
 
 void ZOvUrize::ColorOverAverage(uint8_t red, uint8_t green, uint8_t blue) {
     if (!OverPresent(*this, kMsgNoOverColorOverAverage)) return;
-    const ImageView over = effect::ViewOf(overPixels, *this);
+    const ImageView over = effect::OverView(*this);
     ShiftInto(over, over, TowardsTarget(colour::ChannelMeans(over), red, green, blue), {});
     overChanged = 1;
 }
