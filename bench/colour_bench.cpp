@@ -1,11 +1,21 @@
 // Colour adjustments and levels on a 24-megapixel image, beside a plain copy of the
-// same bytes: the point operations should stay within a few copies' time.
+// same bytes: the point operations should stay within a few copies' time. The hue
+// shift and the table operations also run per thread count, cache and path, beside
+// OpenCV's LUT and its BGR -> HSV -> BGR round trip at the same thread count.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
 
+#ifdef SORVANE_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+#include "effects/Parallel.h"
+#include "effects/colour/ColourKernels.h"
 #include "image/Random.h"
 #include "image/ZOvUrize.h"
 
@@ -54,8 +64,138 @@ void BM_ConvertToGray(benchmark::State& s) { Run(s, [](ZOvUrize& im) { im.Conver
 void BM_ConvertToTwoTone(benchmark::State& s) { Run(s, [](ZOvUrize& im) { im.ConvertToTwoTone(128); }); }
 void BM_ChangeHSB(benchmark::State& s) { Run(s, [](ZOvUrize& im) { im.ChangeHSB(30, 10, -5); }); }
 
+// A photo-like picture of the same size (the pattern of the benchmark photo without
+// its JPEG round trip): gradients, soft blobs and fine noise, so the number of
+// distinct colours is that of a photo, not of random bytes.
+ZOvUrize& PhotoLike() {
+    static std::unique_ptr<ZOvUrize> image = [] {
+        auto im = std::make_unique<ZOvUrize>(kWidth, kHeight, 0, 0, 0);
+        uint32_t noise = 12345;
+        for (int y = 0; y < kHeight; ++y) {
+            uint8_t* row = im->basePixels + static_cast<size_t>(y) * im->Stride();
+            for (int x = 0; x < kWidth; ++x) {
+                noise = noise * 1103515245u + 12345u;
+                const int n = static_cast<int>(noise >> 27) - 16;
+                const int dx = x % 900 - 450, dy = y % 700 - 350;
+                const int blob = dx * dx + dy * dy < 200 * 200 ? 60 : 0;
+                row[3 * x + 2] = static_cast<uint8_t>(std::clamp(x / 30 + blob + n, 0, 255));
+                row[3 * x + 1] = static_cast<uint8_t>(std::clamp(y / 20 + n, 0, 255));
+                row[3 * x] = static_cast<uint8_t>(std::clamp(120 + (x + y) / 100 - blob + n, 0, 255));
+            }
+        }
+        im->currentPixels = new uint8_t[im->BufferSize()]();
+        return im;
+    }();
+    return *image;
+}
+
+ZOvUrize& Picture(int64_t which) { return which ? Photo() : PhotoLike(); }
+
+struct ThreadScope {
+    explicit ThreadScope(int n) {
+        effect::SetParallelThreads(n);
+#ifdef SORVANE_HAVE_OPENCV
+        cv::setNumThreads(n);
+#endif
+    }
+    ~ThreadScope() {
+        effect::SetParallelThreads(0);
+        colour::SetHsbCache(colour::HsbCache::Automatic);
+        colour::SetTablePath(colour::TablePath::Automatic);
+    }
+};
+
+ImageView CurrentOf(ZOvUrize& im) { return {im.currentPixels, im.width, im.height, im.Stride(), true}; }
+ConstImageView BaseOf(ZOvUrize& im) { return {im.basePixels, im.width, im.height, im.Stride(), true}; }
+
+// Args: threads, cache (0 none, 1 table), picture (0 photo-like, 1 random bytes).
+void BM_HsbShift(benchmark::State& state) {
+    ThreadScope threads(static_cast<int>(state.range(0)));
+    colour::SetHsbCache(state.range(1) ? colour::HsbCache::Table : colour::HsbCache::None);
+    ZOvUrize& im = Picture(state.range(2));
+    for (auto _ : state) {
+        colour::ShiftHueSatBri(BaseOf(im), CurrentOf(im), 30, 10, -5);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(im.BufferSize()));
+}
+
+// Args: threads, path (0 plain, 1 AVX2, 2 VBMI), tables (0 three different, 1 one for all).
+void BM_TablePath(benchmark::State& state) {
+    ThreadScope threads(static_cast<int>(state.range(0)));
+    const colour::TablePath path = state.range(1) == 0   ? colour::TablePath::Plain
+                                   : state.range(1) == 1 ? colour::TablePath::Avx2
+                                                         : colour::TablePath::Vbmi;
+    if (!colour::SetTablePath(path)) return state.SkipWithError("the processor lacks this path");
+    const colour::ChannelTable a = colour::GammaTable(2.2), b = colour::ShiftTable(40), c = colour::InvertTable();
+    const bool one = state.range(2) != 0;
+    ZOvUrize& im = Photo();
+    for (auto _ : state) {
+        colour::ApplyTables(BaseOf(im), CurrentOf(im), &a, one ? &a : &b, one ? &a : &c);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(im.BufferSize()));
+}
+
+// Arg: threads. The copy spread over rows as the tables are.
+void BM_CopyRows(benchmark::State& state) {
+    ThreadScope threads(static_cast<int>(state.range(0)));
+    ZOvUrize& im = Photo();
+    for (auto _ : state) {
+        effect::ForEachRowBand(im.height, {}, [&](int32_t first, int32_t end) {
+            const size_t stride = static_cast<size_t>(im.Stride());
+            std::memcpy(im.currentPixels + first * stride, im.basePixels + first * stride, (end - first) * stride);
+        });
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(im.BufferSize()));
+}
+
+#ifdef SORVANE_HAVE_OPENCV
+cv::Mat MatOf(uint8_t* pixels, ZOvUrize& im) { return cv::Mat(im.height, im.width, CV_8UC3, pixels, im.Stride()); }
+
+// Arg: threads.
+void BM_OpenCvLut(benchmark::State& state) {
+    ThreadScope threads(static_cast<int>(state.range(0)));
+    ZOvUrize& im = Photo();
+    const colour::ChannelTable a = colour::GammaTable(2.2), b = colour::ShiftTable(40), c = colour::InvertTable();
+    cv::Mat lut(1, 256, CV_8UC3);
+    for (int v = 0; v < 256; ++v) lut.at<cv::Vec3b>(0, v) = {c[v], b[v], a[v]};
+    cv::Mat src = MatOf(im.basePixels, im), dst = MatOf(im.currentPixels, im);
+    for (auto _ : state) {
+        cv::LUT(src, lut, dst);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(im.BufferSize()));
+}
+
+// Args: threads, picture.
+void BM_OpenCvHsvRoundTrip(benchmark::State& state) {
+    ThreadScope threads(static_cast<int>(state.range(0)));
+    ZOvUrize& im = Picture(state.range(1));
+    cv::Mat src = MatOf(im.basePixels, im), dst = MatOf(im.currentPixels, im), hsv;
+    for (auto _ : state) {
+        cv::cvtColor(src, hsv, cv::COLOR_BGR2HSV);
+        cv::cvtColor(hsv, dst, cv::COLOR_HSV2BGR);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(im.BufferSize()));
+}
+#endif
+
 }  // namespace
 
+BENCHMARK(BM_HsbShift)
+    ->ArgsProduct({{1, 8}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK(BM_TablePath)->ArgsProduct({{1, 8}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyRows)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+#ifdef SORVANE_HAVE_OPENCV
+BENCHMARK(BM_OpenCvLut)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCvHsvRoundTrip)->ArgsProduct({{1, 8}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeRGB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeBrightness)->Unit(benchmark::kMillisecond);

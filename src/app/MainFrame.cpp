@@ -80,9 +80,11 @@ CMainFrame::CMainFrame() {
     TheMainFrame = this;
     RegisterCommands();
     CommandRegistry::Instance().SetTarget(CommandLevel::Frame, &commands_);
+    if (TheDoc) TheDoc->Subscribe(this);
 }
 
 CMainFrame::~CMainFrame() {
+    if (TheDoc) TheDoc->Unsubscribe(this);
     CommandRegistry& registry = CommandRegistry::Instance();
     if (registry.Target(CommandLevel::Frame) == &commands_)
         registry.SetTarget(CommandLevel::Frame, nullptr);
@@ -204,6 +206,34 @@ int CMainFrame::GetHistoryItemCount() const { return history_->ItemCount(); }
 bool CMainFrame::IsHistoryItemSelected(int row) const { return history_->IsItemSelected(row); }
 void CMainFrame::ClearHistoryList() { history_->Clear(); }
 void CMainFrame::AddHistoryText(const QString& text) { history_->InsertItem(text, 0); }
+
+void CMainFrame::OnDocumentChanged(const DocEvent& event) {
+    switch (event.change) {
+    case DocChange::CommandStates:
+        RefreshCommandStates();
+        return;
+    default:
+        break;
+    }
+    // The history rows exist from Create on.
+    if (!history_) return;
+    switch (event.change) {
+    case DocChange::HistoryStepInserted:
+        InsertStepItem(QString::fromStdString(event.text), event.index);
+        break;
+    case DocChange::HistoryStepDeleted:
+        DeleteStepItem(event.index);
+        break;
+    case DocChange::HistoryStepSelected:
+        SelectStepItem(event.index);
+        break;
+    case DocChange::HistoryText:
+        AddHistoryText(QString::fromStdString(event.text));
+        break;
+    default:
+        break;
+    }
+}
 
 int CMainFrame::InsertStepItem(const QString& caption, int step) { return history_->InsertStep(step, caption); }
 void CMainFrame::SelectStepItem(int step) { history_->SelectStep(step); }

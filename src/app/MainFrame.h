@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/HistoryList.h"
+#include "document/DocumentEvents.h"
 #include "platform/Commands.h"
 #include "platform/FrameProgressHost.h"
 
@@ -35,11 +36,15 @@ struct SplitterLayout {
 };
 SplitterLayout ComputeSplitterLayout(QSize screen);
 
-class CMainFrame : public QMainWindow, public ProgressFrame {
+// Subscribes to the document while it lives: its history rows and the command states
+// follow what the document announces.
+class CMainFrame : public QMainWindow, public ProgressFrame, public DocumentObserver {
     Q_OBJECT
 public:
     CMainFrame();
     ~CMainFrame() override;
+
+    void OnDocumentChanged(const DocEvent& event) override;
 
     // Builds the bars and the splitter, sized for `screen` (the primary screen's
     // available size in the program); false when a part cannot be made.

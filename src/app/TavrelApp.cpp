@@ -14,6 +14,7 @@
 #include <QTranslator>
 
 #include "app/MainFrame.h"
+#include "commands/CommandFrame.h"
 #include "document/TavrelDoc.h"
 #include "image/ImagingLibrary.h"
 #include "image/SaveOptionDialogs.h"
@@ -116,6 +117,8 @@ bool CTavrelApp::InitInstance(const QStringList& arguments, const QString& serve
 bool CTavrelApp::CreateDocumentAndFrame(QSize screen) {
     doc_ = std::make_unique<CTavrelDoc>();
     doc_->OnNewDocument();
+    // The editor's effect commands, routed through the document's command map.
+    RegisterEditorCommands(*doc_, doc_->Commands());
     frame_ = std::make_unique<CMainFrame>();
     if (!frame_->Create(screen)) return false;
     connect(frame_.get(), &CMainFrame::filesDropped, this, [this](const QStringList& paths) {

@@ -2,6 +2,7 @@
 // selected point, the band around a segment that the panes hit-test and repaint, and
 // the commands that recolour, copy or delete points and set the line-click
 // sensitivity.
+#include <QApplication>
 #include <algorithm>
 
 #include "document/OutlineGeometry.h"
@@ -9,10 +10,8 @@
 #include "image/ZOvUrize.h"
 #include "resources/CommandIds.h"
 #include "views/CommonDialogs.h"
-#include "views/ImagePane.h"
 #include "views/LimitDistanceDlg.h"
 #include "views/PaneMenus.h"
-#include "views/TavrelView.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ int32_t CTavrelDoc::InsertPoint(int32_t x, int32_t y, uint8_t r, uint8_t g, uint
     SelectedPoint = index;
     // The number of points decides what the run, save and delete commands allow; the
     // toolbar shows it at once, not only when a menu opens.
-    RefreshCommandStates();
+    Announce(DocChange::CommandStates);
     return Count(*this);
 }
 
@@ -51,7 +50,7 @@ int32_t CTavrelDoc::DeletePoint(int32_t index) {
         SelectedPoint = -1;
     else if (SelectedPoint > index)
         --SelectedPoint;
-    RefreshCommandStates();
+    Announce(DocChange::CommandStates);
     return Count(*this);
 }
 
@@ -72,7 +71,7 @@ void CTavrelDoc::RemoveAllPoints() {
     PointG.clear();
     PointB.clear();
     SelectedPoint = -1;
-    RefreshCommandStates();
+    Announce(DocChange::CommandStates);
 }
 
 void CTavrelDoc::BuildSegmentRegion(int32_t i, int32_t w, bool makeRegion) {
@@ -115,10 +114,10 @@ void CTavrelDoc::OnDeleteAllPoints() {
         RestoreWorkImage();
         WorkImage->CopyToOver();
     }
-    InvalidateImagePanes();
+    Announce(DocChange::WholeImage);
     HasResult = 0;
-    if (TheLeftView) TheLeftView->DoubleClicked = TheLeftView->OutlineRefined = 0;
-    RefreshCommandStates();
+    Announce(DocChange::OutlineCleared);
+    Announce(DocChange::CommandStates);
 }
 
 void CTavrelDoc::OnPointColor() {
@@ -130,7 +129,7 @@ void CTavrelDoc::OnPointColor() {
     std::fill(PointR.begin(), PointR.end(), chosen->r);
     std::fill(PointG.begin(), PointG.end(), chosen->g);
     std::fill(PointB.begin(), PointB.end(), chosen->b);
-    InvalidateImagePanes();
+    Announce(DocChange::WholeImage);
 }
 
 void CTavrelDoc::OnLineColor() {
@@ -138,7 +137,7 @@ void CTavrelDoc::OnLineColor() {
     if (!chosen) return;
     WriteProfileColor("color", "line_base", *chosen);
     LineColor = *chosen;
-    if (TheLeftView) TheLeftView->InvalidateAll();
+    Announce(DocChange::PhotoPaneWhole);
 }
 
 void CTavrelDoc::OnChangePointColor() {
@@ -149,7 +148,7 @@ void CTavrelDoc::OnChangePointColor() {
     // The dialog lets events through: the outline may have changed meanwhile.
     if (!chosen || !CanEditOutline() || SelectedPoint != s || !NamesPoint(*this, s)) return;
     SetPointColor(s, chosen->r, chosen->g, chosen->b);
-    RepaintPointBox(s);
+    Announce(DocChange::PointBox, s);
 }
 
 void CTavrelDoc::OnDuplicatePoint() {
@@ -160,7 +159,7 @@ void CTavrelDoc::OnDuplicatePoint() {
 }
 
 void CTavrelDoc::OnPointSensitivity() {
-    CLimitDistanceDlg dlg(TheLeftView ? TheLeftView->window() : nullptr);
+    CLimitDistanceDlg dlg(QApplication::activeWindow());
     dlg.Distance = std::clamp(LimitDistance, kMinLimitDistance, kMaxLimitDistance);
     if (dlg.DoModal() != IDOK) return;
     LimitDistance = dlg.Distance;

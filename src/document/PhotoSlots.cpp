@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <optional>
 
-#include "app/MainFrame.h"
 #include "document/PhotoSet.h"
 #include "document/TavrelDoc.h"
 #include "image/ZOvUrize.h"
@@ -19,8 +18,6 @@
 #include "resources/Strings.h"
 #include "views/Busy.h"
 #include "views/CommonDialogs.h"
-#include "views/ImagePane.h"
-#include "views/TavrelView.h"
 
 namespace {
 
@@ -43,14 +40,13 @@ void CTavrelDoc::OnOpenPhoto() {
     if (Busy) return;
     const QString path = ChooseOpenFile(QString::fromUtf8(kPhotoFileFilter));
     if (!path.isEmpty()) OpenPhotoFile(path);
-    if (TheLeftView) TheLeftView->OutlineRefined = 0;
+    Announce(DocChange::OutlineRefinementEnded);
 }
 
 bool CTavrelDoc::OpenPhotoFile(const QString& path) {
     if (!LoadPhoto(QFile::encodeName(path).toStdString())) return false;
-    if (TheMainFrame)
-        TheMainFrame->AddHistoryText(QString::fromUtf8(kHistoryOpenPhoto) + " ( " + QFileInfo(path).fileName() +
-                                     " )");
+    const QString text = QString::fromUtf8(kHistoryOpenPhoto) + " ( " + QFileInfo(path).fileName() + " )";
+    Announce(DocEvent{DocChange::HistoryText, -1, false, text.toStdString()});
     return true;
 }
 
@@ -86,38 +82,37 @@ bool CTavrelDoc::LoadPhoto(const std::string& path) {
     TempFile0Saved = TempFile1Saved = 0;
     ClearStateHistory();
 
-    RefitImagePanes();
-    RefreshCommandStates();
+    Announce(DocChange::Refit);
+    Announce(DocChange::CommandStates);
     return true;
 }
 
 void CTavrelDoc::ClearStateHistory() {
     for (int n = 0; n <= LastState; ++n) RemoveFile(MakeTempFileName(n));
-    if (TheMainFrame)
-        for (int n = LastState; n >= 0; --n) TheMainFrame->DeleteStepItem(n);
+    for (int n = LastState; n >= 0; --n) Announce(DocChange::HistoryStepDeleted, n);
     LastState = CurrentState = -1;
 }
 
 void CTavrelDoc::BackupPhoto() {
     if (PhotoImage && WorkImage && CopySlotBuffer(*WorkImage, &ZOvUrize::basePixels, *PhotoImage, PhotoImage->currentPixels))
-        RefitImagePanes();
+        Announce(DocChange::Refit);
 }
 
 void CTavrelDoc::RestoreWorkImage() {
     if (PhotoImage && WorkImage &&
         CopySlotBuffer(*WorkImage, &ZOvUrize::currentPixels, *PhotoImage, PhotoImage->currentPixels))
-        RefitImagePanes();
+        Announce(DocChange::Refit);
 }
 
 void CTavrelDoc::CommitWorkImage() {
     if (PhotoImage && WorkImage &&
         CopySlotBuffer(*PhotoImage, &ZOvUrize::currentPixels, *WorkImage, WorkImage->currentPixels))
-        RefitImagePanes();
+        Announce(DocChange::Refit);
 }
 
 void CTavrelDoc::RevertCommit() {
     if (PhotoImage && WorkImage && CopySlotBuffer(*PhotoImage, &ZOvUrize::currentPixels, *WorkImage, WorkImage->basePixels))
-        RefitImagePanes();
+        Announce(DocChange::Refit);
 }
 
 void CTavrelDoc::ResetSpareImage() {

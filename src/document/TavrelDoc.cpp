@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/MainFrame.h"
 #include "document/TempFolder.h"
 #include "hair/HairCommands.h"
 #include "image/ZOvUrize.h"
@@ -14,9 +13,6 @@
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/Strings.h"
-#include "views/CenterView.h"
-#include "views/QRNView.h"
-#include "views/TavrelView.h"
 
 namespace {
 
@@ -121,6 +117,25 @@ void CTavrelDoc::DeleteTileTempFiles() {
     for (const std::string& path : FrameTempPaths) RemoveFileIfPresent(path);
 }
 
+void CTavrelDoc::Subscribe(DocumentObserver* observer) {
+    if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void CTavrelDoc::Unsubscribe(DocumentObserver* observer) { std::erase(observers_, observer); }
+
+void CTavrelDoc::Announce(const DocEvent& event) {
+    // A copy: a subscriber may make or destroy windows while it handles the event (a
+    // message box lets events through); one that went meanwhile is not called.
+    const std::vector<DocumentObserver*> now = observers_;
+    for (DocumentObserver* o : now)
+        if (std::find(observers_.begin(), observers_.end(), o) != observers_.end()) o->OnDocumentChanged(event);
+}
+
+void CTavrelDoc::AnnouncePhotoChanged(bool sizeChanged) {
+    Announce(DocEvent{DocChange::PhotoPixels, -1, sizeChanged, {}});
+}
+
 void CTavrelDoc::CutRedoTail() {
     if (CurrentState == LastState) return;
     for (int n = CurrentState + 1; n <= LastState; ++n) {
@@ -130,12 +145,13 @@ void CTavrelDoc::CutRedoTail() {
             // The file stays; its number is written afresh by the next step.
         }
     }
-    if (TheMainFrame)
-        for (int n = LastState; n > CurrentState; --n) TheMainFrame->DeleteStepItem(n);
+    for (int n = LastState; n > CurrentState; --n) Announce(DocChange::HistoryStepDeleted, n);
     LastState = CurrentState;
 }
 
-bool CTavrelDoc::CommitHistoryStep(const std::string& caption) {
+bool CTavrelDoc::CommitHistoryStep(const std::string& caption) { return CommitHistoryStep(caption, true); }
+
+bool CTavrelDoc::CommitHistoryStep(const std::string& caption, bool withRow) {
     if (!PhotoImage) return false;
     CutRedoTail();
     const int next = CurrentState + 1;
@@ -149,11 +165,9 @@ bool CTavrelDoc::CommitHistoryStep(const std::string& caption) {
     }
     LastState = CurrentState = next;
     WriteProfileInt("counter", "temp_file", LastState);
-    if (TheMainFrame) {
-        TheMainFrame->InsertStepItem(QString::fromStdString(caption), CurrentState);
-        TheMainFrame->SelectStepItem(CurrentState);
-    }
-    RefreshCommandStates();
+    if (withRow) Announce(DocEvent{DocChange::HistoryStepInserted, CurrentState, false, caption});
+    Announce(DocChange::HistoryStepSelected, CurrentState);
+    Announce(DocChange::CommandStates);
     return true;
 }
 
@@ -171,14 +185,10 @@ bool CTavrelDoc::ReloadState(int n) {
 }
 
 void CTavrelDoc::ShowReloadedState() {
-    if (TheMainFrame) TheMainFrame->SelectStepItem(CurrentState);
-    if (TheLeftView) {
-        TheLeftView->UpdateScale();
-        TheLeftView->UpdateScrollSizes();
-        TheLeftView->DrawMode = 4;
-        TheLeftView->InvalidateAll();
-    }
-    RefreshCommandStates();
+    Announce(DocChange::HistoryStepSelected, CurrentState);
+    // A state may differ in size from the one shown.
+    AnnouncePhotoChanged(true);
+    Announce(DocChange::CommandStates);
 }
 
 void CTavrelDoc::OnEditUndo() {
@@ -201,21 +211,13 @@ void CTavrelDoc::OnEditRedo() {
     ShowReloadedState();
 }
 
-void CTavrelDoc::EnsureActualSize() {
-    if (!TheLeftView || !TheLeftView->FitToWindow || !(TheLeftView->Scale < 1.0f)) return;
-    Message(kMsgToActualSize);
-    TheLeftView->FitToWindow = 0;
-    TheLeftView->UpdateScale();
-    TheLeftView->UpdateScrollSizes();
-    TheLeftView->InvalidateAll();
-    if (TheCenterView) TheCenterView->InvalidateAll();
-    if (TheRightView) TheRightView->InvalidateAll();
-}
+void CTavrelDoc::EnsureActualSize() { Announce(DocChange::ActualSizeNeeded); }
 
 bool CTavrelDoc::CanRunFilterCommand() const { return PhotoImage && !CompositeMode; }
 
 bool CTavrelDoc::CanOpenFiles() const {
-    return !Busy && !(TheLeftView && TheLeftView->CaptureActive);
+    return !Busy && std::none_of(observers_.begin(), observers_.end(),
+                                 [](const DocumentObserver* o) { return o->HoldsFileOpening(); });
 }
 
 bool CTavrelDoc::CanSaveImageAs() const { return !CompositeMode && PhotoImage; }

@@ -2,7 +2,9 @@
 // its colours, the settings the panes and commands share, the busy flag of long
 // operations, the editor's state history with its temp folder, and the data of the
 // photo mosaic and the timed capture. Nothing is read from or written to a document
-// file: its path only names it in the title and the recent-file list.
+// file: its path only names it in the title and the recent-file list. What changes is
+// announced to the windows that subscribed (DocumentEvents.h); the document calls no
+// window itself.
 #pragma once
 
 #include <array>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "document/DocumentEvents.h"
 #include "document/Globals.h"
 #include "platform/Commands.h"
 #include "platform/Profile.h"
@@ -53,6 +56,20 @@ public:
     // be written is reported, and the counters stay where they were.
     void CutRedoTail();
     bool CommitHistoryStep(const std::string& caption);
+    // withRow false: the state is written and the counters advance, but the step gets
+    // no history row (undo and redo to it then select no row).
+    bool CommitHistoryStep(const std::string& caption, bool withRow);
+
+    // The windows that show the document: each subscribes when it is made and
+    // unsubscribes when it goes; announcements reach those subscribed at that moment,
+    // in the order they subscribed.
+    void Subscribe(DocumentObserver* observer);
+    void Unsubscribe(DocumentObserver* observer);
+    void Announce(const DocEvent& event);
+    void Announce(DocChange change, int index = -1) { Announce(DocEvent{change, index, false, {}}); }
+    // After an editing command changed the photo: the left pane shows the current
+    // pixels again; with a size change it also refits its scale and scroll range.
+    void AnnouncePhotoChanged(bool sizeChanged);
 
     // Undo (32884) and redo (32885). The state file is read first; CurrentState moves
     // only when that succeeded.
@@ -217,5 +234,6 @@ private:
     void RegisterPhotoCommands();
 
     std::set<int> namedStates_;  // state numbers whose names this run handed out
+    std::vector<DocumentObserver*> observers_;
     CommandMap commands_;
 };

@@ -1,12 +1,15 @@
-// Geometry of the parameter dialogs' two panes, free of any widget: the thumbnail's
-// scale, the red frame around the previewed region, the region itself and where a
-// drag in the thumbnail puts it.
+// Geometry of the parameter dialogs' panes, free of any widget: the thumbnail's scale,
+// the red frame around the previewed region, the region itself, where a drag in the
+// thumbnail puts it, and the whole-picture pane's shape and placed points.
 //
 // The region's origin (previewX, previewY) is an image column and a buffer row counted
 // from the bottom of the picture, so previewY is the region's bottom edge on screen.
 // The scale is held in single precision; every product with it or quotient by it is
 // taken in double precision and truncated toward zero.
 #pragma once
+
+#include <algorithm>
+#include <climits>
 
 #include "effects/PixelMath.h"
 #include "platform/Rect.h"
@@ -60,6 +63,25 @@ inline CPoint DragOrigin(CPoint mouse, CPoint thumbnailTopLeft, float scale, int
     if (x < 0) x = 0;
     if (y < 0) y = 0;
     return {static_cast<int>(x), static_cast<int>(y)};
+}
+
+// The point a click in the whole-picture pane places: the image column under the
+// mouse and the buffer row counted from the bottom. Not clamped: a release outside the
+// picture places the point outside the image.
+inline CPoint PlacedPoint(CPoint mouse, CPoint paneTopLeft, float scale, int imageHeight) {
+    const double s = scale;
+    const int x = pixel::TruncToInt((mouse.x - paneTopLeft.x) / s);
+    const long long y = imageHeight - static_cast<long long>(pixel::TruncToInt((mouse.y - paneTopLeft.y) / s));
+    return {x, static_cast<int>(std::clamp<long long>(y, INT_MIN, INT_MAX))};
+}
+
+// The whole-picture pane's size shaped like the image: a wide image keeps the pane's
+// width, any other (a square one too) its height; integer divisions.
+inline CPoint FitToPicture(int paneWidth, int paneHeight, int imageWidth, int imageHeight) {
+    if (imageWidth <= 0 || imageHeight <= 0) return {paneWidth, paneHeight};
+    if (imageWidth > imageHeight)
+        return {paneWidth, static_cast<int>(static_cast<long long>(imageHeight) * paneWidth / imageWidth)};
+    return {static_cast<int>(static_cast<long long>(imageWidth) * paneHeight / imageHeight), paneHeight};
 }
 
 }  // namespace frame

@@ -1,12 +1,13 @@
 // The frame every previewing parameter dialog shares: a thumbnail of the whole image
 // (control 1064) with a red frame around the previewed region, the region itself at
 // 1:1 with the effect applied (control 1063), a drag in the thumbnail that moves the
-// region, the repaint request that recomputes the preview, slider mirrors, and, for
+// region, the repaint request that recomputes the preview, slider echoes, and, for
 // the dialogs whose templates have them, the preview check box (1192) and progress
-// control (1186).
+// control (1186). Variants: other pane ids, the whole picture in one pane with a click
+// that places a point, controls disabled while a preview computes.
 //
-// A dialog is its template plus a subclass that exchanges its values, sets up its
-// mode in OnInitDialog and gives its pixel rule in ApplyPreview. The rule reads the
+// A dialog is its template, its table (modes, panes, variants) and a subclass that
+// exchanges its values and gives its pixel rule in ApplyPreview. The rule reads the
 // controls (not the value members), so the preview shows what the controls show.
 #pragma once
 
@@ -36,11 +37,38 @@ inline DialogTemplate ParameterTemplate(int id, const char* caption, int cx, int
     return DialogTemplate{id, QString::fromUtf8(caption), cx, cy, std::move(controls)};
 }
 
+// What the preview shows: a region of the image at 1:1 beside a thumbnail with a red
+// frame around it, or the whole image scaled into one pane.
+enum class PreviewLayout { Region, WholePicture };
+
+// A parameter dialog beside its template: its modes, the option buttons its preview
+// depends on, its panes and the variants of the frame it takes.
+struct DialogTable {
+    DialogModes modes = {};
+    std::vector<int> optionButtons = {};  // a click asks for a repaint
+    int thumbnailPane = kThumbnailControl;  // the whole picture in that layout
+    int previewPane = kPreviewControl;
+    PreviewLayout layout = PreviewLayout::Region;
+    // Controls and dialog disabled while the preview computes (as the preview check
+    // box does), for a dialog without the check box.
+    bool disableWhileComputing = false;
+    // WholePicture: a click in the pane places a point (OnPlace); with followMouse the
+    // pane shows the picture unprocessed while the button is held.
+    bool clickToPlace = false;
+    bool followMouse = false;
+};
+
 class ParameterDialog : public TemplateDialog {
     Q_OBJECT
 public:
     // image: the picture previewed; nullptr previews the document's photo.
     explicit ParameterDialog(const DialogTemplate& t, ZOvUrize* image = nullptr, QWidget* parent = nullptr);
+    ParameterDialog(const DialogTemplate& t, const DialogTable& table, ZOvUrize* image = nullptr,
+                    QWidget* parent = nullptr);
+
+    // Set by the opener before the dialog is shown; selects the row of the dialog's
+    // modes. Dialogs with one form ignore it.
+    int Mode = 0;
 
     // The region's origin: its first column and its first buffer row (counted from the
     // picture's bottom row). Both start at 0 at every opening.
@@ -50,14 +78,19 @@ public:
     // The check box 1192 where the template has one.
     QCheckBox* PreviewCheck = nullptr;
 
+    const DialogTable& Table() const { return table_; }
+    // The mode row applied at opening (nullptr: none, the template as it is).
+    const ModeRow* AppliedMode() const { return modeRow_; }
+
     // The repaint request: thumbnail and preview are drawn again in full and the
     // preview is recomputed with the controls' current values.
     void RequestRepaint();
 
     ZOvUrize* Image() const;
     // The preview as it now stands (recomputed first when a repaint is pending): the
-    // clipped region, top row first.
+    // clipped region, top row first; in the whole-picture layout the pane's picture.
     const QImage& PreviewPicture();
+    // A drag of the region, or a press that places a point, is under way.
     bool Dragging() const { return dragging_; }
 
     // Current position of a slider of the template (0 when it has none).
@@ -72,8 +105,13 @@ protected:
     // other way from the effect's). progress steps control 1186 where there is one.
     virtual void ApplyPreview(ImageView region, RowProgress progress) = 0;
 
-    // Base initialisation, the region at the bottom-left corner, the panes' painters
-    // and the check box and progress control set up; subclasses call it first.
+    // A click in the whole picture placed this point: an image column and a buffer row
+    // (counted from the bottom row), not clamped to the image.
+    virtual void OnPlace(CPoint) {}
+
+    // Base initialisation, the mode's row applied, the region at the bottom-left
+    // corner, the panes' painters and the check box and progress control set up;
+    // subclasses call it first.
     bool OnInitDialog() override;
 
     // The slider's release (a drag of its thumb ending) asks for a repaint, and so does
@@ -82,9 +120,10 @@ protected:
     void RepaintOnRelease(int sliderId);
     // A click of an option button or check box asks for a repaint.
     void RepaintOnClick(int id);
-    // Shows the slider's position in the edit whenever it changes, formatted by
-    // `format` (a plain signed decimal by default).
-    void MirrorSlider(int sliderId, int editId, std::function<QString(int)> format = {});
+
+    // The whole-picture pane moved to `topLeft` (dialog pixels) and shaped like the
+    // image: a wide image keeps the pane's width, any other its height.
+    void FitPaneToPicture(QPoint topLeft);
 
     // The thumbnail's area in dialog coordinates and the scale it shows the image at.
     CRect ThumbnailRect() const;
@@ -98,9 +137,13 @@ private:
     void PaintThumbnail(QPainter& p);
     void PaintPreview(QPainter& p);
     void ComputePreview();
+    void RunPreview(QImage& copy);
     void MoveRegionTo(QPoint mouse);
     void OnPreviewCheck();
+    bool WholePicture() const { return table_.layout == PreviewLayout::WholePicture; }
 
+    DialogTable table_;
+    const ModeRow* modeRow_ = nullptr;
     ZOvUrize* image_;
     QImage preview_;
     bool stale_ = true;

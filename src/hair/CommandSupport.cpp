@@ -5,7 +5,6 @@
 
 #include "app/MainFrame.h"
 #include "document/TavrelDoc.h"
-#include "platform/Commands.h"
 #include "platform/MessageBox.h"
 #include "resources/Strings.h"
 #include "views/CommonDialogs.h"
@@ -21,12 +20,12 @@ FrameStateGuard::~FrameStateGuard() {
 UninterruptibleScope::UninterruptibleScope(CTavrelDoc& doc) : doc_(doc), busy_(doc.Busy) {
     doc_.Busy = 1;
     if (TheMainFrame) TheMainFrame->setEnabled(false);
-    RefreshCommandStates();
+    doc_.Announce(DocChange::CommandStates);
 }
 
 UninterruptibleScope::~UninterruptibleScope() {
     doc_.Busy = busy_;
-    RefreshCommandStates();
+    doc_.Announce(DocChange::CommandStates);
 }
 
 QString AskSavePath(const char* filter, const char* defaultExtension, OverwriteQuestion question) {

@@ -3,12 +3,10 @@
 #include "hair/CommandSupport.h"
 #include "hair/HairCommands.h"
 #include "hair/PointSet.h"
-#include "platform/Commands.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
 #include "resources/Strings.h"
 #include "views/CommonDialogs.h"
-#include "views/ImagePane.h"
 
 void OnSavePoints(CTavrelDoc& doc) {
     if (doc.Busy || doc.Points.empty()) return;
@@ -38,6 +36,6 @@ void OnLoadPoints(CTavrelDoc& doc) {
     doc.PointG = std::move(set.green);
     doc.PointB = std::move(set.blue);
     doc.SelectedPoint = -1;
-    InvalidateImagePanes();
-    RefreshCommandStates();
+    doc.Announce(DocChange::WholeImage);
+    doc.Announce(DocChange::CommandStates);
 }

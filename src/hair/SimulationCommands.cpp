@@ -15,7 +15,6 @@
 #include "resources/Strings.h"
 #include "views/Busy.h"
 #include "views/CommonDialogs.h"
-#include "views/ImagePane.h"
 
 namespace {
 
@@ -74,7 +73,7 @@ void RunOnWorkImage(CTavrelDoc& doc, RunKind kind) {
         if (kind == RunKind::Simulation) {
             // The points show the colours under them while the run lasts.
             SampleOutlineColours(work, outline, doc.PointR, doc.PointG, doc.PointB);
-            InvalidateImagePanes();
+            doc.Announce(DocChange::WholeImage);
             result = work.SimulateHairColor(shape.region, shape.box, outline, colour.r, colour.g, colour.b);
         } else {
             result = work.RegionPaintFlat(shape.region, shape.box, colour.r, colour.g, colour.b);
@@ -107,8 +106,8 @@ void RunOnWorkImage(CTavrelDoc& doc, RunKind kind) {
         doc.PointB = before.b;
         break;
     }
-    InvalidateImagePanes();
-    RefreshCommandStates();
+    doc.Announce(DocChange::WholeImage);
+    doc.Announce(DocChange::CommandStates);
     if (result == HairResult::NothingToAverage) MessageBox(QString::fromUtf8(kMsgNoHairColour));
 }
 
@@ -131,7 +130,7 @@ void OnSetHairColor(CTavrelDoc& doc) {
 void OnFineAdjustMode(CTavrelDoc& doc) {
     if (doc.Busy) return;
     doc.HasResult = 1;
-    RefreshCommandStates();
+    doc.Announce(DocChange::CommandStates);
 }
 
 void RegisterHairCommands(CTavrelDoc& doc) {

@@ -37,32 +37,51 @@ using ConstImageView = BasicImageView<const uint8_t>;
 
 // Where a kernel reports its rows: called at the top of each row (step 1) or band of
 // rows (step = the band's height), before the row's work. Effects pass StepProgress;
-// previews pass nothing or their dialog's own progress control.
+// previews pass nothing or their dialog's own progress control. A callback that
+// returns bool can ask the kernel to stop (false); the kernels that can be cancelled
+// then return false at once. The others ignore the answer, and a callback that
+// returns nothing never asks.
 class RowProgress {
 public:
     RowProgress() = default;
     RowProgress(void (*step)(int)) : call_(step ? &CallPlain : nullptr) { target_.plain = step; }
-    // Any callable taking the step; it must outlive the kernel call.
+    RowProgress(bool (*step)(int)) : call_(step ? &CallStoppable : nullptr) { target_.stoppable = step; }
+    // Any callable taking the step and returning void or bool; it must outlive the
+    // kernel call.
     template <class F>
-        requires(!std::is_pointer_v<std::remove_cvref_t<F>> &&
+        requires(!std::is_pointer_v<std::remove_cvref_t<F>> && !std::is_function_v<F> &&
                  !std::is_same_v<std::remove_cvref_t<F>, RowProgress>)
     RowProgress(F& f) : call_(&CallObject<F>) {
         target_.object = static_cast<void*>(&f);
     }
 
-    void operator()(int step) const {
-        if (call_) call_(target_, step);
-    }
+    // True to go on, false when the callback asks the kernel to stop.
+    bool operator()(int step) const { return call_ ? call_(target_, step) : true; }
+    // Whether anyone listens: a kernel may skip the per-row calls when not.
+    explicit operator bool() const { return call_ != nullptr; }
 
 private:
     union Target {
         void (*plain)(int);
+        bool (*stoppable)(int);
         void* object;
     };
-    static void CallPlain(Target t, int step) { t.plain(step); }
+    static bool CallPlain(Target t, int step) {
+        t.plain(step);
+        return true;
+    }
+    static bool CallStoppable(Target t, int step) { return t.stoppable(step); }
     template <class F>
-    static void CallObject(Target t, int step) { (*static_cast<F*>(t.object))(step); }
+    static bool CallObject(Target t, int step) {
+        F& f = *static_cast<F*>(t.object);
+        if constexpr (std::is_void_v<decltype(f(step))>) {
+            f(step);
+            return true;
+        } else {
+            return static_cast<bool>(f(step));
+        }
+    }
 
-    void (*call_)(Target, int) = nullptr;
+    bool (*call_)(Target, int) = nullptr;
     Target target_{nullptr};
 };

@@ -16,12 +16,15 @@
 #include <QRegularExpressionValidator>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyleOptionSlider>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtDebug>
 #include <limits>
 
 #include "platform/MessageBox.h"
+#include "platform/Profile.h"
 #include "resources/Strings.h"
 
 namespace {
@@ -147,6 +150,32 @@ void PictureControl::paintEvent(QPaintEvent*) {
         p.setPen(style_ & BlackFrame ? QColor(Qt::black) : palette().color(QPalette::Dark));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+}
+
+TrackBar::TrackBar(uint32_t style, QWidget* parent)
+    // The style names are qualified: QSlider has a NoTicks of its own.
+    : QSlider(style & ControlStyle::Vertical ? Qt::Vertical : Qt::Horizontal, parent),
+      ticksShown_(!(style & ControlStyle::NoTicks)) {
+    setRange(0, 100);
+    setPageStep(20);
+    setTickPosition(style & ControlStyle::TicksBoth  ? QSlider::TicksBothSides
+                    : style & ControlStyle::PointsUp ? QSlider::TicksAbove
+                                                     : QSlider::TicksBelow);
+}
+
+QStyleOptionSlider TrackBar::PaintOption() const {
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    // The styles shape the thumb after the tick position, so the position stays in the
+    // option even when the marks themselves are left out.
+    opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    if (ticksShown_) opt.subControls |= QStyle::SC_SliderTickmarks;
+    return opt;
+}
+
+void TrackBar::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    p.drawComplexControl(QStyle::CC_Slider, PaintOption());
 }
 
 SpinControl::SpinControl(QWidget* parent) : QWidget(parent) {
@@ -283,16 +312,9 @@ void TemplateDialog::Build(const DialogTemplate& t) {
             w = r;
             break;
         }
-        case ControlKind::Slider: {
-            auto* s = new QSlider(c.style & Vertical ? Qt::Vertical : Qt::Horizontal, this);
-            s->setRange(0, 100);
-            s->setPageStep(20);
-            s->setTickPosition(c.style & NoTicks     ? QSlider::NoTicks
-                               : c.style & TicksBoth ? QSlider::TicksBothSides
-                                                     : QSlider::TicksBelow);
-            w = s;
+        case ControlKind::Slider:
+            w = new TrackBar(c.style, this);
             break;
-        }
         case ControlKind::Progress: {
             auto* p = new QProgressBar(this);
             p->setOrientation(c.style & Vertical ? Qt::Vertical : Qt::Horizontal);
@@ -391,17 +413,76 @@ void TemplateDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
 }
 
-void TemplateDialog::EchoSlider(int sliderId, int editId, const QString& suffix) {
+void TemplateDialog::EchoSlider(int sliderId, int editId, const SliderEcho& echo) {
     auto* slider = control<QSlider>(sliderId);
     QWidget* edit = item(editId);
     if (!slider || !edit) return;
-    auto echo = [edit, suffix](int v) { SetWindowText(edit, QString::number(v) + suffix); };
-    connect(slider, &QSlider::valueChanged, edit, echo);
-    echo(slider->value());
+    auto show = [edit, echo](int v) { SetWindowText(edit, echo.Format(v)); };
+    connect(slider, &QSlider::valueChanged, edit, show);
+    show(slider->value());
+}
+
+const ModeRow* TemplateDialog::ApplyMode(const DialogModes& modes, int mode) {
+    const ModeRow* row = modes.Find(mode);
+    if (row) {
+        for (const SliderRow& r : row->sliders) {
+            if (auto* slider = control<QSlider>(r.slider)) {
+                slider->setRange(r.low, r.high);
+                slider->setValue(r.start);
+            }
+            const SliderControls* paired = modes.Controls(r.slider);
+            if (r.label && paired && paired->label)
+                if (QWidget* label = item(paired->label)) SetWindowText(label, QString::fromUtf8(r.label));
+        }
+        for (int id : row->hidden)
+            if (QWidget* w = item(id)) w->hide();
+        for (int id : row->radios)
+            if (auto* b = control<QAbstractButton>(id)) b->setChecked(true);
+        for (const auto& [id, checked] : row->checks)
+            if (auto* b = control<QAbstractButton>(id)) b->setChecked(checked);
+        if (row->caption) setWindowTitle(QString::fromUtf8(row->caption));
+    }
+    for (const SliderControls& c : modes.sliders) {
+        SliderEcho echo;
+        if (row)
+            for (const SliderRow& r : row->sliders)
+                if (r.slider == c.slider) echo = r.echo;
+        if (c.edit) EchoSlider(c.slider, c.edit, echo);
+    }
+    return row;
 }
 
 void TemplateDialog::OnClicked(int id, std::function<void()> handler) {
     if (auto* b = control<QAbstractButton>(id)) connect(b, &QAbstractButton::clicked, this, std::move(handler));
+}
+
+// ---------------------------------------------------------------------------------
+
+QString SliderEcho::Format(int position) const {
+    QString text = QString::number(position);
+    if (style == EchoStyle::Tenths)
+        text = position < 10 ? QStringLiteral("0.") + text
+                                              : text.left(1) + QLatin1Char('.') + text.mid(1);
+    return text + suffix;
+}
+
+int ModeRow::ProfileValue(size_t index) const {
+    if (index >= profileKeys.size()) return 0;
+    const ProfileKey& k = profileKeys[index];
+    return GetProfileInt(QString::fromUtf8(k.section), QString::fromUtf8(k.key), k.fallback);
+}
+
+const ModeRow* DialogModes::Find(int mode) const {
+    if (single) return modes.empty() ? nullptr : &modes.front();
+    for (const ModeRow& row : modes)
+        if (row.mode == mode) return &row;
+    return nullptr;
+}
+
+const SliderControls* DialogModes::Controls(int sliderId) const {
+    for (const SliderControls& c : sliders)
+        if (c.slider == sliderId) return &c;
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------------

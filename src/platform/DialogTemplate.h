@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QHash>
 #include <QRect>
+#include <QSlider>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,7 @@
 
 class QButtonGroup;
 class QPainter;
+class QStyleOptionSlider;
 class QRadioButton;
 class QLineEdit;
 class QToolButton;
@@ -66,6 +68,7 @@ enum ControlStyle : uint32_t {
     Smooth = 1u << 15,        // progress bar (Qt's is always smooth)
     SpinAutoBuddy = 1u << 16, // spin: attach to the preceding control (an edit)
     Password = 1u << 17,      // edit
+    PointsUp = 1u << 18,      // horizontal slider: the thumb points up (ticks, if any, above)
 };
 
 struct ControlTemplate {
@@ -94,6 +97,72 @@ inline ControlTemplate DialogControl(ControlKind kind, int id, const char* text,
     return ControlTemplate{kind, id, QString::fromUtf8(text), x, y, cx, cy, style};
 }
 
+// How a slider's position reads in its echo edit: a signed decimal, or tenths (5 reads
+// "0.5", 25 "2.5"), either followed by a suffix.
+enum class EchoStyle { Decimal, Tenths };
+
+struct SliderEcho {
+    EchoStyle style = EchoStyle::Decimal;
+    QString suffix;
+
+    SliderEcho() = default;
+    // Plain decimal with a suffix (UTF-8).
+    SliderEcho(const char* suffixUtf8) : suffix(QString::fromUtf8(suffixUtf8)) {}
+    SliderEcho(const QString& suffixText) : suffix(suffixText) {}
+    SliderEcho(EchoStyle s, const char* suffixUtf8 = "") : style(s), suffix(QString::fromUtf8(suffixUtf8)) {}
+
+    QString Format(int position) const;
+};
+
+// The controls that go with a slider in every mode: the edit echoing its position and
+// its label (0: none).
+struct SliderControls {
+    int slider = 0;
+    int edit = 0;
+    int label = 0;
+};
+
+// A slider in one mode: range, start position, label text (nullptr keeps the
+// template's) and echo format.
+struct SliderRow {
+    int slider = 0;
+    int low = 0, high = 0, start = 0;
+    const char* label = nullptr;
+    SliderEcho echo = {};
+};
+
+// A profile value a mode reads: section, key and the value when there is none.
+struct ProfileKey {
+    const char* section = "";
+    const char* key = "";
+    int fallback = 0;
+};
+
+// What one mode of a dialog sets up when it opens. Texts are UTF-8.
+struct ModeRow {
+    int mode = 0;
+    const char* caption = nullptr;  // nullptr keeps the template's caption
+    std::vector<SliderRow> sliders = {};
+    std::vector<int> hidden = {};                   // controls hidden in this mode
+    std::vector<int> radios = {};                   // radio buttons checked
+    std::vector<std::pair<int, bool>> checks = {};  // check boxes and their states
+    std::vector<ProfileKey> profileKeys = {};
+
+    // The profile value of profileKeys[index] (0 when the row has no such key).
+    int ProfileValue(size_t index) const;
+};
+
+// The modes of a dialog as data. A mode value without a row leaves the template as it
+// is; a dialog with one form only (`single`) applies its one row whatever the value.
+struct DialogModes {
+    std::vector<SliderControls> sliders = {};
+    std::vector<ModeRow> modes = {};
+    bool single = false;
+
+    const ModeRow* Find(int mode) const;
+    const SliderControls* Controls(int sliderId) const;
+};
+
 // Base units of a dialog font and the conversion of dialog units to pixels (rounded
 // as a multiply-then-divide with rounding to nearest).
 struct DialogBaseUnits {
@@ -106,6 +175,24 @@ struct DialogBaseUnits {
 };
 
 QFont DialogFont(const DialogTemplate& t);
+
+// A trackbar: which way its thumb points is set apart from whether tick marks are drawn
+// (QSlider ties the two). A horizontal one points down unless it has the PointsUp
+// style; with ticks on both sides its thumb is plain; NoTicks only leaves the marks out.
+class TrackBar : public QSlider {
+    Q_OBJECT
+public:
+    TrackBar(uint32_t style, QWidget* parent);
+    bool TicksShown() const { return ticksShown_; }
+    // The style option the bar is drawn with.
+    QStyleOptionSlider PaintOption() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    bool ticksShown_;
+};
 
 // A picture control: a frame static whose content the dialog paints. Mouse input
 // passes through to the dialog, as for a static control without notification.
@@ -215,9 +302,15 @@ public:
     // it); exposed so that tests can open a dialog without showing it.
     void EnsureInitialized();
 
-    // Mirrors a slider's position into an edit as a signed decimal (plus a suffix)
-    // whenever the position changes, as the slider's custom-draw echo does.
-    void EchoSlider(int sliderId, int editId, const QString& suffix = QString());
+    // Mirrors a slider's position into an edit whenever the position changes, as the
+    // slider's custom-draw echo does (a signed decimal plus a suffix by default).
+    void EchoSlider(int sliderId, int editId, const SliderEcho& echo = {});
+
+    // Sets up the row of `mode` (caption, slider ranges and starts, labels, hidden
+    // controls, radios, check boxes) and echoes every slider of `modes` in that row's
+    // format. Returns the row, nullptr when the mode has none.
+    const ModeRow* ApplyMode(const DialogModes& modes, int mode);
+
     // Esc, the close box and Cancel all come here (OnCancel).
     void reject() override;
 

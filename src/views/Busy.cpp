@@ -2,7 +2,6 @@
 
 #include "document/TavrelDoc.h"
 #include "platform/Commands.h"
-#include "views/TavrelView.h"
 
 namespace {
 // Operations whose scope is still on the stack. "中止" clears Busy at once, but the
@@ -15,17 +14,23 @@ bool BeginBusy() {
     if (!TheDoc || TheDoc->Busy || operationsRunning > 0) return false;
     ++operationsRunning;
     TheDoc->Busy = 1;
-    if (TheLeftView) TheLeftView->ShowProcessingDialog();
+    TheDoc->Announce(DocChange::BusyStarted);
     RefreshCommandStates();
     return true;
 }
 
 void EndBusy() {
     if (operationsRunning > 0) --operationsRunning;
-    if (TheLeftView) {
-        TheLeftView->HideProcessingDialog();
-        return;
+    if (TheDoc) {
+        TheDoc->Busy = 0;
+        TheDoc->Announce(DocChange::BusyEnded);
     }
-    if (TheDoc) TheDoc->Busy = 0;
+    RefreshCommandStates();
+}
+
+void AbortBusy() {
+    if (!TheDoc) return;
+    TheDoc->Busy = 0;
+    TheDoc->Announce(DocChange::BusyEnded);
     RefreshCommandStates();
 }

@@ -6,14 +6,19 @@
 //     if (!busy) return;          // another operation runs: refuse, silently
 //     ... loops call PollCancel() and return failure when it says stop ...
 //
-// Whatever path leaves the scope, the flag is cleared and the window hidden.
+// Whatever path leaves the scope, the flag is cleared and the window hidden. The flag
+// is changed only here: by the scope, and by the abort that "中止" asks for. The
+// window follows the document's announcements, so this knows no pane.
 #pragma once
 
 // False, changing nothing, while an operation already runs (also one that was aborted
-// but has not yet returned); else sets Busy and shows the processing window.
+// but has not yet returned); else sets Busy and announces that an operation started.
 bool BeginBusy();
-// Clears Busy and hides the window; harmless when an abort already did.
+// Clears Busy and announces the end; harmless when an abort already cleared it.
 void EndBusy();
+// "中止": clears Busy at once, so that the running operation stops at its next poll;
+// its scope is still on the stack and ends it as usual.
+void AbortBusy();
 
 class BusyScope {
 public:

@@ -61,9 +61,11 @@ CImagePane::CImagePane(const PaneCommandIds& ids, QWidget* parent) : QAbstractSc
     sizeTimer_.setInterval(kSizeSettleMs);
     connect(&sizeTimer_, &QTimer::timeout, this, [this] { OnSizeSettled(); });
     RegisterPaneCommands();
+    if (TheDoc) TheDoc->Subscribe(this);
 }
 
 CImagePane::~CImagePane() {
+    if (TheDoc) TheDoc->Unsubscribe(this);
     if (GetCapture() == this) ReleaseCapture();
     CommandRegistry& registry = CommandRegistry::Instance();
     if (registry.Target(CommandLevel::Pane) == &commands_) registry.SetTarget(CommandLevel::Pane, nullptr);
@@ -505,24 +507,23 @@ std::vector<CImagePane*> ImagePanes() {
     return panes;
 }
 
-void RepaintPointBox(int i) {
-    for (CImagePane* p : ImagePanes()) p->InvalidateClientRect(p->GetPointRect(i));
-}
-
-void RepaintSegmentBand(int j) {
-    if (!TheDoc) return;
-    const int halfWidth = 2 * TheDoc->SegmentRepaintWidth;
-    for (CImagePane* p : ImagePanes()) p->InvalidateClientRegion(p->SegmentRepaintRegion(j, halfWidth));
-}
-
-void InvalidateImagePanes() {
-    for (CImagePane* p : ImagePanes()) p->InvalidateAll();
-}
-
-void RefitImagePanes() {
-    for (CImagePane* p : ImagePanes()) {
-        p->UpdateScale();
-        p->UpdateScrollSizes();
-        p->InvalidateAll();
+void CImagePane::OnDocumentChanged(const DocEvent& event) {
+    switch (event.change) {
+    case DocChange::PointBox:
+        InvalidateClientRect(GetPointRect(event.index));
+        break;
+    case DocChange::SegmentBand:
+        if (TheDoc) InvalidateClientRegion(SegmentRepaintRegion(event.index, 2 * TheDoc->SegmentRepaintWidth));
+        break;
+    case DocChange::WholeImage:
+        InvalidateAll();
+        break;
+    case DocChange::Refit:
+        UpdateScale();
+        UpdateScrollSizes();
+        InvalidateAll();
+        break;
+    default:
+        break;
     }
 }

@@ -21,6 +21,7 @@
 #include <functional>
 #include <vector>
 
+#include "document/DocumentEvents.h"
 #include "document/OutlineGeometry.h"
 #include "platform/Commands.h"
 #include "platform/Rect.h"
@@ -36,11 +37,16 @@ inline constexpr int kPointBoxHalf = 5;
 // OnSize waits this long for the size to settle before the scale follows it.
 inline constexpr int kSizeSettleMs = 100;
 
-class CImagePane : public QAbstractScrollArea {
+// Every pane subscribes to the document while it lives and repaints its own part of
+// what the document announces.
+class CImagePane : public QAbstractScrollArea, public DocumentObserver {
     Q_OBJECT
 public:
     CImagePane(const PaneCommandIds& ids, QWidget* parent = nullptr);
     ~CImagePane() override;
+
+    // Point boxes, segment bands, the whole pane, a refit.
+    void OnDocumentChanged(const DocEvent& event) override;
 
     // The initial update (a new document, an opened or dropped file, the start): the
     // scale and scroll range brought into line with the pane's mode as it stands, the
@@ -186,13 +192,5 @@ private:
     CRect drawClip_;
 };
 
-// The image panes that exist, in the order edits repaint them: left, right, centre.
+// The image panes that exist: left, right, centre.
 std::vector<CImagePane*> ImagePanes();
-// Point i's box, in every pane.
-void RepaintPointBox(int i);
-// Segment j's band at twice the document's repaint half-width, in every pane.
-void RepaintSegmentBand(int j);
-// Every pane whole.
-void InvalidateImagePanes();
-// Every pane's scale and scroll range after an image changed size, and a repaint.
-void RefitImagePanes();

@@ -85,8 +85,8 @@ void CImagePane::OnLButtonDown(CPoint client) {
     const auto select = [&](int i) {
         const int old = doc.SelectedPoint;
         doc.SelectedPoint = i;
-        if (old != -1 && old != i) RepaintPointBox(old);
-        RepaintPointBox(i);
+        if (old != -1 && old != i) TheDoc->Announce(DocChange::PointBox, old);
+        TheDoc->Announce(DocChange::PointBox, i);
         SetCapture();
     };
 
@@ -100,7 +100,7 @@ void CImagePane::OnLButtonDown(CPoint client) {
 
     const int old = doc.SelectedPoint;
     doc.SelectedPoint = -1;
-    if (old != -1) RepaintPointBox(old);
+    if (old != -1) TheDoc->Announce(DocChange::PointBox, old);
 
     if (n >= 3 && !DoubleClicked()) {
         const CPoint q = ImagePointOf(client);
@@ -112,9 +112,9 @@ void CImagePane::OnLButtonDown(CPoint client) {
             const RgbBytes c = doc.PointBaseColor;
             doc.InsertPoint(q.x, q.y, c.r, c.g, c.b, j + 1);
             old.Request();
-            RepaintPointBox(j + 1);
-            RepaintSegmentBand(j);
-            RepaintSegmentBand(j + 1);
+            TheDoc->Announce(DocChange::PointBox, j + 1);
+            TheDoc->Announce(DocChange::SegmentBand, j);
+            TheDoc->Announce(DocChange::SegmentBand, j + 1);
             OutlineRefined() = 1;
         }
     }
@@ -133,11 +133,11 @@ void CImagePane::OnLButtonDblClk(CPoint client) {
         if (n >= 3) closing.Note([&](CImagePane& p) { return p.SegmentRepaintRegion(n - 1, 2 * doc.SegmentRepaintWidth); });
         const RgbBytes c = doc.PointBaseColor;
         const int m = doc.AddPoint(q.x, q.y, c.r, c.g, c.b);
-        RepaintPointBox(m - 1);
+        TheDoc->Announce(DocChange::PointBox, m - 1);
         closing.Request();
         if (m >= 2) {
-            RepaintSegmentBand(m - 2);
-            RepaintSegmentBand(m - 1);
+            TheDoc->Announce(DocChange::SegmentBand, m - 2);
+            TheDoc->Announce(DocChange::SegmentBand, m - 1);
         }
     }
     DoubleClicked() = 1;
@@ -219,7 +219,7 @@ int NoteSelectedPoint(PendingRepaint& old, bool& whole) {
 
 void RequestNoted(const PendingRepaint& old, bool whole) {
     if (whole)
-        InvalidateImagePanes();
+        TheDoc->Announce(DocChange::WholeImage);
     else
         old.Request();
 }
@@ -234,7 +234,7 @@ void CImagePane::OnDeletePoint() {
     const int m = TheDoc->DeletePoint(s);
     RequestNoted(old, whole);
     // The segment that now joins the deleted point's neighbours.
-    if (m >= 1) RepaintSegmentBand(s > 0 ? s - 1 : m - 1);
+    if (m >= 1) TheDoc->Announce(DocChange::SegmentBand, s > 0 ? s - 1 : m - 1);
 }
 
 void CImagePane::OnSnapToNearestPoint() {
@@ -247,9 +247,9 @@ void CImagePane::OnSnapToNearestPoint() {
     RequestNoted(old, whole);
     const CPoint to = doc.Points[size_t(doc.FindNearestOtherPoint(s))];
     doc.MovePoint(s, to.x, to.y);
-    RepaintPointBox(s);
+    TheDoc->Announce(DocChange::PointBox, s);
     if (n >= 2) {
-        RepaintSegmentBand(SegmentBefore(s, n));
-        RepaintSegmentBand(s);
+        TheDoc->Announce(DocChange::SegmentBand, SegmentBefore(s, n));
+        TheDoc->Announce(DocChange::SegmentBand, s);
     }
 }

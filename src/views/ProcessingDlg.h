@@ -1,6 +1,7 @@
 // The processing window "処理中": a small modeless window with the one button "中止",
 // shown while an abortable operation runs. The button asks the owning left pane to
-// clear the document's busy flag; the operation's loop sees that at its next poll.
+// abort, which clears the document's busy flag through the busy protocol; the
+// operation's loop sees that at its next poll.
 #pragma once
 
 #include <memory>

@@ -12,7 +12,10 @@
 #include "platform/Profile.h"
 #include "resources/CommandIds.h"
 #include "resources/Strings.h"
+#include "views/Busy.h"
+#include "views/CenterView.h"
 #include "views/ProcessingDlg.h"
+#include "views/QRNView.h"
 
 CTavrelView::CTavrelView(QWidget* parent)
     : CImagePane(kLeftPaneIds, parent), ProcessingDlg(std::make_unique<CProcessingDlg>(this)) {
@@ -43,12 +46,55 @@ void CTavrelView::OnInitialUpdate() {
 
 void CTavrelView::ShowProcessingDialog() { ProcessingDlg->Show(); }
 
-void CTavrelView::HideProcessingDialog() { OnProcessingAbort(); }
+void CTavrelView::HideProcessingDialog() { ProcessingDlg->Hide(); }
 
 void CTavrelView::OnProcessingAbort() {
-    if (TheDoc) TheDoc->Busy = 0;
-    ProcessingDlg->Hide();
-    RefreshCommandStates();
+    AbortBusy();
+    // Also when no operation runs (and so nobody announces its end).
+    HideProcessingDialog();
+}
+
+void CTavrelView::OnDocumentChanged(const DocEvent& event) {
+    switch (event.change) {
+    case DocChange::PhotoPixels:
+        if (event.sizeChanged) UpdateScale();
+        DrawMode = 4;
+        if (event.sizeChanged) {
+            InvalidateAll();
+            UpdateScrollSizes();
+        } else {
+            InvalidateImage();
+        }
+        break;
+    case DocChange::PhotoPaneWhole:
+        InvalidateAll();
+        break;
+    case DocChange::ActualSizeNeeded:
+        if (!FitToWindow || !(Scale < 1.0f)) break;
+        MessageBox(QString::fromUtf8(kMsgToActualSize), MsgButtons::Ok);
+        FitToWindow = 0;
+        UpdateScale();
+        UpdateScrollSizes();
+        InvalidateAll();
+        if (TheCenterView) TheCenterView->InvalidateAll();
+        if (TheRightView) TheRightView->InvalidateAll();
+        break;
+    case DocChange::OutlineCleared:
+        DoubleClicked = OutlineRefined = 0;
+        break;
+    case DocChange::OutlineRefinementEnded:
+        OutlineRefined = 0;
+        break;
+    case DocChange::BusyStarted:
+        ShowProcessingDialog();
+        break;
+    case DocChange::BusyEnded:
+        HideProcessingDialog();
+        break;
+    default:
+        CImagePane::OnDocumentChanged(event);
+        break;
+    }
 }
 
 void CTavrelView::SaveFitSetting() {

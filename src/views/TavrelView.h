@@ -23,10 +23,15 @@ public:
     void OnInitialUpdate() override;
 
     // The processing window: shown (made on first use), hidden; the abort button's
-    // message. Hiding and the abort both clear the document's busy flag.
+    // message, which asks the busy protocol to stop the operation and hides the window.
     void ShowProcessingDialog();
     void HideProcessingDialog();
     void OnProcessingAbort();
+
+    // Besides what every pane does: the photo shown afresh, the line colour, the way
+    // back to 1:1, the outline-editing flags and the processing window.
+    void OnDocumentChanged(const DocEvent& event) override;
+    bool HoldsFileOpening() const override { return CaptureActive != 0; }
 
     // Writes "view"/"sFit" from FitToWindow.
     void SaveFitSetting();

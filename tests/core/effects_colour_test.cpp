@@ -489,4 +489,41 @@ TEST(Histogram, CountsTheCurrentBufferAndClearsFirst) {
     EXPECT_EQ(blue[7], 256);
 }
 
+// Without a current buffer the histogram counts the composite, which needs all three
+// layers; with any missing it counts nothing (and composites nothing).
+TEST(Histogram, WithoutACurrentBufferCountsTheCompositeOrNothing) {
+    int red[256], green[256], blue[256];
+    const auto total = [&] {
+        int n = 0;
+        for (int v = 0; v < 256; ++v) n += red[v] + green[v] + blue[v];
+        return n;
+    };
+    auto baseOnly = SeededImage(5, 3);
+    std::fill(red, red + 256, 7);
+    baseOnly->GetHistogram(red, green, blue);
+    EXPECT_EQ(total(), 0);
+    EXPECT_EQ(baseOnly->currentPixels, nullptr);
+
+    auto noMask = SeededImage(5, 3);
+    noMask->CopyBaseToOver();
+    noMask->GetHistogram(red, green, blue);
+    EXPECT_EQ(total(), 0);
+
+    ZOvUrize empty;
+    empty.GetHistogram(red, green, blue);
+    EXPECT_EQ(total(), 0);
+
+    // Mask 255 everywhere: the composite is the over layer, one solid colour.
+    auto layered = SeededImage(5, 3);
+    layered->CopyBaseToOver();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) SetPixel(layered->overPixels, *layered, x, y, {10, 20, 30});
+    layered->SetMask(255);
+    layered->GetHistogram(red, green, blue);
+    EXPECT_EQ(red[10], 15);
+    EXPECT_EQ(green[20], 15);
+    EXPECT_EQ(blue[30], 15);
+    EXPECT_EQ(total(), 45);
+}
+
 }  // namespace

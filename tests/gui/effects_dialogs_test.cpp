@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -382,6 +383,56 @@ TEST(EffectDialogs, HistogramOfOnlyBlackAndWhitePlotsNoBars) {
     for (int y = 1; y < plot.height() - 1; ++y)
         for (int x = 1; x < plot.width() - 1; ++x) black += plot.pixel(x, y) == qRgb(0, 0, 0);
     EXPECT_EQ(black, 0);
+}
+
+TEST(EffectDialogs, HistogramMaximumSliderPointsUpAtThePlotAndTheMinimumDown) {
+    auto photo = Photo(20, 10);
+    CHistogramDlg dlg(photo.get());
+    dlg.EnsureInitialized();
+    // The styles shape the thumb after the tick side; neither bar draws tick marks.
+    const std::pair<int, QSlider::TickPosition> sliders[] = {{1066, QSlider::TicksBelow}, {1067, QSlider::TicksAbove}};
+    for (const auto& [id, side] : sliders) {
+        auto* bar = dlg.control<TrackBar>(id);
+        ASSERT_NE(bar, nullptr) << id;
+        const QStyleOptionSlider opt = bar->PaintOption();
+        EXPECT_EQ(opt.tickPosition, side) << id;
+        EXPECT_FALSE(opt.subControls & QStyle::SC_SliderTickmarks) << id;
+        EXPECT_TRUE(opt.subControls & QStyle::SC_SliderHandle) << id;
+    }
+    // The colour dialog's sliders keep ticks on both sides and a plain thumb.
+    CColorAdjustDlg adjust(photo.get());
+    const QStyleOptionSlider opt = adjust.control<TrackBar>(1066)->PaintOption();
+    EXPECT_EQ(opt.tickPosition, QSlider::TicksBothSides);
+    EXPECT_TRUE(opt.subControls & QStyle::SC_SliderTickmarks);
+}
+
+// The dotted level lines run from the baseline up to the row below the frame's top
+// edge. Plots of several heights, so that a dot of the pattern falls on the top row in
+// one of them whatever the pattern's phase.
+TEST(EffectDialogs, HistogramLevelLinesStopBelowThePlotsTopRow) {
+    auto photo = Photo(40, 30);
+    CHistogramDlg dlg(photo.get());
+    dlg.show();
+    dlg.control<QSlider>(1066)->setValue(40);
+    dlg.control<QSlider>(1067)->setValue(200);
+    QWidget* plotPane = dlg.item(1188);
+    const QRgb grey = qRgb(128, 128, 128);
+    for (int extra = 0; extra < 6; ++extra) {
+        plotPane->resize(plotPane->width(), 60 + extra);
+        dlg.grab();
+        const QImage plot = dlg.PlotPicture().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(plot.height(), 60 + extra);
+        const int h = plot.height();
+        const int offset = (plot.width() - 255) / 2;
+        for (int level : {40, 200}) {
+            const int x = offset + level;
+            EXPECT_EQ(plot.pixel(x, 0), qRgb(0, 0, 0)) << "height " << h << " level " << level;
+            EXPECT_EQ(plot.pixel(x, h - 2), grey) << "height " << h << " level " << level;
+            int greys = 0;
+            for (int y = 1; y <= h - 2; ++y) greys += plot.pixel(x, y) == grey;
+            EXPECT_GT(greys, (h - 2) / 4) << "height " << h << " level " << level;
+        }
+    }
 }
 
 // --- The preview check box and progress control of the long previews -----------------

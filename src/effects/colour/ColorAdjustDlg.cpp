@@ -1,6 +1,5 @@
 #include "effects/colour/ColorAdjustDlg.h"
 
-#include <QLabel>
 #include <QSlider>
 
 #include "effects/colour/Previews.h"
@@ -12,37 +11,37 @@ constexpr int kSliders[3] = {1066, 1067, 1068};
 constexpr int kLabels[3] = {1069, 1070, 1071};
 constexpr int kEdits[3] = {1055, 1056, 1057};
 
-struct SliderRow {
-    int low, high;
-    const char* label;  // nullptr: the row is hidden
-};
-
-struct AdjustMode {
-    const char* caption;
-    SliderRow rows[3];
-    int start;
-};
-
-const AdjustMode kModes[] = {
-    {"カラーバランス",
-     {{-255, 255, "シアン～赤"}, {-255, 255, "マゼンダ～緑"}, {-255, 255, "黄色～青"}}, 0},
-    {"シアン・マゼンダ・イエロー　カラー調整",
-     {{-100, 100, "   C"}, {-100, 100, "   M"}, {-100, 100, "   Y"}}, 0},
-    {"色相・彩度・輝度", {{-180, 180, "色相"}, {-255, 255, "彩度"}, {-255, 255, "輝度"}}, 0},
-    {"平均色調整", {{0, 255, "   R"}, {0, 255, "   G"}, {0, 255, "   B"}}, 128},
-    {"ガンマ補正", {{5, 50, "   R"}, {5, 50, "   G"}, {5, 50, "   B"}}, 10},
-    {"明るさ", {{-180, 180, nullptr}, {-255, 255, nullptr}, {-50, 50, "効果"}}, 0},
-    {"鮮やかさ", {{-180, 180, nullptr}, {-25, 25, "効果"}, {-25, 25, nullptr}}, 0},
-};
-
-// Gamma positions are tenths: 5 shows as 0.5, 25 as 2.5.
-QString Tenths(int v) {
-    const QString digits = QString::number(v);
-    return v < 10 ? QStringLiteral("0.") + digits : digits.left(1) + QStringLiteral(".") + digits.mid(1);
-}
-
-
 }  // namespace
+
+const DialogTable& ColorAdjustTable() {
+    static const DialogTable table{
+        .modes = {
+            .sliders = {{1066, 1055, 1069}, {1067, 1056, 1070}, {1068, 1057, 1071}},
+            .modes = {
+                {1, "カラーバランス",
+                 {{1066, -255, 255, 0, "シアン～赤"}, {1067, -255, 255, 0, "マゼンダ～緑"},
+                  {1068, -255, 255, 0, "黄色～青"}}},
+                {2, "シアン・マゼンダ・イエロー　カラー調整",
+                 {{1066, -100, 100, 0, "   C"}, {1067, -100, 100, 0, "   M"}, {1068, -100, 100, 0, "   Y"}}},
+                {3, "色相・彩度・輝度",
+                 {{1066, -180, 180, 0, "色相"}, {1067, -255, 255, 0, "彩度"}, {1068, -255, 255, 0, "輝度"}}},
+                {4, "平均色調整",
+                 {{1066, 0, 255, 128, "   R"}, {1067, 0, 255, 128, "   G"}, {1068, 0, 255, 128, "   B"}}},
+                {5, "ガンマ補正",
+                 {{1066, 5, 50, 10, "   R", EchoStyle::Tenths},
+                  {1067, 5, 50, 10, "   G", EchoStyle::Tenths},
+                  {1068, 5, 50, 10, "   B", EchoStyle::Tenths}}},
+                // The retouch tools' one-slider adjustments; the other rows keep a
+                // range but are hidden.
+                {6, "明るさ", {{1066, -180, 180, 0}, {1067, -255, 255, 0}, {1068, -50, 50, 0, "効果"}},
+                 {1069, 1066, 1055, 1070, 1067, 1056}},
+                {7, "鮮やかさ", {{1066, -180, 180, 0}, {1067, -25, 25, 0, "効果"}, {1068, -25, 25, 0}},
+                 {1069, 1066, 1055, 1071, 1068, 1057}},
+            },
+        },
+    };
+    return table;
+}
 
 const DialogTemplate& ColorAdjustTemplate() {
     static const DialogTemplate t = [] {
@@ -65,7 +64,7 @@ const DialogTemplate& ColorAdjustTemplate() {
 }
 
 CColorAdjustDlg::CColorAdjustDlg(ZOvUrize* image, QWidget* parent)
-    : ParameterDialog(ColorAdjustTemplate(), image, parent) {}
+    : ParameterDialog(ColorAdjustTemplate(), ColorAdjustTable(), image, parent) {}
 
 void CColorAdjustDlg::DoDataExchange(DataExchange& dx) {
     dx.Slider(kSliders[0], Value1);
@@ -75,28 +74,14 @@ void CColorAdjustDlg::DoDataExchange(DataExchange& dx) {
 
 bool CColorAdjustDlg::OnInitDialog() {
     ParameterDialog::OnInitDialog();
-    const bool known = Mode >= 1 && Mode <= static_cast<int>(std::size(kModes));
-    for (int row = 0; row < 3; ++row) {
-        auto* slider = control<QSlider>(kSliders[row]);
-        if (known) {
-            const AdjustMode& m = kModes[Mode - 1];
-            const SliderRow& r = m.rows[row];
-            slider->setRange(r.low, r.high);
-            slider->setValue(m.start);
-            if (r.label) {
-                control<QLabel>(kLabels[row])->setText(QString::fromUtf8(r.label));
-            } else {
-                for (int id : {kLabels[row], kSliders[row], kEdits[row]}) item(id)->hide();
-            }
-        }
-        RepaintOnRelease(kSliders[row]);
-        MirrorSlider(kSliders[row], kEdits[row], Mode == 5 ? Tenths : std::function<QString(int)>());
+    // Hidden sliders never paint, so only a visible one leaves its text.
+    for (int id : kSliders) {
+        auto* slider = control<QSlider>(id);
         connect(slider, &QSlider::valueChanged, this, [this, slider](int v) {
             if (!slider->isHidden()) ValueText = QString::number(v);
         });
         if (!slider->isHidden()) ValueText = QString::number(slider->value());
     }
-    if (known) setWindowTitle(QString::fromUtf8(kModes[Mode - 1].caption));
     if (Mode == 4) {
         // The mean of the full-size picture the average-colour effect will read: the
         // command copies the current buffer to the base just before it runs.
@@ -107,8 +92,6 @@ bool CColorAdjustDlg::OnInitDialog() {
             photoMean_ = colour::ChannelMeans({pixels, im->width, im->height, im->Stride(), true});
         }
     }
-    PreviewX = 0;
-    PreviewY = 0;
     RequestRepaint();
     return true;
 }

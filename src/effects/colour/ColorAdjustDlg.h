@@ -10,6 +10,7 @@
 #include "effects/colour/ColourKernels.h"
 
 const DialogTemplate& ColorAdjustTemplate();
+const DialogTable& ColorAdjustTable();
 
 class CColorAdjustDlg : public ParameterDialog {
     Q_OBJECT
@@ -19,7 +20,7 @@ public:
     int Value1 = 0;  // slider 1066
     int Value2 = 0;  // slider 1067
     int Value3 = 0;  // slider 1068
-    int Mode = 0;
+    // ParameterDialog::Mode selects 1 to 7.
     // Decimal text of the visible slider that changed last (gamma without its point).
     QString ValueText;
 

@@ -19,9 +19,16 @@ namespace colour {
 using ChannelTable = std::array<uint8_t, 256>;
 
 // dst = table[src] channel by channel, progress per row; a null table leaves that
-// channel of dst as it is.
+// channel of dst as it is. Rows run on the row-band runner.
 void ApplyTables(ConstImageView src, ImageView dst, const ChannelTable* red, const ChannelTable* green,
                  const ChannelTable* blue, RowProgress progress = {});
+
+// The ways ApplyTables can do its lookups, all giving the same bytes. Automatic takes
+// the fastest the processor has; the others are for benchmarks and tests.
+enum class TablePath { Automatic, Plain, Avx2, Vbmi };
+bool TablePathAvailable(TablePath path);
+// False, changing nothing, when the processor lacks the path.
+bool SetTablePath(TablePath path);
 
 // v + amount in 16-bit signed arithmetic, clamped.
 ChannelTable ShiftTable(int amount);
@@ -49,9 +56,20 @@ ChannelAmounts CmyAmounts(int cyan, int magenta, int yellow);
 // truncation; all 0 for an empty view.
 ChannelAmounts ChannelMeans(ConstImageView src);
 
-// Hue, saturation and brightness shift in the luma-chroma model, pixel by pixel.
+// Hue, saturation and brightness shift in the luma-chroma model. The result depends
+// only on the pixel's colour, so each distinct colour is computed once (see
+// HsbCache); rows run on the row-band runner.
 void ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShift, int briShift,
                     double pi = luma::kPi, RowProgress progress = {});
+
+// How ShiftHueSatBri remembers the colours it has computed, all giving the same
+// bytes. Automatic picks by image size; the others are for benchmarks and tests.
+enum class HsbCache {
+    Automatic,
+    None,   // every pixel computed (only a run of equal pixels shares one result)
+    Table,  // one lazily filled entry per 24-bit colour, shared by the threads
+};
+void SetHsbCache(HsbCache cache);
 
 // Y = (0.11 B + 0.59 G) + 0.3 R, clamped and truncated, into all three channels.
 void Greyscale(ConstImageView src, ImageView dst, RowProgress progress = {});

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QRadioButton>
-#include <QSlider>
 
 #include "effects/PixelMath.h"
 #include "effects/colour/Previews.h"
@@ -17,8 +16,19 @@ constexpr int kMaxEdit = 1056;
 constexpr int kPlot = 1188;
 constexpr int kRadioRgb = 1059;
 
-
 }  // namespace
+
+const DialogTable& HistogramTable() {
+    static const DialogTable table{
+        .modes = {
+            .sliders = {{kMinSlider, kMinEdit, 1185}, {kMaxSlider, kMaxEdit, 1184}},
+            .modes = {{0, nullptr, {{kMinSlider, 0, 255, 0}, {kMaxSlider, 0, 255, 255}}, {}, {kRadioRgb}}},
+            .single = true,
+        },
+        .optionButtons = {kRadioRgb, 1060, 1061, 1062},
+    };
+    return table;
+}
 
 const DialogTemplate& HistogramTemplate() {
     static const DialogTemplate t = ParameterTemplate(
@@ -35,7 +45,7 @@ const DialogTemplate& HistogramTemplate() {
             DialogControl(ControlKind::Slider, kMinSlider, "", 40, 32, 250, 14, NoTicks),
             DialogControl(ControlKind::Edit, kMinEdit, "", 294, 33, 30, 13, ReadOnly | AlignRight | Border),
             DialogControl(ControlKind::Picture, kPlot, "", 40, 48, 250, 72, BlackFrame),
-            DialogControl(ControlKind::Slider, kMaxSlider, "", 40, 122, 250, 14, NoTicks),
+            DialogControl(ControlKind::Slider, kMaxSlider, "", 40, 122, 250, 14, NoTicks | PointsUp),
             DialogControl(ControlKind::Text, 1184, "最大値", 7, 126, 32, 9),
             DialogControl(ControlKind::Edit, kMaxEdit, "", 294, 123, 30, 13, ReadOnly | AlignRight | Border),
             DialogControl(ControlKind::Picture, kThumbnailControl, "", 7, 143, 150, 106, BlackFrame),
@@ -44,7 +54,8 @@ const DialogTemplate& HistogramTemplate() {
     return t;
 }
 
-CHistogramDlg::CHistogramDlg(ZOvUrize* image, QWidget* parent) : ParameterDialog(HistogramTemplate(), image, parent) {}
+CHistogramDlg::CHistogramDlg(ZOvUrize* image, QWidget* parent)
+    : ParameterDialog(HistogramTemplate(), HistogramTable(), image, parent) {}
 
 void CHistogramDlg::DoDataExchange(DataExchange& dx) {
     dx.Slider(kMinSlider, Min);
@@ -58,18 +69,6 @@ bool CHistogramDlg::OnInitDialog() {
     HistogramGreen.assign(256, 0);
     HistogramBlue.assign(256, 0);
     if (ZOvUrize* im = Image()) im->GetHistogram(HistogramRed.data(), HistogramGreen.data(), HistogramBlue.data());
-    PreviewX = 0;
-    PreviewY = 0;
-    for (int id : {kMinSlider, kMaxSlider}) {
-        control<QSlider>(id)->setRange(0, 255);
-        RepaintOnRelease(id);
-    }
-    control<QSlider>(kMinSlider)->setValue(0);
-    control<QSlider>(kMaxSlider)->setValue(255);
-    MirrorSlider(kMinSlider, kMinEdit);
-    MirrorSlider(kMaxSlider, kMaxEdit);
-    RadioGroup(kRadioRgb).front()->setChecked(true);
-    for (int id = kRadioRgb; id <= kRadioRgb + 3; ++id) RepaintOnClick(id);
     if (auto* plot = control<PictureControl>(kPlot))
         plot->SetPaintHandler([this](QPainter& p, PictureControl& c) {
             // While a drag is under way the plot stays as it was.
@@ -121,9 +120,11 @@ void CHistogramDlg::DrawPlot(QPainter& p, const QSize& size) {
             if (end < h - 2) p.drawLine(offset + i, h - 2, offset + i, end + 1);
         }
     }
+    // Like the bars, the lines leave out their end point: they stop below the frame's
+    // top row.
     p.setPen(QPen(QColor(128, 128, 128), 0, Qt::DotLine));
     for (int level : {SliderPos(kMinSlider), SliderPos(kMaxSlider)})
-        p.drawLine(offset + level, h - 2, offset + level, 0);
+        p.drawLine(offset + level, h - 2, offset + level, 1);
 }
 
 void CHistogramDlg::ApplyPreview(ImageView region, RowProgress) {

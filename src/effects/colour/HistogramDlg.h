@@ -10,6 +10,7 @@
 #include "effects/ParameterDialog.h"
 
 const DialogTemplate& HistogramTemplate();
+const DialogTable& HistogramTable();
 
 class CHistogramDlg : public ParameterDialog {
     Q_OBJECT

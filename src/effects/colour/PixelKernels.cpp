@@ -1,11 +1,15 @@
 // The colour and tone rules that look at a whole pixel rather than one byte.
 #include <algorithm>
 #include <array>
+#include <atomic>
+
+#include <sys/mman.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
+#include "effects/Parallel.h"
 #include "effects/PixelLoop.h"
 #include "effects/PixelMath.h"
 #include "effects/Vbmi.h"
@@ -183,10 +187,16 @@ ChannelAmounts ChannelMeans(ConstImageView src) {
     return {static_cast<int>(sums[2] / n), static_cast<int>(sums[1] / n), static_cast<int>(sums[0] / n)};
 }
 
-void ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShift, int briShift, double pi,
-                    RowProgress progress) {
-    effect::ForEachPixel(src, dst, progress, [=](const uint8_t* s, uint8_t* d) {
-        const int b = s[0], g = s[1], r = s[2];
+namespace {
+
+std::atomic<HsbCache> hsbCacheChoice{HsbCache::Automatic};
+
+// One pixel of the shift, in the order of operations the effect fixes.
+struct HsbRule {
+    int hueShift, satShift, briShift;
+    double pi;
+
+    luma::Rgb8 operator()(int r, int g, int b) const {
         const double luma = luma::ClampUnit(luma::LumaSum(r, g, b) + briShift);
         const double cr = luma::RedDifference(r, g, b);
         const double cb = luma::BlueDifference(r, g, b);
@@ -196,10 +206,105 @@ void ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShif
         double angle = luma::HueAngleOf(cr, cb, pi) + hueShift;
         if (angle < 0.0) angle += 360.0;
         if (angle > 360.0) angle -= 360.0;
-        const luma::Rgb8 out = luma::RgbFromLumaChroma(luma, chroma, angle, pi);
-        d[0] = out.b;
-        d[1] = out.g;
-        d[2] = out.r;
+        return luma::RgbFromLumaChroma(luma, chroma, angle, pi);
+    }
+};
+
+inline uint32_t ColourKey(const uint8_t* px) { return uint32_t{px[2]} << 16 | uint32_t{px[1]} << 8 | px[0]; }
+
+// A result with a mark, so that 0 means "not computed yet".
+inline uint32_t Packed(luma::Rgb8 c) { return 0x01000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b; }
+
+inline void Store(uint8_t* d, uint32_t packed) {
+    d[0] = static_cast<uint8_t>(packed);
+    d[1] = static_cast<uint8_t>(packed >> 8);
+    d[2] = static_cast<uint8_t>(packed >> 16);
+}
+
+// One row; `lookup` gives the packed result of a colour key. A pixel equal to the
+// one before it reuses its result, which in photos saves most lookups too.
+template <class Lookup>
+void HsbRow(const uint8_t* s, uint8_t* d, int32_t w, Lookup&& lookup) {
+    uint32_t lastKey = 0xFFFFFFFFu, last = 0;
+    for (int32_t x = 0; x < w; ++x, s += 3, d += 3) {
+        const uint32_t key = ColourKey(s);
+        if (key != lastKey) {
+            lastKey = key;
+            last = lookup(key);
+        }
+        Store(d, last);
+    }
+}
+
+inline uint32_t Compute(const HsbRule& rule, uint32_t key) {
+    return Packed(rule(static_cast<int>(key >> 16), static_cast<int>((key >> 8) & 0xFF), static_cast<int>(key & 0xFF)));
+}
+
+// Every 24-bit colour's result, filled as colours turn up. Threads fill it together:
+// two that meet on one colour store the same value, so relaxed accesses suffice. The
+// pages come from the system zeroed and only those touched are ever backed.
+class ColourTable {
+public:
+    static constexpr size_t kBytes = sizeof(uint32_t) << 24;
+
+    ColourTable() {
+        void* p = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        entries_ = p == MAP_FAILED ? nullptr : static_cast<uint32_t*>(p);
+    }
+    ~ColourTable() {
+        if (entries_) munmap(entries_, kBytes);
+    }
+    ColourTable(const ColourTable&) = delete;
+    ColourTable& operator=(const ColourTable&) = delete;
+
+    bool Valid() const { return entries_ != nullptr; }
+
+    uint32_t Get(const HsbRule& rule, uint32_t key) const {
+        std::atomic_ref<uint32_t> entry(entries_[key]);
+        uint32_t packed = entry.load(std::memory_order_relaxed);
+        if (!packed) {
+            packed = Compute(rule, key);
+            entry.store(packed, std::memory_order_relaxed);
+        }
+        return packed;
+    }
+
+private:
+    uint32_t* entries_ = nullptr;
+};
+
+// Below this many pixels the table's page faults cost more than they save.
+constexpr int64_t kTablePixels = int64_t{1} << 20;
+
+}  // namespace
+
+void SetHsbCache(HsbCache cache) { hsbCacheChoice.store(cache); }
+
+void ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShift, int briShift, double pi,
+                    RowProgress progress) {
+    const int32_t w = std::min(src.width, dst.width);
+    const int32_t h = std::min(src.height, dst.height);
+    if (w <= 0 || h <= 0) {
+        for (int32_t y = 0; y < h; ++y) progress(1);
+        return;
+    }
+    const HsbRule rule{hueShift, satShift, briShift, pi};
+    HsbCache cache = hsbCacheChoice.load();
+    if (cache == HsbCache::Automatic)
+        cache = int64_t{w} * h >= kTablePixels ? HsbCache::Table : HsbCache::None;
+    if (cache == HsbCache::Table) {
+        const ColourTable table;
+        if (table.Valid()) {
+            effect::ForEachRowBand(h, progress, [&](int32_t first, int32_t end) {
+                for (int32_t y = first; y < end; ++y)
+                    HsbRow(src.Row(y), dst.Row(y), w, [&](uint32_t key) { return table.Get(rule, key); });
+            });
+            return;
+        }
+    }
+    effect::ForEachRowBand(h, progress, [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y)
+            HsbRow(src.Row(y), dst.Row(y), w, [&](uint32_t key) { return Compute(rule, key); });
     });
 }
 

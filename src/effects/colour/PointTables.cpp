@@ -1,12 +1,16 @@
 // Point operations as 256-entry tables: a table costs 256 evaluations of the exact
 // formula, after which an image of any size costs one lookup per byte. Where the
 // processor has 64-byte byte permutes (AVX-512 VBMI), 64 lookups take a few
-// instructions and a table pass runs about as fast as a copy of the bytes; elsewhere
-// the plain loop runs, with the same result.
+// instructions and a table pass runs about as fast as a copy of the bytes; with AVX2
+// alone, sixteen 16-entry shuffles and a tree of blends on the index's top four bits
+// do 32 lookups; elsewhere the plain loop runs. All three give the same bytes, and
+// rows are spread over threads by the row-band runner.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
-
+#include "effects/Parallel.h"
 #include "effects/PixelMath.h"
 #include "effects/Vbmi.h"
 #include "effects/colour/ColourKernels.h"
@@ -25,15 +29,141 @@ void ApplyRowPlain(const uint8_t* s, uint8_t* d, int32_t pixels, const ChannelTa
     }
 }
 
+std::atomic<TablePath> forcedPath{TablePath::Automatic};
+
 #ifdef SORVANE_VBMI
+#define AVX2_TARGET __attribute__((target("avx2")))
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// What the vector paths need of one call, in plain memory: each channel's table (a
+// missing one replaced by another, its bytes then put back), in blue, green, red
+// order, and which bytes of a block are written.
+struct TablePlan {
+    alignas(64) uint8_t tables[3][256];
+    bool written[3];
+    bool allWritten;
+    bool oneTable;  // the three tables are equal: no need to sort the bytes by channel
+    // AVX2: in-lane shuffles from three vectors of 16 pixels to one vector per
+    // channel (gather[v][c]) and back (scatter[c][v]); -128 selects nothing.
+    alignas(16) int8_t gather[3][3][16];
+    alignas(16) int8_t scatter[3][3][16];
+    alignas(16) uint8_t keep[3][16];  // 0xFF where the byte's channel is not written
+    // VBMI: the bytes of vector v (of 64 pixels) that belong to channel c, and those
+    // written.
+    uint64_t channelMask[3][3];
+    uint64_t writeMask[3];
+
+    TablePlan(const ChannelTable* red, const ChannelTable* green, const ChannelTable* blue) {
+        const ChannelTable* byChannel[3] = {blue, green, red};
+        const ChannelTable* any = blue ? blue : green ? green : red;
+        for (int c = 0; c < 3; ++c) {
+            written[c] = byChannel[c] != nullptr;
+            std::memcpy(tables[c], (byChannel[c] ? byChannel[c] : any)->data(), 256);
+        }
+        allWritten = written[0] && written[1] && written[2];
+        oneTable = allWritten && std::memcmp(tables[0], tables[1], 256) == 0 &&
+                   std::memcmp(tables[0], tables[2], 256) == 0;
+        std::memset(gather, -128, sizeof gather);
+        std::memset(scatter, -128, sizeof scatter);
+        for (int i = 0; i < 48; ++i) {
+            const int v = i / 16, j = i % 16, c = i % 3, p = i / 3;
+            gather[v][c][p] = static_cast<int8_t>(j);
+            scatter[c][v][j] = static_cast<int8_t>(p);
+            keep[v][j] = written[c] ? 0 : 0xFF;
+        }
+        std::memset(channelMask, 0, sizeof channelMask);
+        std::memset(writeMask, 0, sizeof writeMask);
+        for (int v = 0; v < 3; ++v)
+            for (int j = 0; j < 64; ++j) {
+                const int c = (64 * v + j) % 3;
+                channelMask[v][c] |= uint64_t{1} << j;
+                if (written[c]) writeMask[v] |= uint64_t{1} << j;
+            }
+    }
+};
+
+// 32 lookups: each sixteenth of the table is shuffled by the low four bits of the
+// index, and bits 4 to 7 pick among the sixteen candidates, one bit per level of
+// blends (a 16-bit shift brings bit k of every byte to the byte's top bit, which
+// is what the blend reads).
+AVX2_TARGET inline __m256i LookupAvx2(const uint8_t* table, __m256i x) {
+    const __m256i low = _mm256_and_si256(x, _mm256_set1_epi8(0x0F));
+    __m256i c[16];
+    for (int k = 0; k < 16; ++k)
+        c[k] = _mm256_shuffle_epi8(
+            _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(table + 16 * k))), low);
+    const __m256i bit4 = _mm256_slli_epi16(x, 3), bit5 = _mm256_slli_epi16(x, 2), bit6 = _mm256_slli_epi16(x, 1);
+    for (int k = 0; k < 8; ++k) c[k] = _mm256_blendv_epi8(c[2 * k], c[2 * k + 1], bit4);
+    for (int k = 0; k < 4; ++k) c[k] = _mm256_blendv_epi8(c[2 * k], c[2 * k + 1], bit5);
+    for (int k = 0; k < 2; ++k) c[k] = _mm256_blendv_epi8(c[2 * k], c[2 * k + 1], bit6);
+    return _mm256_blendv_epi8(c[0], c[1], x);
+}
+
+AVX2_TARGET inline __m256i Broadcast16(const void* p) {
+    return _mm256_broadcastsi128_si256(_mm_load_si128(static_cast<const __m128i*>(p)));
+}
+
+AVX2_TARGET inline __m256i LoadPair(const uint8_t* low, const uint8_t* high) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
+}
+
+AVX2_TARGET inline void StorePair(uint8_t* low, uint8_t* high, __m256i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(low), _mm256_castsi256_si128(v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(high), _mm256_extracti128_si256(v, 1));
+}
+
+AVX2_TARGET void ApplyRowAvx2(const TablePlan& plan, const uint8_t* s, uint8_t* d, int32_t w,
+                              const ChannelTable* red, const ChannelTable* green, const ChannelTable* blue) {
+    int32_t done = 0;
+    if (plan.oneTable) {
+        // Every byte takes the same table: 32 bytes at a time, channels ignored.
+        const int32_t bytes = 3 * w, vectors = bytes / 32;
+        for (int32_t k = 0; k < vectors; ++k) {
+            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * k));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 32 * k), LookupAvx2(plan.tables[0], x));
+        }
+        done = vectors * 32 / 3;
+    } else {
+        // 32 pixels at a time: 16 in each 128-bit lane, which the shuffles keep apart.
+        const int32_t blocks = w / 32;
+        for (int32_t b = 0; b < blocks; ++b) {
+            const uint8_t* sb = s + 96 * b;
+            uint8_t* db = d + 96 * b;
+            __m256i in[3], channel[3];
+            for (int v = 0; v < 3; ++v) in[v] = LoadPair(sb + 16 * v, sb + 48 + 16 * v);
+            for (int c = 0; c < 3; ++c) {
+                __m256i x = _mm256_shuffle_epi8(in[0], Broadcast16(plan.gather[0][c]));
+                x = _mm256_or_si256(x, _mm256_shuffle_epi8(in[1], Broadcast16(plan.gather[1][c])));
+                x = _mm256_or_si256(x, _mm256_shuffle_epi8(in[2], Broadcast16(plan.gather[2][c])));
+                channel[c] = LookupAvx2(plan.tables[c], x);
+            }
+            for (int v = 0; v < 3; ++v) {
+                __m256i out = _mm256_shuffle_epi8(channel[0], Broadcast16(plan.scatter[0][v]));
+                out = _mm256_or_si256(out, _mm256_shuffle_epi8(channel[1], Broadcast16(plan.scatter[1][v])));
+                out = _mm256_or_si256(out, _mm256_shuffle_epi8(channel[2], Broadcast16(plan.scatter[2][v])));
+                if (!plan.allWritten)
+                    out = _mm256_blendv_epi8(out, LoadPair(db + 16 * v, db + 48 + 16 * v), Broadcast16(plan.keep[v]));
+                StorePair(db + 16 * v, db + 48 + 16 * v, out);
+            }
+        }
+        done = blocks * 32;
+    }
+    ApplyRowPlain(s + 3 * done, d + 3 * done, w - done, red, green, blue);
+}
+
 // 64 lookups at once: two 128-entry byte permutes, chosen by each index's top bit.
 struct VectorTable {
     __m512i q0, q1, q2, q3;
 };
 
-VBMI_TARGET inline VectorTable LoadTable(const ChannelTable& t) {
-    return {_mm512_loadu_si512(t.data()), _mm512_loadu_si512(t.data() + 64), _mm512_loadu_si512(t.data() + 128),
-            _mm512_loadu_si512(t.data() + 192)};
+VBMI_TARGET inline VectorTable LoadTable(const uint8_t* t) {
+    return {_mm512_load_si512(t), _mm512_load_si512(t + 64), _mm512_load_si512(t + 128),
+            _mm512_load_si512(t + 192)};
 }
 
 VBMI_TARGET inline __m512i Lookup(const VectorTable& t, __m512i x) {
@@ -42,43 +172,48 @@ VBMI_TARGET inline __m512i Lookup(const VectorTable& t, __m512i x) {
     return _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), low, high);
 }
 
-// Rows in blocks of 64 pixels (three vectors, each starting at another channel); the
-// rest of each row goes the plain way.
-VBMI_TARGET void ApplyVbmi(ConstImageView src, ImageView dst, int32_t w, int32_t h, const ChannelTable* red,
-                           const ChannelTable* green, const ChannelTable* blue, RowProgress progress) {
-    const ChannelTable* any = blue ? blue : green ? green : red;
-    const VectorTable tables[3] = {LoadTable(blue ? *blue : *any), LoadTable(green ? *green : *any),
-                                   LoadTable(red ? *red : *any)};
-    const bool written[3] = {blue != nullptr, green != nullptr, red != nullptr};
-    // channelMask[v][c]: the bytes of vector v (of a block) that belong to channel c.
-    __mmask64 channelMask[3][3] = {};
-    __mmask64 writeMask[3] = {};
-    for (int v = 0; v < 3; ++v)
-        for (int j = 0; j < 64; ++j) {
-            const int c = (64 * v + j) % 3;
-            channelMask[v][c] |= __mmask64{1} << j;
-            if (written[c]) writeMask[v] |= __mmask64{1} << j;
-        }
+// Blocks of 64 pixels (three vectors, each starting at another channel); the rest
+// of the row goes the plain way.
+VBMI_TARGET void ApplyRowVbmi(const TablePlan& plan, const uint8_t* s, uint8_t* d, int32_t w,
+                              const ChannelTable* red, const ChannelTable* green, const ChannelTable* blue) {
+    const VectorTable tables[3] = {LoadTable(plan.tables[0]), LoadTable(plan.tables[1]), LoadTable(plan.tables[2])};
     const int32_t blocks = w / 64;
-    for (int32_t y = 0; y < h; ++y) {
-        progress(1);
-        const uint8_t* s = src.Row(y);
-        uint8_t* d = dst.Row(y);
-        for (int32_t b = 0; b < blocks; ++b, s += 192, d += 192) {
-            for (int v = 0; v < 3; ++v) {
-                const __m512i x = _mm512_loadu_si512(s + 64 * v);
-                __m512i r = Lookup(tables[0], x);
-                r = _mm512_mask_blend_epi8(channelMask[v][1], r, Lookup(tables[1], x));
-                r = _mm512_mask_blend_epi8(channelMask[v][2], r, Lookup(tables[2], x));
-                _mm512_mask_storeu_epi8(d + 64 * v, writeMask[v], r);
-            }
+    for (int32_t b = 0; b < blocks; ++b, s += 192, d += 192) {
+        for (int v = 0; v < 3; ++v) {
+            const __m512i x = _mm512_loadu_si512(s + 64 * v);
+            __m512i r = Lookup(tables[0], x);
+            r = _mm512_mask_blend_epi8(plan.channelMask[v][1], r, Lookup(tables[1], x));
+            r = _mm512_mask_blend_epi8(plan.channelMask[v][2], r, Lookup(tables[2], x));
+            _mm512_mask_storeu_epi8(d + 64 * v, plan.writeMask[v], r);
         }
-        ApplyRowPlain(s, d, w - blocks * 64, red, green, blue);
     }
+    ApplyRowPlain(s, d, w - blocks * 64, red, green, blue);
 }
 #endif
 
 }  // namespace
+
+bool TablePathAvailable(TablePath path) {
+    switch (path) {
+    case TablePath::Automatic:
+    case TablePath::Plain:
+        return true;
+#ifdef SORVANE_VBMI
+    case TablePath::Avx2:
+        return HasAvx2();
+    case TablePath::Vbmi:
+        return effect::HasVbmi();
+#endif
+    default:
+        return false;
+    }
+}
+
+bool SetTablePath(TablePath path) {
+    if (!TablePathAvailable(path)) return false;
+    forcedPath.store(path);
+    return true;
+}
 
 void ApplyTables(ConstImageView src, ImageView dst, const ChannelTable* red, const ChannelTable* green,
                  const ChannelTable* blue, RowProgress progress) {
@@ -88,13 +223,22 @@ void ApplyTables(ConstImageView src, ImageView dst, const ChannelTable* red, con
         for (int32_t y = 0; y < h; ++y) progress(1);
         return;
     }
+    TablePath path = forcedPath.load();
 #ifdef SORVANE_VBMI
-    if (w >= 64 && effect::HasVbmi()) return ApplyVbmi(src, dst, w, h, red, green, blue, progress);
-#endif
-    for (int32_t y = 0; y < h; ++y) {
-        progress(1);
-        ApplyRowPlain(src.Row(y), dst.Row(y), w, red, green, blue);
+    if (path == TablePath::Automatic)
+        path = effect::HasVbmi() ? TablePath::Vbmi : HasAvx2() ? TablePath::Avx2 : TablePath::Plain;
+    if (path != TablePath::Plain) {
+        const TablePlan plan(red, green, blue);
+        const auto row = path == TablePath::Vbmi ? &ApplyRowVbmi : &ApplyRowAvx2;
+        effect::ForEachRowBand(h, progress, [&](int32_t first, int32_t end) {
+            for (int32_t y = first; y < end; ++y) row(plan, src.Row(y), dst.Row(y), w, red, green, blue);
+        });
+        return;
     }
+#endif
+    effect::ForEachRowBand(h, progress, [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y) ApplyRowPlain(src.Row(y), dst.Row(y), w, red, green, blue);
+    });
 }
 
 ChannelTable ShiftTable(int amount) {

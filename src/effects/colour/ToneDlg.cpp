@@ -1,8 +1,5 @@
 #include "effects/colour/ToneDlg.h"
 
-#include <QLabel>
-#include <QSlider>
-
 #include "effects/colour/Previews.h"
 
 namespace {
@@ -11,21 +8,22 @@ constexpr int kSlider = 1066;
 constexpr int kEdit = 1055;
 constexpr int kLabel = 1190;
 
-struct ToneMode {
-    const char* caption;
-    int low, high, start;
-    const char* label;
-};
-
-const ToneMode kModes[] = {
-    {"コントラスト", -100, 100, 0, ""},
-    {"明るさ", -100, 100, 0, ""},
-    {"ポスタリゼーション", 2, 10, 4, "階調数"},
-    {"二階調", 0, 255, 128, "閾値"},
-};
-
-
 }  // namespace
+
+const DialogTable& ToneTable() {
+    static const DialogTable table{
+        .modes = {
+            .sliders = {{kSlider, kEdit, kLabel}},
+            .modes = {
+                {1, "コントラスト", {{kSlider, -100, 100, 0, ""}}},
+                {2, "明るさ", {{kSlider, -100, 100, 0, ""}}},
+                {3, "ポスタリゼーション", {{kSlider, 2, 10, 4, "階調数"}}},
+                {4, "二階調", {{kSlider, 0, 255, 128, "閾値"}}},
+            },
+        },
+    };
+    return table;
+}
 
 const DialogTemplate& ToneTemplate() {
     static const DialogTemplate t = ParameterTemplate(
@@ -42,23 +40,8 @@ const DialogTemplate& ToneTemplate() {
     return t;
 }
 
-CToneDlg::CToneDlg(ZOvUrize* image, QWidget* parent) : ParameterDialog(ToneTemplate(), image, parent) {}
+CToneDlg::CToneDlg(ZOvUrize* image, QWidget* parent) : ParameterDialog(ToneTemplate(), ToneTable(), image, parent) {}
 
 void CToneDlg::DoDataExchange(DataExchange& dx) { dx.Slider(kSlider, Value); }
-
-bool CToneDlg::OnInitDialog() {
-    ParameterDialog::OnInitDialog();
-    if (Mode >= 1 && Mode <= static_cast<int>(std::size(kModes))) {
-        const ToneMode& m = kModes[Mode - 1];
-        auto* slider = control<QSlider>(kSlider);
-        slider->setRange(m.low, m.high);
-        slider->setValue(m.start);
-        setWindowTitle(QString::fromUtf8(m.caption));
-        control<QLabel>(kLabel)->setText(QString::fromUtf8(m.label));
-    }
-    RepaintOnRelease(kSlider);
-    MirrorSlider(kSlider, kEdit);
-    return true;
-}
 
 void CToneDlg::ApplyPreview(ImageView region, RowProgress) { colour::PreviewTone(region, Mode, SliderPos(kSlider)); }

@@ -6,6 +6,7 @@
 #include "effects/ParameterDialog.h"
 
 const DialogTemplate& ToneTemplate();
+const DialogTable& ToneTable();
 
 class CToneDlg : public ParameterDialog {
     Q_OBJECT
@@ -13,10 +14,9 @@ public:
     explicit CToneDlg(ZOvUrize* image = nullptr, QWidget* parent = nullptr);
 
     int Value = 0;  // slider 1066
-    int Mode = 0;
+    // ParameterDialog::Mode selects 1 to 4.
 
 protected:
     void DoDataExchange(DataExchange& dx) override;
-    bool OnInitDialog() override;
     void ApplyPreview(ImageView region, RowProgress progress) override;
 };

@@ -28,8 +28,10 @@ void ZOvUrize::ChangeLevel(float outLow, float outHigh, float inLow, float inHig
     colour::ApplyTables(effect::BaseView(*this), current, red, green, blue, &StepProgress);
 }
 
+// Without a current buffer the picture is the composite of the layers, which only
+// exists when all three do; otherwise every count stays 0.
 void ZOvUrize::GetHistogram(int red[256], int green[256], int blue[256]) {
-    if (!currentPixels) Composite();
+    if (!currentPixels && basePixels && overPixels && maskPixels) Composite();
     colour::CountLevels(effect::ViewOf(currentPixels, *this), red, green, blue);
 }
 

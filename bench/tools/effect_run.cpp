@@ -1,0 +1,95 @@
+// effect_run: runs one catalogued effect on a photo and writes the result as PNG, for
+// benchmarks and comparisons with outside references.
+//
+//   effect_run --list                       the effect catalogue
+//   effect_run --commands                   the editor's command table
+//   effect_run NAME IN OUT [VALUE...]       NAME on IN (JPEG, PNG, ...), result to OUT
+//
+// The picture is loaded as the image's current buffer and copied to the base, as the
+// editor commands do; effects that write the over layer start from an over layer
+// holding the picture. Missing values take the parameter's default.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "commands/CommandTable.h"
+#include "effects/Catalogue.h"
+#include "image/ZOvUrize.h"
+
+namespace {
+
+const char* TypeName(effect::ParamType t) {
+    switch (t) {
+    case effect::ParamType::Short: return "short";
+    case effect::ParamType::Byte: return "byte";
+    case effect::ParamType::Int: return "int";
+    case effect::ParamType::Float: return "float";
+    case effect::ParamType::Double: return "double";
+    }
+    return "";
+}
+
+std::string BufferNames(unsigned set) {
+    std::string s;
+    for (const auto& [bit, name] : {std::pair{effect::kBase, "base"}, std::pair{effect::kCurrent, "current"},
+                                    std::pair{effect::kOver, "over"}, std::pair{effect::kMask, "mask"}})
+        if (set & bit) s += (s.empty() ? "" : "+") + std::string(name);
+    return s.empty() ? "-" : s;
+}
+
+void List() {
+    for (const effect::Entry& e : effect::Catalogue()) {
+        std::printf("%s\t%s -> %s\t%s", e.name, BufferNames(e.reads).c_str(), BufferNames(e.writes).c_str(),
+                    e.progress == effect::ProgressKind::PerRow ? "per row" : "none");
+        for (const effect::Param& p : e.params)
+            std::printf("\t%s:%s[%g..%g]=%g", p.name, TypeName(p.type), p.min, p.max, p.defaultValue);
+        std::printf("\n");
+    }
+}
+
+void Commands() {
+    for (const EditorCommand& c : EditorCommands())
+        std::printf("%d\t%s\t%s\t%s\n", c.id, c.caption.empty() ? "-" : c.caption.c_str(), FormName(c.form),
+                    c.effect.empty() ? "-" : c.effect.c_str());
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: effect_run --list | --commands | NAME IN OUT [VALUE...]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--list") return List(), 0;
+    if (argc == 2 && std::string(argv[1]) == "--commands") return Commands(), 0;
+    if (argc < 4) return Usage();
+    const effect::Entry* e = effect::FindEffect(argv[1]);
+    if (!e) {
+        std::fprintf(stderr, "effect_run: no effect named %s (see --list)\n", argv[1]);
+        return 2;
+    }
+    std::vector<double> values = effect::Defaults(*e);
+    for (int i = 4; i < argc; ++i) {
+        const size_t k = size_t(i - 4);
+        if (k >= values.size()) return Usage();
+        char* end = nullptr;
+        values[k] = std::strtod(argv[i], &end);
+        if (!end || *end) return Usage();
+    }
+    ZOvUrize image;
+    if (!image.LoadFile(argv[2])) {
+        std::fprintf(stderr, "effect_run: cannot read %s\n", argv[2]);
+        return 1;
+    }
+    image.CopyToBase();
+    if (e->reads & effect::kOver) image.CopyToOver();
+    e->call(image, values);
+    const bool over = e->writes & effect::kOver;
+    if (!(over ? image.SaveOverPng(argv[3]) : image.SavePng(argv[3]))) {
+        std::fprintf(stderr, "effect_run: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,35 @@
+// The one frame every editor command runs through: the image test, the dialog, the
+// wait cursor and the disabled main window, the cut of the redo tail, the progress
+// range, the layers around the effect, the state file and history row, and the
+// repaint of the left pane, in every variant the table's forms name.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "commands/CommandTable.h"
+#include "platform/Commands.h"
+
+class CTavrelDoc;
+class TemplateDialog;
+
+// Runs one row on the document's photo.
+void RunEditorCommand(CTavrelDoc& doc, const EditorCommand& command);
+
+// Routes every row's id to the frame through `map` (the document's command map),
+// with the effect commands' enabling rule (a photo, not compositing) where the form
+// has one. Called by the application once the document exists.
+void RegisterEditorCommands(CTavrelDoc& doc, CommandMap& map);
+
+// The editor menu (206): one popup "dummy" holding the rows' menu items by their
+// paths, in table order.
+MenuData EditorMenu();
+
+// The parameter dialog of a template in a mode, run modally; its values after OK,
+// nothing on Cancel.
+std::optional<DialogValues> AskDialogValues(int templateId, int mode);
+
+// How a parameter dialog is run (IDOK or IDCANCEL); tests install one that answers
+// without waiting for a user. An empty function restores DoModal.
+using CommandDialogRunner = std::function<int(TemplateDialog&)>;
+void setCommandDialogRunner(CommandDialogRunner runner);

@@ -1,0 +1,66 @@
+// The table of every editor command, assembled from the families' tables.
+#include "commands/CommandTable.h"
+
+#include <algorithm>
+
+#include "commands/FamilyTables.h"
+
+namespace {
+
+// Ids routed to a handler that does nothing; of them only 32819 has a menu item.
+std::vector<EditorCommand> EmptyCommands() {
+    std::vector<EditorCommand> rows;
+    for (int id : {32776, 32778, 32819, 32841, 32878, 32895, 32980, 65535}) {
+        EditorCommand c;
+        c.id = id;
+        c.form = CommandForm::Empty;
+        c.progressRows = 0;
+        c.repaint = Repaint::None;
+        if (id == 32819) c.menuPath = "フィルタ|シャープ|アンシャープマスク ";
+        rows.push_back(std::move(c));
+    }
+    // An item enabled with a photo that has no handler at all.
+    EditorCommand weave;
+    weave.id = 32863;
+    weave.menuPath = "フィルタ|モザイク|斜め組織";
+    weave.form = CommandForm::Empty;
+    weave.progressRows = 0;
+    weave.repaint = Repaint::None;
+    weave.updateOnly = true;
+    rows.push_back(std::move(weave));
+    return rows;
+}
+
+std::vector<EditorCommand> MakeTable() {
+    std::vector<EditorCommand> rows = ColourCommands();
+    for (EditorCommand& c : EmptyCommands()) rows.push_back(std::move(c));
+    return rows;
+}
+
+}  // namespace
+
+const std::vector<EditorCommand>& EditorCommands() {
+    static const std::vector<EditorCommand> rows = MakeTable();
+    return rows;
+}
+
+const EditorCommand* FindEditorCommand(int id) {
+    const std::vector<EditorCommand>& rows = EditorCommands();
+    const auto it = std::find_if(rows.begin(), rows.end(), [id](const EditorCommand& c) { return c.id == id; });
+    return it == rows.end() ? nullptr : &*it;
+}
+
+const char* FormName(CommandForm form) {
+    switch (form) {
+    case CommandForm::Guarded: return "guarded";
+    case CommandForm::Open: return "open";
+    case CommandForm::ActualSize: return "actual-size";
+    case CommandForm::ColourKeyed: return "colour-keyed";
+    case CommandForm::ActualSizeColourKeyed: return "actual-size colour-keyed";
+    case CommandForm::Scratch: return "scratch";
+    case CommandForm::ScratchReduced: return "scratch, reduced";
+    case CommandForm::Direct: return "direct";
+    case CommandForm::Empty: return "empty";
+    }
+    return "";
+}

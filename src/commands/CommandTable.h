@@ -1,0 +1,85 @@
+// The editor's commands as one table. Each row is what a command leaves open in the
+// one frame that runs them all (CommandFrame.h): its id, its place in the editor menu,
+// its caption, its form, its dialog and mode, the effect it calls with the dialog's
+// values, its progress total and how the left pane is brought up to date. The table
+// is plain data on the core library, so effect_run can list it and tests walk it
+// without a display.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+class ZOvUrize;
+
+// The variants of the frame.
+enum class CommandForm {
+    Guarded,          // image test, dialog, the whole frame
+    Open,             // the same without the image test (the enabling rule guards it)
+    ActualSize,       // guarded, then back to 1:1 when the left pane shows the photo reduced
+    ColourKeyed,      // the colour dialog from a profile colour instead of a parameter dialog
+    ActualSizeColourKeyed,
+    Scratch,          // the base rows kept in the scratch file around the effect
+    ScratchReduced,   // as Scratch, without status texts or a history row
+    Direct,           // acts on the layers: no state, no history row
+    Empty,            // does nothing
+};
+
+// How the left pane is brought up to date after the effect.
+enum class Repaint {
+    ImageRect,     // the current pixels shown, the image's rectangle repainted
+    SizeChanging,  // the scale and scroll sizes recomputed for a new width and height
+    None,
+};
+
+// The layers around the effect.
+enum class Pipeline {
+    Base,  // base := copy of current before, released after (the default)
+    None,  // the effect call handles the layers itself
+};
+
+// What a dialog gives a command after OK. Each dialog fills the members it has:
+// the colour adjustment dialog its sliders 1066, 1067, 1068 in value1..value3; the
+// tone dialog its slider in value1; the histogram dialog its minimum and maximum in
+// value1 and value2 and its channel; the colour dialog its colour.
+struct DialogValues {
+    int value1 = 0;
+    int value2 = 0;
+    int value3 = 0;
+    int channel = 0;
+    uint32_t colour = 0xFFFFFF;  // 0x00BBGGRR
+};
+
+using EffectCall = std::function<void(ZOvUrize&, const DialogValues&)>;
+
+struct EditorCommand {
+    int id = 0;
+    // Below the editor menu's popup "dummy", one level per '|' ("色補正|反転"); empty
+    // for a command without a menu item.
+    std::string menuPath;
+    // The status text while the effect runs and the history row it leaves; the
+    // reduced scratch, direct and empty forms have none.
+    std::string caption;
+    CommandForm form = CommandForm::Guarded;
+    int dialog = 0;  // parameter dialog template, 0 for none
+    int mode = 0;    // the dialog's mode member
+    std::string colourKey;  // profile key in section "color" of the colour-keyed forms
+    std::string effect;     // the catalogue name of the member called
+    EffectCall call;
+    // Progress total in rows of the photo: total = progressRows x height (0: no range).
+    int progressRows = 2;
+    Repaint repaint = Repaint::ImageRect;
+    Pipeline pipeline = Pipeline::Base;
+    // An id whose menu item is enabled with a photo but which has no handler.
+    bool updateOnly = false;
+};
+
+// Every editor command, in id order within each family's table.
+const std::vector<EditorCommand>& EditorCommands();
+// The row of an id, or nullptr.
+const EditorCommand* FindEditorCommand(int id);
+
+// The form's name as the tables write it ("guarded", "scratch, reduced", ...).
+const char* FormName(CommandForm form);

@@ -1,0 +1,64 @@
+// The effect catalogue: one row per effect member of ZOvUrize, with the buffers it
+// reads and writes, how it reports progress, its parameters (type, range, default)
+// and a call that runs it with parameter values given as numbers. The contract test
+// walks it, the reference test compares it with plain rules, and effect_run runs any
+// row by name. A new effect adds a row here.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ZOvUrize;
+
+namespace effect {
+
+// The image's buffers, as a set of bits.
+enum Buffers : unsigned {
+    kNone = 0,
+    kBase = 1,
+    kCurrent = 2,
+    kOver = 4,
+    kMask = 8,
+};
+
+enum class ProgressKind {
+    PerRow,  // one step of 1 per row of the image
+    None,    // no step
+};
+
+// How a value reaches the member: the member's own argument type.
+enum class ParamType { Short, Byte, Int, Float, Double };
+
+struct Param {
+    const char* name;
+    ParamType type;
+    double min;
+    double max;
+    double defaultValue;
+};
+
+struct Entry {
+    const char* name;  // the member's name
+    unsigned reads;    // buffers read
+    unsigned writes;   // buffers written (a missing one is made, zero-filled)
+    ProgressKind progress;
+    // The member needs an over layer and, without one, shows its message and changes
+    // nothing.
+    bool needsOver;
+    std::vector<Param> params;
+    // Runs the member with one value per parameter, each converted to the parameter's
+    // type (truncated toward zero, as the commands convert).
+    std::function<void(ZOvUrize&, std::span<const double>)> call;
+};
+
+const std::vector<Entry>& Catalogue();
+// The row of that name, or nullptr.
+const Entry* FindEffect(std::string_view name);
+// The defaults of a row's parameters, in order.
+std::vector<double> Defaults(const Entry& entry);
+
+}  // namespace effect

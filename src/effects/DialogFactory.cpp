@@ -1,0 +1,36 @@
+#include "effects/DialogFactory.h"
+
+#include <algorithm>
+
+#include "effects/colour/ColorAdjustDlg.h"
+#include "effects/colour/HistogramDlg.h"
+#include "effects/colour/ToneDlg.h"
+
+namespace {
+
+template <class Dialog>
+std::unique_ptr<ParameterDialog> Make(ZOvUrize* image) {
+    return std::make_unique<Dialog>(image);
+}
+
+// A dialog joins by one row here, kept in template id order.
+const ParameterDialogEntry kDialogs[] = {
+    {136, "CColorAdjustDlg", ColorAdjustTemplate, ColorAdjustTable, Make<CColorAdjustDlg>},
+    {141, "CHistogramDlg", HistogramTemplate, HistogramTable, Make<CHistogramDlg>},
+    {143, "CToneDlg", ToneTemplate, ToneTable, Make<CToneDlg>},
+};
+
+}  // namespace
+
+std::span<const ParameterDialogEntry> ParameterDialogs() { return kDialogs; }
+
+const ParameterDialogEntry* FindParameterDialog(int templateId) {
+    const auto* it = std::find_if(std::begin(kDialogs), std::end(kDialogs),
+                                  [templateId](const ParameterDialogEntry& e) { return e.templateId == templateId; });
+    return it == std::end(kDialogs) ? nullptr : it;
+}
+
+std::unique_ptr<ParameterDialog> CreateParameterDialog(int templateId, ZOvUrize* image) {
+    const ParameterDialogEntry* entry = FindParameterDialog(templateId);
+    return entry ? entry->create(image) : nullptr;
+}

@@ -1,0 +1,281 @@
+// The kernel infrastructure: the row-band runner (same bytes at any thread count,
+// progress in row order with one step per row, stopping), the progress that can say
+// stop, the border rules against a plain statement of each, and the fast paths of
+// the table operations and of the hue shift against their plain twins.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "effects/Borders.h"
+#include "effects/Parallel.h"
+#include "effects/colour/ColourKernels.h"
+#include "effects_images.h"
+#include "platform/Progress.h"
+
+using namespace effects_test;
+
+namespace {
+
+constexpr int kManyThreads = 8;
+
+// Sets the runner's thread count for one test and puts the default back.
+class Threads {
+public:
+    explicit Threads(int n) { effect::SetParallelThreads(n); }
+    ~Threads() { effect::SetParallelThreads(0); }
+};
+
+struct Size {
+    int w, h;
+};
+const Size kSizes[] = {{1, 1}, {1, 3}, {3, 1}, {2, 2}, {16, 16}, {97, 61}};
+
+// ---- The runner itself ----
+
+TEST(RowBands, EveryRowOnceAndOneStepPerRowInOrderAtAnyThreadCount) {
+    for (int threads : {1, 2, kManyThreads})
+        for (int32_t rows : {1, 2, 3, 16, 61, 1000}) {
+            Threads use(threads);
+            std::vector<std::atomic<int>> visits(static_cast<size_t>(rows));
+            std::vector<int32_t> reported;
+            auto step = [&](int n) {
+                // A row is reported only once its work is done, or, walking alone
+                // (one thread or one row), just before it starts.
+                const int32_t row = static_cast<int32_t>(reported.size());
+                EXPECT_EQ(n, 1);
+                EXPECT_EQ(visits[row].load(), threads == 1 || rows == 1 ? 0 : 1) << row;
+                reported.push_back(row);
+            };
+            const bool finished = effect::ForEachRowBand(rows, RowProgress(step), [&](int32_t first, int32_t end) {
+                ASSERT_LT(first, end);
+                for (int32_t y = first; y < end; ++y) ++visits[y];
+            });
+            EXPECT_TRUE(finished);
+            ASSERT_EQ(static_cast<int32_t>(reported.size()), rows) << threads << " threads";
+            for (int32_t y = 0; y < rows; ++y) ASSERT_EQ(visits[y].load(), 1) << y << " of " << rows;
+        }
+}
+
+TEST(RowBands, AStopFromTheProgressEndsTheRunAndIsReported) {
+    constexpr int32_t kRows = 4000;
+    for (int threads : {1, kManyThreads}) {
+        Threads use(threads);
+        std::atomic<int32_t> done{0};
+        int steps = 0;
+        auto step = [&steps](int) { return ++steps < 5; };  // the fifth step says stop
+        const bool finished = effect::ForEachRowBand(kRows, RowProgress(step), [&](int32_t first, int32_t end) {
+            std::this_thread::sleep_for(std::chrono::microseconds(20 * (end - first)));
+            done += end - first;
+        });
+        EXPECT_FALSE(finished) << threads;
+        EXPECT_EQ(steps, 5) << "no step after the stop";
+        EXPECT_LT(done.load(), kRows / 2) << threads;
+    }
+}
+
+TEST(RowBands, RunsAloneWhenCalledFromABandOrFromTheProgress) {
+    Threads use(kManyThreads);
+    std::atomic<int> nestedOffThread{0};
+    const auto nested = [&] {
+        const std::thread::id self = std::this_thread::get_id();
+        effect::ForEachRowBand(50, {}, [&](int32_t, int32_t) {
+            if (std::this_thread::get_id() != self) ++nestedOffThread;
+        });
+    };
+    auto step = [&](int) { nested(); };
+    effect::ForEachRowBand(64, RowProgress(step), [&](int32_t, int32_t) { nested(); });
+    EXPECT_EQ(nestedOffThread.load(), 0);
+}
+
+TEST(RowProgress, PlainCallbacksNeverStopAndStoppableOnesAreHeard) {
+    int seen = 0;
+    auto plain = [&seen](int n) { seen += n; };
+    auto stopAtTwo = [&seen](int n) { return (seen += n) < 2; };
+    EXPECT_TRUE(RowProgress(plain)(1));
+    EXPECT_TRUE(RowProgress(stopAtTwo)(0));
+    EXPECT_FALSE(RowProgress(stopAtTwo)(1));
+    EXPECT_TRUE(RowProgress()(1));
+    EXPECT_FALSE(static_cast<bool>(RowProgress()));
+    static int calls;
+    calls = 0;
+    RowProgress stoppable(+[](int) { return ++calls < 1; });
+    EXPECT_FALSE(stoppable(1));
+    EXPECT_EQ(calls, 1);
+}
+
+// ---- Border rules ----
+
+// Reflection about the edge pixel, one reflection at a time until inside.
+int32_t MirrorPlain(int32_t i, int32_t n) {
+    if (n == 1) return 0;
+    while (i < 0 || i >= n) i = i < 0 ? -i : 2 * (n - 1) - i;
+    return i;
+}
+
+TEST(Borders, MirrorReflectsAboutTheEdgePixelAndStaysInsideOnTinySizes) {
+    for (int32_t n : {1, 2, 3, 4, 5})
+        for (int32_t i = -4 * n - 3; i <= 5 * n + 3; ++i) {
+            const int32_t m = border::Mirror(i, n);
+            ASSERT_EQ(m, MirrorPlain(i, n)) << i << " in " << n;
+            ASSERT_TRUE(border::Inside(m, n));
+        }
+    // A 5 x 5 window on the last column of a wide image reads w-3, w-2, w-1, w-2, w-3.
+    const int32_t w = 10;
+    std::vector<int32_t> read;
+    for (int32_t d = -2; d <= 2; ++d) read.push_back(border::Mirror(w - 1 + d, w));
+    EXPECT_EQ(read, (std::vector<int32_t>{7, 8, 9, 8, 7}));
+    EXPECT_EQ(border::Mirror(-1, 5), 1);
+    EXPECT_EQ(border::Mirror(-2, 5), 2);
+}
+
+TEST(Borders, ThroughTheCentreAndClampStayInside) {
+    for (int32_t n : {1, 2, 3})
+        for (int32_t c = 0; c < n; ++c)
+            for (int32_t d = -3; d <= 3; ++d) {
+                int32_t expected = c + d;
+                if (expected < 0 || expected >= n) expected = c - d;
+                if (expected < 0 || expected >= n) expected = std::clamp(c + d, 0, n - 1);
+                ASSERT_EQ(border::ThroughCentre(c, d, n), expected) << c << "+" << d << " in " << n;
+                ASSERT_EQ(border::Clamp(c + d, n), std::clamp(c + d, 0, n - 1));
+            }
+    // Rank filter order: (x-dx, y-dy) first, then (x-dx, y+dy), then (x+dx, y-dy).
+    EXPECT_EQ(border::ThroughCentre2D(0, 0, -1, -1, 3, 3), (border::Cell{1, 1}));
+    EXPECT_EQ(border::ThroughCentre2D(0, 1, -1, 1, 1, 3), (border::Cell{0, 2}));
+    EXPECT_EQ(border::ThroughCentre2D(0, 0, 2, 0, 2, 1), (border::Cell{1, 0}));  // both outside: clamped
+    for (int32_t w : {1, 2, 3})
+        for (int32_t h : {1, 2, 3})
+            for (int32_t dx = -2; dx <= 2; ++dx)
+                for (int32_t dy = -2; dy <= 2; ++dy) {
+                    const border::Cell c = border::ThroughCentre2D(w - 1, 0, dx, dy, w, h);
+                    ASSERT_TRUE(border::Inside(c.x, w) && border::Inside(c.y, h));
+                }
+}
+
+// ---- Table operations: every path against the plain loop ----
+
+class TablePathGuard {
+public:
+    ~TablePathGuard() { colour::SetTablePath(colour::TablePath::Automatic); }
+};
+
+// Row 0 holds every byte value in every channel; the other rows seeded pixels.
+std::unique_ptr<ZOvUrize> TableImage(int w, int h) {
+    auto im = SeededImage(w, h, 77);
+    for (int i = 0; i < std::min(w, 256); ++i)
+        SetPixel(im->basePixels, *im, i, 0, {i, 255 - i, (7 * i) % 256});
+    if (w < 256)
+        for (int i = w; i < 256 && h > 1; ++i)
+            SetPixel(im->basePixels, *im, i % w, 1 + (i / w) % (h - 1), {i, 255 - i, (7 * i) % 256});
+    return im;
+}
+
+std::vector<uint8_t> PlainTables(const ZOvUrize& im, const uint8_t* dstBefore, const colour::ChannelTable* red,
+                                 const colour::ChannelTable* green, const colour::ChannelTable* blue) {
+    std::vector<uint8_t> out(dstBefore, dstBefore + im.BufferSize());
+    for (int y = 0; y < im.height; ++y)
+        for (int x = 0; x < im.width; ++x) {
+            const size_t at = static_cast<size_t>(y) * im.Stride() + 3 * x;
+            if (blue) out[at] = (*blue)[im.basePixels[at]];
+            if (green) out[at + 1] = (*green)[im.basePixels[at + 1]];
+            if (red) out[at + 2] = (*red)[im.basePixels[at + 2]];
+        }
+    return out;
+}
+
+TEST(TablePaths, EveryPathGivesThePlainBytesForAllValuesOfEveryTable) {
+    TablePathGuard restore;
+    const colour::ChannelTable shift = colour::ShiftTable(37), gamma = colour::GammaTable(2.2),
+                               invert = colour::InvertTable(), level = colour::LevelTable(0, 255, 20, 230),
+                               poster = colour::PosterizeTable(4);
+    struct Tables {
+        const colour::ChannelTable *red, *green, *blue;
+    };
+    const Tables sets[] = {{&shift, &gamma, &invert}, {&level, &level, &level}, {&poster, nullptr, &gamma},
+                           {nullptr, &invert, nullptr}, {&gamma, &shift, &shift}};
+    int pathsRun = 0;
+    for (colour::TablePath path : {colour::TablePath::Plain, colour::TablePath::Avx2, colour::TablePath::Vbmi}) {
+        if (!colour::SetTablePath(path)) continue;  // the processor lacks it
+        ++pathsRun;
+        for (int threads : {1, kManyThreads}) {
+            Threads use(threads);
+            // Widths below, at and around the vector blocks of 32 and 64 pixels.
+            for (auto [w, h] : {std::pair{1, 3}, {31, 9}, {32, 9}, {97, 5}, {256, 3}, {301, 4}})
+                for (const Tables& t : sets) {
+                    auto im = TableImage(w, h);
+                    uint8_t* before = NewSeededBuffer(*im, 5);
+                    im->currentPixels = CopyOf(before, *im);
+                    colour::ApplyTables(BufferView(im->basePixels, *im),
+                                        {im->currentPixels, im->width, im->height, im->Stride(), true}, t.red,
+                                        t.green, t.blue);
+                    const std::vector<uint8_t> expected = PlainTables(*im, before, t.red, t.green, t.blue);
+                    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), im->currentPixels))
+                        << "path " << static_cast<int>(path) << " size " << w << "x" << h;
+                    delete[] before;
+                }
+        }
+    }
+    if (!colour::TablePathAvailable(colour::TablePath::Avx2)) GTEST_SKIP() << "no AVX2 on this processor";
+    EXPECT_GE(pathsRun, 2);
+}
+
+// ---- Hue shift: the colour cache and the threads change no byte ----
+
+TEST(HsbCache, EveryCacheAndThreadCountGivesTheUncachedBytes) {
+    struct Restore {
+        ~Restore() { colour::SetHsbCache(colour::HsbCache::Automatic); }
+    } restore;
+    const std::tuple<int, int, int, double> shifts[] = {
+        {30, 10, -5, luma::kPi}, {-180, 100, 100, luma::kPi}, {75, -40, 30, 3.141592654}, {180, -255, -255, luma::kPi}};
+    for (const Size size : kSizes)
+        for (const auto& [hue, sat, bri, pi] : shifts) {
+            auto im = SeededImage(size.w, size.h, 3);
+            // Runs of equal pixels, for the reuse of the pixel before.
+            for (int x = 0; x < size.w / 2; ++x) SetPixel(im->basePixels, *im, x, 0, {40, 90, 200});
+            const ConstImageView base = BufferView(im->basePixels, *im);
+            const auto run = [&](colour::HsbCache cache, int threads, bool inPlace) {
+                colour::SetHsbCache(cache);
+                Threads use(threads);
+                uint8_t* out = inPlace ? CopyOf(im->basePixels, *im) : NewSeededBuffer(*im, 9);
+                const ImageView view{out, im->width, im->height, im->Stride(), true};
+                colour::ShiftHueSatBri(inPlace ? ConstImageView(view) : base, view, hue, sat, bri, pi);
+                std::vector<uint8_t> bytes(out, out + im->BufferSize());
+                delete[] out;
+                return bytes;
+            };
+            const std::vector<uint8_t> expected = run(colour::HsbCache::None, 1, false);
+            for (colour::HsbCache cache : {colour::HsbCache::None, colour::HsbCache::Table})
+                for (int threads : {1, kManyThreads}) {
+                    ASSERT_EQ(run(cache, threads, false), expected)
+                        << size.w << "x" << size.h << " cache " << static_cast<int>(cache) << " threads " << threads;
+                    std::vector<uint8_t> inPlace = run(cache, threads, true);
+                    // In place the padding is the image's own, not the seeded target's.
+                    for (int y = 0; y < im->height; ++y)
+                        for (int i = 3 * im->width; i < im->Stride(); ++i)
+                            inPlace[static_cast<size_t>(y) * im->Stride() + i] =
+                                expected[static_cast<size_t>(y) * im->Stride() + i];
+                    ASSERT_EQ(inPlace, expected) << "in place";
+                }
+        }
+}
+
+TEST(HsbCache, TheMemberStepsOncePerRowOnManyThreads) {
+    Threads use(kManyThreads);
+    auto im = SeededImage(97, 61, 8);
+    struct CountingHost : ProgressHost {
+        int position = 0;
+        int GetProgressPos() override { return position; }
+        void SetProgressPos(int p) override { position = p; }
+    } host;
+    setProgressHost(&host);
+    im->ChangeHSB(20, 5, 5);
+    im->ChangeGamma(1.5, 0.7, 1.0);
+    setProgressHost(nullptr);
+    EXPECT_EQ(host.position, 2 * 61);
+}
+
+}  // namespace

@@ -1,0 +1,324 @@
+// The editor commands through their one frame: every row of the table on a 1 x 1 image
+// and on a small photo, with undo and redo; Cancel; the redo tail; the forms the table
+// does not use yet, on rows made here; a state file that cannot be written; the
+// editor menu built from the rows.
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "commands/CommandFrame.h"
+#include "commands/CommandTable.h"
+#include "image/PixelBuffers.h"
+#include "platform/Commands.h"
+#include "platform/DialogTemplate.h"
+#include "platform/FrameProgressHost.h"
+#include "platform/WaitCursor.h"
+#include "shell_fixture.h"
+#include "views/CommonDialogs.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+Bytes Of(const ZOvUrize& im, const uint8_t* p) { return p ? Bytes(p, p + im.BufferSize()) : Bytes(); }
+
+// A photo-like picture: every byte a different mix of position and channel.
+ZOvUrize* Patterned(int w, int h) {
+    auto* im = new ZOvUrize();
+    im->width = w;
+    im->height = h;
+    im->bytesPerPixel = 3;
+    im->currentPixels = NewZeroedBuffer(im->BufferSize());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < 3 * w; ++x)
+            im->currentPixels[size_t(y) * im->Stride() + x] = uint8_t((x * 37 + y * 11 + x * y) & 255);
+    return im;
+}
+
+// Every colour byte of the mask 255 (the padding stays 0).
+bool MaskIsFull(const ZOvUrize& im) {
+    if (!im.maskPixels) return false;
+    for (int y = 0; y < im.height; ++y)
+        for (int i = 0; i < im.Stride(); ++i)
+            if (im.maskPixels[size_t(y) * im.Stride() + i] != (i < 3 * im.width ? 255 : 0)) return false;
+    return true;
+}
+
+bool IsEffectForm(CommandForm f) {
+    return f == CommandForm::Guarded || f == CommandForm::Open || f == CommandForm::ActualSize ||
+           f == CommandForm::ColourKeyed || f == CommandForm::ActualSizeColourKeyed || f == CommandForm::Scratch;
+}
+
+}  // namespace
+
+class EditorCommandsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        Build();
+        RegisterEditorCommands(*doc, doc->Commands());
+        host.BindFrame(frame.get(), frame.get());
+        host.SetPumpInterval(std::chrono::milliseconds(0));
+        host.Install();
+        // Dialogs are accepted as they open, with their start values, unless a test
+        // says Cancel.
+        setCommandDialogRunner([this](TemplateDialog& d) {
+            ++dialogsShown;
+            QTimer::singleShot(0, &d, [this, &d] {
+                if (auto* button = qobject_cast<QPushButton*>(d.item(cancel ? IDCANCEL : IDOK))) button->click();
+            });
+            return d.DoModal();
+        });
+    }
+    void TearDown() override {
+        setCommandDialogRunner({});
+        setColorDialogHook({});
+        host.BindFrame(nullptr, nullptr);
+        setProgressHost(nullptr);
+        ShellTest::TearDown();
+    }
+
+    void SetPhoto(int w, int h) {
+        doc->ClearStateHistory();
+        delete doc->PhotoImage;
+        doc->PhotoImage = Patterned(w, h);
+    }
+    bool Run(int id) { return CommandRegistry::Instance().Execute(id); }
+    ZOvUrize& Photo() { return *doc->PhotoImage; }
+    bool StateFileHolds(int n, const Bytes& pixels) {
+        QFile f(QString::fromStdString(doc->MakeTempFileName(n)));
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        const QByteArray all = f.readAll();
+        return all.size() == qsizetype(8 + pixels.size()) &&
+               std::equal(pixels.begin(), pixels.end(), reinterpret_cast<const uint8_t*>(all.constData()) + 8);
+    }
+    void ExpectIdle() {
+        EXPECT_TRUE(frame->isEnabled());
+        EXPECT_EQ(WaitCursorCount(), 0);
+    }
+
+    FrameProgressHost host;
+    bool cancel = false;
+    int dialogsShown = 0;
+};
+
+// Each command of the table, on a 1 x 1 image and on a small photo: one state and one
+// history row (none for the reduced scratch form), the layers released, the frame
+// given back; undo and redo put the bytes of the states back.
+TEST_F(EditorCommandsTest, EveryCommandWritesItsStateAndUndoes) {
+    for (const EditorCommand& c : EditorCommands()) {
+        if (c.form == CommandForm::Empty) continue;
+        for (const auto& [w, h] : {std::pair{1, 1}, std::pair{40, 30}}) {
+            SCOPED_TRACE(std::to_string(c.id) + " " + std::to_string(w) + "x" + std::to_string(h));
+            SetPhoto(w, h);
+            const int rowsBefore = frame->GetHistoryItemCount();
+            const Bytes start = Of(Photo(), Photo().currentPixels);
+            dialogsShown = 0;
+            ASSERT_TRUE(Run(c.id));
+            EXPECT_EQ(dialogsShown, c.dialog ? 1 : 0);
+            ExpectIdle();
+            EXPECT_TRUE(Photo().IsBaseEmpty());
+            if (c.form == CommandForm::Direct) {
+                EXPECT_EQ(doc->LastState, -1);
+                continue;
+            }
+            const Bytes first = Of(Photo(), Photo().currentPixels);
+            EXPECT_EQ(doc->CurrentState, 0);
+            EXPECT_EQ(doc->LastState, 0);
+            EXPECT_TRUE(StateFileHolds(0, first));
+            const bool withRow = IsEffectForm(c.form);
+            EXPECT_EQ(frame->GetHistoryItemCount(), rowsBefore + (withRow ? 1 : 0));
+            if (withRow) {
+                EXPECT_EQ(frame->GetHistoryItemText(0).toStdString(), c.caption);
+            }
+            if (c.form == CommandForm::ScratchReduced) {
+                // The visible image stays; the result is in the over layer, the mask full.
+                EXPECT_EQ(first, start);
+                EXPECT_NE(Photo().overPixels, nullptr);
+                EXPECT_TRUE(MaskIsFull(Photo()));
+            }
+
+            // A second run, then back and forth.
+            ASSERT_TRUE(Run(c.id));
+            const Bytes second = Of(Photo(), Photo().currentPixels);
+            EXPECT_TRUE(StateFileHolds(1, second));
+            doc->OnEditUndo();
+            EXPECT_EQ(doc->CurrentState, 0);
+            EXPECT_EQ(Of(Photo(), Photo().currentPixels), first);
+            doc->OnEditRedo();
+            EXPECT_EQ(doc->CurrentState, 1);
+            EXPECT_EQ(Of(Photo(), Photo().currentPixels), second);
+        }
+    }
+}
+
+// Cancel in the dialog: no state, no row, no redo cut, nothing waiting.
+TEST_F(EditorCommandsTest, CancelChangesNothingAndKeepsTheRedoTail) {
+    SetPhoto(20, 10);
+    for (int id : {32832, 32833, 32832}) ASSERT_TRUE(Run(id));  // states 0, 1, 2
+    doc->OnEditUndo();
+    doc->OnEditUndo();
+    const Bytes shown = Of(Photo(), Photo().currentPixels);
+    cancel = true;
+    for (const EditorCommand& c : EditorCommands()) {
+        if (!c.dialog) continue;
+        ASSERT_TRUE(Run(c.id)) << c.id;
+        EXPECT_EQ(doc->CurrentState, 0) << c.id;
+        EXPECT_EQ(doc->LastState, 2) << c.id;
+        EXPECT_EQ(frame->GetHistoryItemCount(), 3) << c.id;
+        EXPECT_EQ(Of(Photo(), Photo().currentPixels), shown) << c.id;
+        ExpectIdle();
+    }
+    doc->OnEditRedo();
+    EXPECT_EQ(doc->CurrentState, 1);
+}
+
+// Three commands, two undos, one new command: the newer states' files go, their rows
+// go newest first, and the new result is state 1.
+TEST_F(EditorCommandsTest, ACommandAfterUndoCutsTheRedoTail) {
+    SetPhoto(20, 10);
+    for (int id : {32832, 32833, 32832}) ASSERT_TRUE(Run(id));
+    doc->OnEditUndo();
+    doc->OnEditUndo();
+    ASSERT_TRUE(Run(32833));
+    EXPECT_EQ(doc->CurrentState, 1);
+    EXPECT_EQ(doc->LastState, 1);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(doc->MakeTempFileName(2))));
+    EXPECT_TRUE(StateFileHolds(1, Of(Photo(), Photo().currentPixels)));
+    ASSERT_EQ(frame->GetHistoryItemCount(), 2);
+    // Row n is state n.
+    EXPECT_EQ(frame->GetHistoryItemText(0), "反転");
+    EXPECT_EQ(frame->GetHistoryItemText(1), "グレースケール");
+}
+
+// The forms no row of the table uses yet, on rows made here: the actual-size switch
+// after the state, the colour from the profile and back, the scratch form keeping the
+// base rows, and the direct and empty forms.
+TEST_F(EditorCommandsTest, EveryFormRunsItsSteps) {
+    SetPhoto(30, 20);
+    std::vector<uint32_t> coloursSeen;
+    EditorCommand row;
+    row.id = 40001;
+    row.caption = "試し";
+    row.effect = "FillColor";
+    row.call = [&](ZOvUrize& im, const DialogValues& v) {
+        coloursSeen.push_back(v.colour);
+        const RgbBytes c = SplitColorRef(v.colour);
+        im.FillColor(c.r, c.g, c.b);
+    };
+
+    // Colour-keyed: the colour dialog opens at the profile's colour; Cancel leaves the
+    // profile and the history alone; OK stores the colour before the effect.
+    row.form = CommandForm::ColourKeyed;
+    row.colourKey = "TestColour";
+    WriteProfileColor("color", "TestColour", RgbBytes{1, 2, 3});
+    std::vector<RgbBytes> initials;
+    std::optional<RgbBytes> answer;
+    setColorDialogHook([&](RgbBytes initial) {
+        initials.push_back(initial);
+        return answer;
+    });
+    RunEditorCommand(*doc, row);
+    EXPECT_EQ(doc->LastState, -1);
+    ExpectIdle();
+    answer = RgbBytes{200, 100, 50};
+    RunEditorCommand(*doc, row);
+    ASSERT_EQ(initials.size(), 2u);
+    EXPECT_EQ(initials[0].r, 1);
+    EXPECT_EQ(GetProfileColor("color", "TestColour", 0).r, 200);
+    ASSERT_EQ(coloursSeen.size(), 1u);
+    EXPECT_EQ(coloursSeen[0], MakeColorRef(200, 100, 50));
+    EXPECT_EQ(doc->LastState, 0);
+    ExpectIdle();
+
+    // Scratch: the base rows wait in the scratch file while the effect borrows the
+    // base, the mask is set to 255, and the row carries the caption.
+    row.form = CommandForm::Scratch;
+    Photo().FillBase(9, 8, 7);
+    const Bytes background = Of(Photo(), Photo().basePixels);
+    Bytes baseSeen;
+    row.call = [&](ZOvUrize& im, const DialogValues&) {
+        baseSeen = Of(im, im.basePixels);
+        im.ChangeOverRGB(0, 0, 0);
+    };
+    Photo().CopyToOver();
+    RunEditorCommand(*doc, row);
+    EXPECT_EQ(baseSeen, Of(Photo(), Photo().currentPixels));  // the copy of the current pixels
+    EXPECT_NE(baseSeen, background);
+    EXPECT_TRUE(Photo().IsBaseEmpty());
+    EXPECT_TRUE(MaskIsFull(Photo()));
+    EXPECT_EQ(doc->LastState, 1);
+    EXPECT_EQ(frame->GetHistoryItemText(0), "試し");
+    ExpectIdle();
+
+    // Direct: no state, no row.
+    row.form = CommandForm::Direct;
+    row.call = [](ZOvUrize& im, const DialogValues&) { im.FillColor(1, 1, 1); };
+    RunEditorCommand(*doc, row);
+    EXPECT_EQ(doc->LastState, 1);
+    EXPECT_EQ(frame->GetHistoryItemCount(), 2);
+    EXPECT_EQ(Photo().currentPixels[0], 1);
+
+    // Empty: nothing at all.
+    row.form = CommandForm::Empty;
+    row.call = [](ZOvUrize&, const DialogValues&) { FAIL() << "an empty command ran its effect"; };
+    RunEditorCommand(*doc, row);
+    EXPECT_EQ(doc->LastState, 1);
+
+    // Without a photo every form returns at once.
+    delete doc->PhotoImage;
+    doc->PhotoImage = nullptr;
+    for (CommandForm f : {CommandForm::Guarded, CommandForm::Open, CommandForm::Scratch, CommandForm::Direct}) {
+        row.form = f;
+        RunEditorCommand(*doc, row);
+    }
+    EXPECT_EQ(doc->LastState, 1);
+    ExpectIdle();
+}
+
+// A state that cannot be written: the counters stay, the user is told, the window
+// and the cursor are given back, and no row is added.
+TEST_F(EditorCommandsTest, AStateThatCannotBeWrittenLeavesTheHistoryAsItWas) {
+    SetPhoto(20, 10);
+    ASSERT_TRUE(Run(32832));
+    // A folder where state 1 would go.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(doc->MakeTempFileName(1))));
+    env.messages.clear();
+    ASSERT_TRUE(Run(32833));
+    EXPECT_EQ(env.messages.size(), 1u);
+    EXPECT_EQ(doc->CurrentState, 0);
+    EXPECT_EQ(doc->LastState, 0);
+    EXPECT_EQ(frame->GetHistoryItemCount(), 1);
+    ExpectIdle();
+    QDir().rmdir(QString::fromStdString(doc->MakeTempFileName(1)));
+}
+
+// The editor menu: the "dummy" popup with the rows' items by path, in table order; the
+// empty item and the item with only an enabling rule are enabled with a photo and do
+// nothing.
+TEST_F(EditorCommandsTest, EditorMenuHoldsTheRowsByPath) {
+    const MenuData menu = EditorMenu();
+    ASSERT_EQ(menu.size(), 1u);
+    EXPECT_EQ(menu[0].text, "dummy");
+    const MenuItem& colour = menu[0].items.at(0);
+    EXPECT_EQ(colour.text, "色補正");
+    std::vector<int> ids;
+    for (const MenuItem& m : colour.items) ids.push_back(m.id);
+    EXPECT_EQ(ids, (std::vector<int>{32803, 32805, 32830, 32831, 32832, 32833, 32834, 32835, 32836, 32837}));
+    const MenuItem& filters = menu[0].items.at(1);
+    EXPECT_EQ(filters.text, "フィルタ");
+
+    EXPECT_FALSE(CommandRegistry::Instance().UpdateUi(32819).enabled);
+    SetPhoto(4, 4);
+    const Bytes before = Of(Photo(), Photo().currentPixels);
+    for (int id : {32819, 32863}) EXPECT_TRUE(CommandRegistry::Instance().UpdateUi(id).enabled) << id;
+    EXPECT_TRUE(Run(32819));
+    EXPECT_FALSE(Run(32863));  // enabled, but nobody handles it
+    EXPECT_EQ(Of(Photo(), Photo().currentPixels), before);
+    EXPECT_EQ(doc->LastState, -1);
+    // Compositing disables the effect commands.
+    doc->CompositeMode = 1;
+    EXPECT_FALSE(CommandRegistry::Instance().UpdateUi(32832).enabled);
+}
