@@ -1,7 +1,10 @@
-// BMP for the imaging bridge: uncompressed 1-, 4-, 8-, 24- and 32-bit files with
-// an OS/2 core or a Windows info header (any version), rows bottom-up or top-down.
+// BMP for the imaging bridge: uncompressed 1-, 4-, 8-, 16-, 24- and 32-bit files
+// with an OS/2 core or a Windows info header (any version), rows bottom-up or
+// top-down. 16-bit pixels are 5-5-5 without bit fields, or any three contiguous,
+// disjoint, non-empty bit fields (5-6-5, 5-5-5, 4-4-4, ...) with them.
 // The editor's own BMP readers for masks and layers are separate and stricter.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "image/Codec.h"
@@ -53,18 +56,30 @@ public:
         if (planes_ != 1 || !IsAcceptableSize(w, rows)) return false;
 
         uint64_t paletteOffset = kFileHeaderSize + headerSize;
-        if (compression == kBitFields && bits_ == 32) {
-            // Bit fields that name the plain layout are the plain layout; the three
-            // masks follow a 40-byte header and lie inside the longer ones.
-            const uint64_t masks = headerSize == kInfoHeaderSize ? paletteOffset : kFileHeaderSize + 40;
-            if (masks + 12 > size || Uint32At(f + masks) != 0xFF0000 ||
-                Uint32At(f + masks + 4) != 0xFF00 || Uint32At(f + masks + 8) != 0xFF)
+        if (compression == kBitFields && (bits_ == 16 || bits_ == 32)) {
+            // The red, green and blue masks follow a 40-byte header and lie at offset
+            // 40 inside the longer ones (V2 and later); any alpha mask is ignored.
+            const uint64_t masks = kFileHeaderSize + kInfoHeaderSize;
+            if (headerSize == kInfoHeaderSize)
+                paletteOffset += 12;
+            else if (headerSize < kInfoHeaderSize + 12)
                 return false;
-            if (headerSize == kInfoHeaderSize) paletteOffset += 12;
+            if (masks + 12 > size) return false;
+            const uint32_t red = Uint32At(f + masks), green = Uint32At(f + masks + 4),
+                           blue = Uint32At(f + masks + 8);
+            if (bits_ == 32) {
+                // Bit fields that name the plain layout are the plain layout.
+                if (red != 0xFF0000 || green != 0xFF00 || blue != 0xFF) return false;
+            } else if (!SetFields(red, green, blue)) {
+                return false;
+            }
         } else if (compression != kRgb) {
             return false;
+        } else if (bits_ == 16) {
+            SetFields(0x7C00, 0x03E0, 0x001F);  // 5-5-5, the top bit unused
         }
-        if (bits_ != 1 && bits_ != 4 && bits_ != 8 && bits_ != 24 && bits_ != 32) return false;
+        if (bits_ != 1 && bits_ != 4 && bits_ != 8 && bits_ != 16 && bits_ != 24 && bits_ != 32)
+            return false;
 
         if (bits_ <= 8) {
             const uint64_t entries = std::min<uint64_t>(colorsUsed ? colorsUsed : 1u << bits_, 1u << bits_);
@@ -92,6 +107,15 @@ public:
         case 32:
             for (int32_t x = 0; x < width_; ++x, src += 4, bgr += 3) std::memcpy(bgr, src, 3);
             break;
+        case 16:
+            for (int32_t x = 0; x < width_; ++x, src += 2, bgr += 3) {
+                const uint32_t pixel = Uint16At(src);
+                for (int c = 0; c < 3; ++c) {
+                    const Field& field = fields_[c];
+                    bgr[c] = field.scale[(pixel & field.mask) >> field.shift];
+                }
+            }
+            break;
         default: {
             // Palette indices, most significant bits first.
             const int perByte = 8 / bits_;
@@ -106,11 +130,44 @@ public:
     }
 
 private:
+    // One colour of a 16-bit pixel: its mask, the mask's lowest bit, and every value
+    // the field can hold scaled to 8 bits.
+    struct Field {
+        uint32_t mask = 0;
+        int shift = 0;
+        std::vector<uint8_t> scale;
+    };
+
+    // Sets the three fields from the masks; false unless each mask is a non-empty run
+    // of adjacent bits within the low 16 and no two masks share a bit.
+    bool SetFields(uint32_t red, uint32_t green, uint32_t blue) {
+        if ((red & green) || (red & blue) || (green & blue)) return false;
+        const uint32_t masks[3] = {blue, green, red};
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t mask = masks[c];
+            if (mask == 0 || mask > 0xFFFF) return false;
+            const int shift = std::countr_zero(mask);
+            const uint32_t max = mask >> shift;
+            if (max & (max + 1)) return false;  // a gap between the set bits
+            // Rounded to the nearest 8-bit value, (v * 255 + max / 2) / max, rather
+            // than bit replication: one exact rule for any field width (1 bit gives
+            // 0 and 255, 2 bits 0, 85, 170, 255), as the PNG decoder rounds 16-bit
+            // samples to 8; 0 stays 0 and max becomes 255.
+            Field& field = fields_[c];
+            field.mask = mask;
+            field.shift = shift;
+            field.scale.resize(max + 1);
+            for (uint32_t v = 0; v <= max; ++v) field.scale[v] = uint8_t((v * 255 + max / 2) / max);
+        }
+        return true;
+    }
+
     std::vector<uint8_t> file_;
     uint16_t planes_ = 0;
     uint16_t bits_ = 0;
     bool topDown_ = false;
     uint8_t palette_[256][3] = {};
+    Field fields_[3];  // blue, green, red
     uint64_t pixelOffset_ = 0;
     uint64_t rowBytes_ = 0;
     int32_t nextRow_ = 0;
