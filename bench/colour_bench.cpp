@@ -16,6 +16,7 @@
 
 #include "effects/Parallel.h"
 #include "effects/colour/ColourKernels.h"
+#include "image/PixelBuffers.h"
 #include "image/Random.h"
 #include "image/ZOvUrize.h"
 
@@ -31,7 +32,7 @@ ZOvUrize& Photo() {
         EffectRandom random;
         for (size_t i = 0; i < im->BufferSize(); ++i) im->basePixels[i] = static_cast<uint8_t>(random.Next() >> 7);
         im->CopyBaseToOver();
-        im->currentPixels = new uint8_t[im->BufferSize()]();
+        im->currentPixels = NewZeroedBuffer(im->BufferSize());
         return im;
     }();
     return *image;
@@ -83,7 +84,7 @@ ZOvUrize& PhotoLike() {
                 row[3 * x] = static_cast<uint8_t>(std::clamp(120 + (x + y) / 100 - blob + n, 0, 255));
             }
         }
-        im->currentPixels = new uint8_t[im->BufferSize()]();
+        im->currentPixels = NewZeroedBuffer(im->BufferSize());
         return im;
     }();
     return *image;

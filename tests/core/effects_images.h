@@ -36,7 +36,7 @@ inline void SetPixel(uint8_t* buffer, const ZOvUrize& im, int x, int y, Rgb c) {
 
 // A buffer of the image's layout: seeded colour bytes, padding set to kPadding.
 inline uint8_t* NewSeededBuffer(const ZOvUrize& im, uint32_t seed) {
-    uint8_t* buffer = new uint8_t[im.BufferSize()];
+    uint8_t* buffer = NewPixelBuffer(im.BufferSize());
     std::memset(buffer, kPadding, im.BufferSize());
     EffectRandom random(seed);
     for (int y = 0; y < im.height; ++y)

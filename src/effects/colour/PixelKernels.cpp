@@ -250,6 +250,9 @@ public:
     ColourTable() {
         void* p = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         entries_ = p == MAP_FAILED ? nullptr : static_cast<uint32_t*>(p);
+        // A photo's colours touch most of the table: huge pages spare the threads a
+        // page fault (and the lock it takes) every 1024 colours.
+        if (entries_) madvise(p, kBytes, MADV_HUGEPAGE);
     }
     ~ColourTable() {
         if (entries_) munmap(entries_, kBytes);
