@@ -1,5 +1,6 @@
 // The catalogue's rows. Ranges are those the dialogs and commands can produce.
 #include "effects/Catalogue.h"
+#include "effects/CatalogueFamilies.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +117,12 @@ std::vector<Entry> MakeCatalogue() {
 }  // namespace
 
 const std::vector<Entry>& Catalogue() {
-    static const std::vector<Entry> rows = MakeCatalogue();
+    static const std::vector<Entry> rows = [] {
+        std::vector<Entry> all = MakeCatalogue();
+        for (auto family : {&StripeAndFadeEntries, &PrintEntries})
+            for (Entry& e : family()) all.push_back(std::move(e));
+        return all;
+    }();
     return rows;
 }
 

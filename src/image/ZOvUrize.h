@@ -147,6 +147,11 @@ public:
     // current buffer is missing).
     void GetHistogram(int red[256], int green[256], int blue[256]);
 
+    // Stripes, screens, fades and the two-colour tint (src/effects/colour/).
+
+    // Halftone prints: ordered dither, error diffusion and three levels, in grey,
+    // colour, one ink and two inks (src/effects/colour/).
+
     // Hair-colour simulation (src/hair/, results in hair/HairSimulation.h). region and
     // box are in buffer coordinates (x = column, y = buffer row), built from the outline
     // by BuildOutlineRegion; all three read the base buffer and poll for abort before

@@ -311,8 +311,14 @@ TEST(EffectCatalogue, EveryEffectWithAPlainRuleMatchesItByteForByte) {
             }
         }
     }
-    // Every effect of the catalogue has its rule here.
-    EXPECT_EQ(checked.size(), effect::Catalogue().size());
+    // Every colour adjustment has its rule here (the other families' rules live beside
+    // their own tests), and every rule here names a catalogued effect.
+    EXPECT_EQ(checked.size(), Rules().size() + 2);
+    for (const auto& [name, rule] : Rules()) EXPECT_NE(effect::FindEffect(name), nullptr) << name;
+    for (const char* name : {"ChangeRGB", "ChangeHSB", "ChangeGamma", "ChangeLevel", "InvertColors", "ConvertToGray",
+                             "PosterizeColors", "ConvertToTwoTone", "FillColor", "ChangeCMY", "ColorAverage",
+                             "LightenOver", "ChangeOverRGB", "ChangeOverCMY", "ChangeOverHSB", "ColorOverAverage"})
+        EXPECT_TRUE(checked.count(name)) << name;
 }
 
 }  // namespace
