@@ -30,6 +30,17 @@ const char* TypeName(effect::ParamType t) {
     return "";
 }
 
+const char* ProgressName(effect::ProgressKind k) {
+    switch (k) {
+    case effect::ProgressKind::PerRow: return "per row";
+    case effect::ProgressKind::None: return "none";
+    case effect::ProgressKind::PerInteriorRow: return "per interior row";
+    case effect::ProgressKind::PerInteriorRowPerChannel: return "per interior row and channel";
+    case effect::ProgressKind::PerCellBand: return "per band of cells";
+    }
+    return "";
+}
+
 std::string BufferNames(unsigned set) {
     std::string s;
     for (const auto& [bit, name] : {std::pair{effect::kBase, "base"}, std::pair{effect::kCurrent, "current"},
@@ -41,7 +52,7 @@ std::string BufferNames(unsigned set) {
 void List() {
     for (const effect::Entry& e : effect::Catalogue()) {
         std::printf("%s\t%s -> %s\t%s", e.name, BufferNames(e.reads).c_str(), BufferNames(e.writes).c_str(),
-                    e.progress == effect::ProgressKind::PerRow ? "per row" : "none");
+                    ProgressName(e.progress));
         for (const effect::Param& p : e.params)
             std::printf("\t%s:%s[%g..%g]=%g", p.name, TypeName(p.type), p.min, p.max, p.defaultValue);
         std::printf("\n");

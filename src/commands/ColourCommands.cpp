@@ -8,32 +8,19 @@ namespace {
 constexpr int kColorAdjustDlg = 136;
 constexpr int kHistogramDlg = 141;
 constexpr int kToneDlg = 143;
+constexpr int kTwoColorDlg = 187;
 
 // Slider values go to the members as signed 16-bit values or bytes, as the members
 // take them; every value a slider gives fits.
 short S(int v) { return static_cast<short>(v); }
 uint8_t B(int v) { return static_cast<uint8_t>(v); }
 
-EditorCommand Row(int id, const char* menuPath, const char* caption, CommandForm form, int dialog, int mode,
-                  const char* effect, EffectCall call) {
-    EditorCommand c;
-    c.id = id;
-    c.menuPath = menuPath;
-    c.caption = caption;
-    c.form = form;
-    c.dialog = dialog;
-    c.mode = mode;
-    c.effect = effect;
-    c.call = std::move(call);
-    return c;
-}
-
-// The hidden layer commands: no menu item, no caption, no progress range.
-EditorCommand Hidden(int id, CommandForm form, int dialog, int mode, const char* effect, EffectCall call) {
-    EditorCommand c = Row(id, "", "", form, dialog, mode, effect, std::move(call));
+// The hidden layer commands: no menu item, no caption, no progress range; the call
+// handles the layers.
+EditorCommand Hidden(EditorCommand c) {
     c.progressRows = 0;
     c.pipeline = Pipeline::None;
-    if (form == CommandForm::Direct) c.repaint = Repaint::None;
+    if (c.form == CommandForm::Direct) c.repaint = Repaint::None;
     return c;
 }
 
@@ -43,36 +30,55 @@ std::vector<EditorCommand> ColourCommands() {
     using F = CommandForm;
     using V = DialogValues;
     return {
-        Row(32803, "色補正|色相・彩度", "色相・彩度", F::Guarded, kColorAdjustDlg, 3, "ChangeHSB",
-            [](ZOvUrize& im, const V& v) { im.ChangeHSB(S(v.value1), S(v.value2), S(v.value3)); }),
-        Row(32805, "色補正|カラーバランス", "カラーバランス", F::Guarded, kColorAdjustDlg, 1, "ChangeRGB",
-            [](ZOvUrize& im, const V& v) { im.ChangeRGB(S(v.value1), S(v.value2), S(v.value3)); }),
-        Hidden(32806, F::ScratchReduced, kColorAdjustDlg, 2, "ChangeCMY",
-               [](ZOvUrize& im, const V& v) { im.ChangeCMY(S(v.value1), S(v.value2), S(v.value3)); }),
-        Hidden(32808, F::ScratchReduced, kColorAdjustDlg, 4, "ColorAverage",
-               [](ZOvUrize& im, const V& v) { im.ColorAverage(B(v.value1), B(v.value2), B(v.value3)); }),
-        Row(32830, "色補正|ヒストグラム補正", "ヒストグラム補正", F::Open, kHistogramDlg, 0, "ChangeLevel",
-            [](ZOvUrize& im, const V& v) {
-                im.ChangeLevel(0.0f, 255.0f, static_cast<float>(v.value1), static_cast<float>(v.value2), v.channel);
-            }),
-        Row(32831, "色補正|ガンマ補正", "ガンマ補正", F::Guarded, kColorAdjustDlg, 5, "ChangeGamma",
-            [](ZOvUrize& im, const V& v) { im.ChangeGamma(v.value1 * 0.1, v.value2 * 0.1, v.value3 * 0.1); }),
-        Row(32832, "色補正|反転", "反転", F::Guarded, 0, 0, "InvertColors",
-            [](ZOvUrize& im, const V&) { im.InvertColors(); }),
-        Row(32833, "色補正|グレースケール", "グレースケール", F::Guarded, 0, 0, "ConvertToGray",
-            [](ZOvUrize& im, const V&) { im.ConvertToGray(); }),
+        {.id = 32803, .menuPath = "色補正|色相・彩度", .caption = "色相・彩度", .form = F::Guarded,
+         .dialog = kColorAdjustDlg, .mode = 3, .effect = "ChangeHSB",
+         .call = [](ZOvUrize& im, const V& v) { im.ChangeHSB(S(v.value1), S(v.value2), S(v.value3)); }},
+        {.id = 32805, .menuPath = "色補正|カラーバランス", .caption = "カラーバランス", .form = F::Guarded,
+         .dialog = kColorAdjustDlg, .mode = 1, .effect = "ChangeRGB",
+         .call = [](ZOvUrize& im, const V& v) { im.ChangeRGB(S(v.value1), S(v.value2), S(v.value3)); }},
+        Hidden({.id = 32806, .form = F::ScratchReduced, .dialog = kColorAdjustDlg, .mode = 2, .effect = "ChangeCMY",
+                .call = [](ZOvUrize& im, const V& v) { im.ChangeCMY(S(v.value1), S(v.value2), S(v.value3)); }}),
+        Hidden({.id = 32808, .form = F::ScratchReduced, .dialog = kColorAdjustDlg, .mode = 4, .effect = "ColorAverage",
+                .call = [](ZOvUrize& im, const V& v) { im.ColorAverage(B(v.value1), B(v.value2), B(v.value3)); }}),
+        {.id = 32830, .menuPath = "色補正|ヒストグラム補正", .caption = "ヒストグラム補正", .form = F::Open,
+         .dialog = kHistogramDlg, .effect = "ChangeLevel",
+         .call =
+             [](ZOvUrize& im, const V& v) {
+                 im.ChangeLevel(0.0f, 255.0f, static_cast<float>(v.value1), static_cast<float>(v.value2), v.channel);
+             }},
+        {.id = 32831, .menuPath = "色補正|ガンマ補正", .caption = "ガンマ補正", .form = F::Guarded,
+         .dialog = kColorAdjustDlg, .mode = 5, .effect = "ChangeGamma",
+         .call = [](ZOvUrize& im, const V& v) { im.ChangeGamma(v.value1 * 0.1, v.value2 * 0.1, v.value3 * 0.1); }},
+        {.id = 32832, .menuPath = "色補正|反転", .caption = "反転", .form = F::Guarded, .effect = "InvertColors",
+         .call = [](ZOvUrize& im, const V&) { im.InvertColors(); }},
+        {.id = 32833, .menuPath = "色補正|グレースケール", .caption = "グレースケール", .form = F::Guarded,
+         .effect = "ConvertToGray", .call = [](ZOvUrize& im, const V&) { im.ConvertToGray(); }},
         // The input range v..255 - v stretched onto 0..255.
-        Row(32834, "色補正|コントラスト", "コントラスト", F::Open, kToneDlg, 1, "ChangeLevel",
-            [](ZOvUrize& im, const V& v) {
-                const float f = static_cast<float>(v.value1);
-                im.ChangeLevel(0.0f, 255.0f, f, 255.0f - f, 0);
-            }),
-        Row(32835, "色補正|明るさ", "明るさ", F::Open, kToneDlg, 2, "ChangeBrightness",
-            [](ZOvUrize& im, const V& v) { im.ChangeBrightness(S(v.value1)); }),
-        Row(32836, "色補正|ポスタリゼーション", "ポスタリゼーション", F::Open, kToneDlg, 3, "PosterizeColors",
-            [](ZOvUrize& im, const V& v) { im.PosterizeColors(v.value1); }),
-        Row(32837, "色補正|二階調", "二階調", F::Open, kToneDlg, 4, "ConvertToTwoTone",
-            [](ZOvUrize& im, const V& v) { im.ConvertToTwoTone(v.value1); }),
-        Hidden(32857, F::Direct, 0, 0, "LightenOver", [](ZOvUrize& im, const V&) { im.LightenOver(); }),
+        {.id = 32834, .menuPath = "色補正|コントラスト", .caption = "コントラスト", .form = F::Open, .dialog = kToneDlg,
+         .mode = 1, .effect = "ChangeLevel",
+         .call =
+             [](ZOvUrize& im, const V& v) {
+                 const float f = static_cast<float>(v.value1);
+                 im.ChangeLevel(0.0f, 255.0f, f, 255.0f - f, 0);
+             }},
+        {.id = 32835, .menuPath = "色補正|明るさ", .caption = "明るさ", .form = F::Open, .dialog = kToneDlg, .mode = 2,
+         .effect = "ChangeBrightness", .call = [](ZOvUrize& im, const V& v) { im.ChangeBrightness(S(v.value1)); }},
+        {.id = 32836, .menuPath = "色補正|ポスタリゼーション", .caption = "ポスタリゼーション", .form = F::Open,
+         .dialog = kToneDlg, .mode = 3, .effect = "PosterizeColors",
+         .call = [](ZOvUrize& im, const V& v) { im.PosterizeColors(v.value1); }},
+        {.id = 32837, .menuPath = "色補正|二階調", .caption = "二階調", .form = F::Open, .dialog = kToneDlg, .mode = 4,
+         .effect = "ConvertToTwoTone", .call = [](ZOvUrize& im, const V& v) { im.ConvertToTwoTone(v.value1); }},
+        Hidden({.id = 32857, .form = F::Direct, .effect = "LightenOver",
+                .call = [](ZOvUrize& im, const V&) { im.LightenOver(); }}),
+        // The first colour's bytes, then the second's.
+        {.id = 32972, .menuPath = "フィルタ|カラーフィルタ|２色指定", .caption = "カラーフィルタ（２色指定）",
+         .form = F::Open, .dialog = kTwoColorDlg, .mode = 1, .effect = "TintTwoColors",
+         .call =
+             [](ZOvUrize& im, const V& v) {
+                 // 0x00BBGGRR: red in the low byte.
+                 const auto byte = [](uint32_t c, int shift) { return static_cast<uint8_t>(c >> shift); };
+                 im.TintTwoColors(byte(v.colour, 0), byte(v.colour, 8), byte(v.colour, 16), byte(v.colour2, 0),
+                                  byte(v.colour2, 8), byte(v.colour2, 16));
+             }},
     };
 }

@@ -14,6 +14,7 @@
 #include "effects/colour/ColorAdjustDlg.h"
 #include "effects/colour/HistogramDlg.h"
 #include "effects/colour/ToneDlg.h"
+#include "effects/colour/TwoColorDlg.h"
 #include "image/ZOvUrize.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
@@ -158,6 +159,14 @@ std::optional<DialogValues> AskDialogValues(int templateId, int mode) {
         });
     case 143:
         return Ask<CToneDlg>(templateId, mode, [](const CToneDlg& d, DialogValues& v) { v.value1 = d.Value; });
+    case 187:
+        return Ask<CTwoColorDlg>(templateId, mode, [](const CTwoColorDlg& d, DialogValues& v) {
+            // The byte copies, which the tint takes, are those of the two colours.
+            v.colour = MakeColorRef(d.Red1, d.Green1, d.Blue1);
+            v.colour2 = MakeColorRef(d.Red2, d.Green2, d.Blue2);
+            v.base = d.Base;
+            v.bias = d.Bias;
+        });
     default:
         return DialogValues{};
     }
@@ -176,6 +185,10 @@ void RunEditorCommand(CTavrelDoc& doc, const EditorCommand& c) {
         return;
     }
 
+    // A dialog inside the lock is asked once the scope below has begun; Cancel then
+    // gives the window and the cursor back through the scope's end.
+    std::optional<EffectScope> lockedEarly;
+    if (c.dialogInsideLock) lockedEarly.emplace();
     DialogValues values;
     if (c.dialog) {
         const std::optional<DialogValues> asked = AskDialogValues(c.dialog, c.mode);
@@ -187,7 +200,9 @@ void RunEditorCommand(CTavrelDoc& doc, const EditorCommand& c) {
         return;
     }
 
-    EffectScope scope;
+    std::optional<EffectScope> lockedNow;
+    if (!lockedEarly) lockedNow.emplace();
+    EffectScope& scope = lockedEarly ? *lockedEarly : *lockedNow;
     if (IsColourKeyed(c.form)) {
         const QString key = QString::fromStdString(c.colourKey);
         const std::optional<RgbBytes> chosen = ChooseColor(GetProfileColor("color", key, 0xFFFFFF));

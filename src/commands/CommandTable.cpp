@@ -33,6 +33,8 @@ std::vector<EditorCommand> EmptyCommands() {
 
 std::vector<EditorCommand> MakeTable() {
     std::vector<EditorCommand> rows = ColourCommands();
+    for (EditorCommand& c : PrintCommands()) rows.push_back(std::move(c));
+    for (EditorCommand& c : GradationCommands()) rows.push_back(std::move(c));
     for (EditorCommand& c : EmptyCommands()) rows.push_back(std::move(c));
     return rows;
 }

@@ -43,13 +43,18 @@ enum class Pipeline {
 // What a dialog gives a command after OK. Each dialog fills the members it has:
 // the colour adjustment dialog its sliders 1066, 1067, 1068 in value1..value3; the
 // tone dialog its slider in value1; the histogram dialog its minimum and maximum in
-// value1 and value2 and its channel; the colour dialog its colour.
+// value1 and value2 and its channel; the colour dialog its colour; the two-colour
+// dialog its two colours, its base and its bias; the hue gradation dialog its base
+// hue, interval and side in value1..value3; the single-hue dialog its hue in value1.
 struct DialogValues {
     int value1 = 0;
     int value2 = 0;
     int value3 = 0;
     int channel = 0;
-    uint32_t colour = 0xFFFFFF;  // 0x00BBGGRR
+    uint32_t colour = 0xFFFFFF;   // 0x00BBGGRR; the two-colour dialog's first colour
+    uint32_t colour2 = 0xFFFFFF;  // the two-colour dialog's second colour
+    int base = 0;                 // 0 白ベース, 1 黒ベース
+    double bias = 0.0;            // the two-colour dialog's slider x 0.01
 };
 
 using EffectCall = std::function<void(ZOvUrize&, const DialogValues&)>;
@@ -58,22 +63,25 @@ struct EditorCommand {
     int id = 0;
     // Below the editor menu's popup "dummy", one level per '|' ("色補正|反転"); empty
     // for a command without a menu item.
-    std::string menuPath;
+    std::string menuPath{};
     // The status text while the effect runs and the history row it leaves; the
     // reduced scratch, direct and empty forms have none.
-    std::string caption;
+    std::string caption{};
     CommandForm form = CommandForm::Guarded;
     int dialog = 0;  // parameter dialog template, 0 for none
     int mode = 0;    // the dialog's mode member
-    std::string colourKey;  // profile key in section "color" of the colour-keyed forms
-    std::string effect;     // the catalogue name of the member called
-    EffectCall call;
+    std::string colourKey{};  // profile key in section "color" of the colour-keyed forms
+    std::string effect{};     // the catalogue name of the member called
+    EffectCall call{};
     // Progress total in rows of the photo: total = progressRows x height (0: no range).
     int progressRows = 2;
     Repaint repaint = Repaint::ImageRect;
     Pipeline pipeline = Pipeline::Base;
     // An id whose menu item is enabled with a photo but which has no handler.
     bool updateOnly = false;
+    // The dialog runs after the wait cursor has begun and the main window is
+    // disabled, as the colour-keyed forms run their colour dialog.
+    bool dialogInsideLock = false;
 };
 
 // Every editor command, in id order within each family's table.

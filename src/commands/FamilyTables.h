@@ -7,3 +7,7 @@
 
 // Colour correction and hue commands.
 std::vector<EditorCommand> ColourCommands();
+// Stripe, screen and print commands.
+std::vector<EditorCommand> PrintCommands();
+// Gradation and fade-out commands.
+std::vector<EditorCommand> GradationCommands();

@@ -28,6 +28,13 @@ enum Buffers : unsigned {
 enum class ProgressKind {
     PerRow,  // one step of 1 per row of the image
     None,    // no step
+    // One step per interior row (rows 2 .. height - 3), none unless both sides exceed
+    // 4; the channel-by-channel form three times that.
+    PerInteriorRow,
+    PerInteriorRowPerChannel,
+    // Hexagon cells: a step of the band height trunc(0.87 side) at each band of cells,
+    // the side being the first parameter.
+    PerCellBand,
 };
 
 // How a value reaches the member: the member's own argument type.

@@ -12,5 +12,9 @@ namespace effect {
 std::vector<Entry> StripeAndFadeEntries();
 // Halftone prints (effects/colour/PrintMembers.cpp).
 std::vector<Entry> PrintEntries();
+// The single-hue filter, hue gradations and hue rotation (effects/colour/HueMembers.cpp).
+std::vector<Entry> HueEntries();
+// Two-colour gradations (effects/colour/GradationMembers.cpp).
+std::vector<Entry> GradationEntries();
 
 }  // namespace effect

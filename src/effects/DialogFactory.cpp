@@ -4,7 +4,10 @@
 
 #include "effects/colour/ColorAdjustDlg.h"
 #include "effects/colour/HistogramDlg.h"
+#include "effects/colour/HueGradationDlg.h"
+#include "effects/colour/SingleHueFilterDlg.h"
 #include "effects/colour/ToneDlg.h"
+#include "effects/colour/TwoColorDlg.h"
 
 namespace {
 
@@ -18,6 +21,9 @@ const ParameterDialogEntry kDialogs[] = {
     {136, "CColorAdjustDlg", ColorAdjustTemplate, ColorAdjustTable, Make<CColorAdjustDlg>},
     {141, "CHistogramDlg", HistogramTemplate, HistogramTable, Make<CHistogramDlg>},
     {143, "CToneDlg", ToneTemplate, ToneTable, Make<CToneDlg>},
+    {187, "CTwoColorDlg", TwoColorTemplate, TwoColorTable, Make<CTwoColorDlg>},
+    {188, "CSingleHueFilterDlg", SingleHueFilterTemplate, SingleHueFilterTable, Make<CSingleHueFilterDlg>},
+    {190, "CHueGradationDlg", HueGradationTemplate, HueGradationTable, Make<CHueGradationDlg>},
 };
 
 }  // namespace

@@ -106,6 +106,9 @@ public:
     bool LoadFile(const std::string& path);
     bool SaveJpeg(const std::string& path);
     bool SaveOverJpeg(const std::string& path);
+    // A PNG of a photo takes a while: these two step the progress once per row and
+    // poll for an abort (PollCancel), so in the program they run inside an abortable
+    // operation (BusyScope); stopped, they leave the target file as it was.
     bool SavePng(const std::string& path);
     bool SaveOverPng(const std::string& path);
     // type: 0 JPEG (asks options), 1 BMP, 2 PNG, 3 TIFF (asks options).
@@ -148,9 +151,92 @@ public:
     void GetHistogram(int red[256], int green[256], int blue[256]);
 
     // Stripes, screens, fades and the two-colour tint (src/effects/colour/).
+    // Base to current, one progress step per row. Colours are 0x00BBGGRR. Rows count
+    // from the bottom of the picture, columns from the left, both from 0.
+    void StripeHorizontal(uint32_t colour);  // odd rows
+    void StripeVertical(uint32_t colour);    // odd columns
+    void ScreenDense(uint32_t colour);       // odd column or odd row
+    void ScreenSparse(uint32_t colour);      // odd column and odd row
+    void ScreenMedium(uint32_t colour);      // column and row of the same parity
+    // The colour takes over toward one side; p in 0..1 is where image and colour weigh
+    // equally, as a fraction of the way from the left edge or the top row.
+    void FadeOutRight(uint32_t colour, double p);
+    void FadeOutLeft(uint32_t colour, double p);
+    void FadeOutDown(uint32_t colour, double p);
+    void FadeOutUp(uint32_t colour, double p);
+    // The colour reaches full weight at p times the farthest corner's distance from
+    // (cx, cy) (cy a buffer row) and is overdriven beyond it.
+    void FadeOutCircle(uint32_t colour, int cx, int cy, double p);
+    // Duotone by luminance: white pixels take the light colour, black ones the dark.
+    void TintTwoColors(uint8_t lightRed, uint8_t lightGreen, uint8_t lightBlue, uint8_t darkRed, uint8_t darkGreen,
+                       uint8_t darkBlue);
 
     // Halftone prints: ordered dither, error diffusion and three levels, in grey,
     // colour, one ink and two inks (src/effects/colour/).
+    // Base to current (allocated zero-filled when missing); without a base, or with a
+    // null matrix or n < 1, they do nothing. matrix holds n x n thresholds, row-major,
+    // indexed by buffer row mod n and column mod n. Colours are 0x00BBGGRR. The ordered
+    // prints step once per row; the error-diffusion prints once per interior row
+    // (rows 2 .. height - 3 when both sides exceed 4), the colour ones three times
+    // that, and on images under 4 rows or columns they make only the border copies that
+    // stay inside the image.
+    void HalftoneGrayOrdered(int* matrix, int n);
+    void HalftoneColorOrdered(int* matrix, int n);
+    void HalftoneSingleColorOrdered(int* matrix, int n, uint32_t ink);
+    void HalftoneTwoColorOrdered(int* matrix, int n, uint32_t dark, uint32_t light);
+    void HalftoneGrayErrorDiffusion();
+    void HalftoneGrayThreeLevel();
+    void HalftoneColorErrorDiffusion();
+    void HalftoneColorThreeLevel();
+    void HalftoneSingleColorErrorDiffusion(uint32_t ink);
+    void HalftoneSingleColorThreeLevel(uint32_t ink);
+    void HalftoneTwoColorErrorDiffusion(uint32_t dark, uint32_t light);
+    void HalftoneTwoColorThreeLevel(uint32_t dark, uint32_t light);
+
+    // The single-hue filter, hue gradations, hexagon cells and hue rotation
+    // (src/effects/colour/).
+    // Base to current (allocated zero-filled when missing), keeping each pixel's luma
+    // and chroma and replacing its hue; without a base they do nothing. Positions are
+    // columns from the left and buffer rows from the bottom. A gradation's hue is
+    // trunc(u * step * 0.1 + base) degrees for the position value u the name says; the
+    // centre of the concentric and rotation ones is (width / 2, height / 2), and their
+    // turn angle spans -360..360 per turn. One progress step per row, except the
+    // hexagons, which step by the band height trunc(0.87 side) per band of cells.
+    void TintSingleHue(short hue);
+    void GradateHueHorizontal(int step, int base);     // u = row
+    void GradateHueVertical(int step, int base);       // u = column
+    void GradateHueLeftDiagonal(int step, int base);   // u = column + row
+    void GradateHueConcentric(int step, int base);     // u = whole-pixel distance
+    void GradateHueRotation(int step, int base);       // u = turn angle
+    void GradateHueRightDiagonal(int step, int base);  // u = column - row
+    // Hexagon cells of that side, each a hue wheel around its centre; pixels in no
+    // cell (a jagged strip at the right edge for many sizes) keep the current
+    // buffer's bytes. A side below 2 would never end the tiling: refused, changing
+    // nothing.
+    void GradateHueHexagons(int side, int step, int base);
+    // One colour at the hue its turn angle around (cx, cy) gives: 0x00BBGGRR.
+    static uint32_t RotateHueAroundPoint(int step, int base, uint8_t red, uint8_t green, uint8_t blue, int cx,
+                                         int cy, int x, int y);
+
+    // Two-colour gradations on white or black (src/effects/colour/).
+    // Base to current, one progress step per row. Colours are 0x00BBGGRR: each pixel's
+    // colour becomes a mix of the start and the end colour by its position, shaded by
+    // its luminance (black base: black stays black; white base: white stays white).
+    // bias in 0..1 bends the straight shapes; in the point shapes the end colour is
+    // reached at bias times the farthest corner's distance from (px, py), py a buffer
+    // row. The centre-line shapes use only px (sides) or only py (top and bottom).
+    void GradateLeftToRightWhiteBase(uint32_t end, uint32_t start, double bias);
+    void GradateLeftToRightBlackBase(uint32_t end, uint32_t start, double bias);
+    void GradateTopToBottomWhiteBase(uint32_t end, uint32_t start, double bias);
+    void GradateTopToBottomBlackBase(uint32_t end, uint32_t start, double bias);
+    void GradateCircleWhiteBase(uint32_t end, uint32_t start, int px, int py, double bias);
+    void GradateCircleBlackBase(uint32_t end, uint32_t start, int px, int py, double bias);
+    void GradateCenterToSidesWhiteBase(uint32_t end, uint32_t start, int px, int py, double bias);
+    void GradateCenterToSidesBlackBase(uint32_t end, uint32_t start, int px, int py, double bias);
+    void GradateCenterToTopBottomWhiteBase(uint32_t end, uint32_t start, int px, int py, double bias);
+    void GradateCenterToTopBottomBlackBase(uint32_t end, uint32_t start, int px, int py, double bias);
+    void GradateFromPointWhiteBase(uint32_t end, uint32_t start, int px, int py, double bias);
+    void GradateFromPointBlackBase(uint32_t end, uint32_t start, int px, int py, double bias);
 
     // Hair-colour simulation (src/hair/, results in hair/HairSimulation.h). region and
     // box are in buffer coordinates (x = column, y = buffer row), built from the outline

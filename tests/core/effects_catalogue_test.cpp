@@ -79,6 +79,27 @@ TEST(EffectCatalogue, NamesAreUniqueAndRangesHoldTheirDefaults) {
     EXPECT_EQ(effect::FindEffect("NoSuchEffect"), nullptr);
 }
 
+// Bands of hexagon cells: the band height h = trunc(0.87 side) once for each h-step
+// from -side it takes to reach the height (at least one).
+int CellBandSteps(int side, int height) {
+    const int h = static_cast<int>(0.87 * side);
+    int bands = 0;
+    for (int v = -side; bands == 0 || v < height; v += h) ++bands;
+    return h * bands;
+}
+
+int ExpectedSteps(effect::ProgressKind kind, Size s, const std::vector<double>& p) {
+    const int interior = s.w > 4 && s.h > 4 ? s.h - 4 : 0;
+    switch (kind) {
+    case effect::ProgressKind::PerCellBand: return CellBandSteps(static_cast<int>(p.at(0)), s.h);
+    case effect::ProgressKind::PerRow: return s.h;
+    case effect::ProgressKind::None: return 0;
+    case effect::ProgressKind::PerInteriorRow: return interior;
+    case effect::ProgressKind::PerInteriorRowPerChannel: return 3 * interior;
+    }
+    return -1;
+}
+
 // The contract: only the declared buffers change, row padding is left alone, the
 // progress steps once per row where the row says so, two runs give the same bytes,
 // and a missing output buffer is made zero-filled.
@@ -103,7 +124,7 @@ TEST(EffectCatalogue, EveryEffectKeepsTheContract) {
                 unchanged(effect::kMask, before.mask, after.mask);
                 for (const uint8_t* b : {im->basePixels, im->currentPixels, im->overPixels, im->maskPixels})
                     EXPECT_TRUE(PaddingIs(b, *im, kPadding)) << what;
-                EXPECT_EQ(host.pos, e.progress == effect::ProgressKind::PerRow ? s.h : 0) << what;
+                EXPECT_EQ(host.pos, ExpectedSteps(e.progress, s, p)) << what;
                 EXPECT_TRUE(host.messages.empty()) << what;
 
                 // Again from the same start: the same bytes.

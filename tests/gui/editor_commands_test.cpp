@@ -71,6 +71,12 @@ protected:
             });
             return d.DoModal();
         });
+        // The colour dialog of the colour-keyed rows likewise.
+        setColorDialogHook([this](RgbBytes) -> std::optional<RgbBytes> {
+            ++dialogsShown;
+            if (cancel) return std::nullopt;
+            return RgbBytes{30, 144, 255};
+        });
     }
     void TearDown() override {
         setCommandDialogRunner({});
@@ -117,7 +123,7 @@ TEST_F(EditorCommandsTest, EveryCommandWritesItsStateAndUndoes) {
             const Bytes start = Of(Photo(), Photo().currentPixels);
             dialogsShown = 0;
             ASSERT_TRUE(Run(c.id));
-            EXPECT_EQ(dialogsShown, c.dialog ? 1 : 0);
+            EXPECT_EQ(dialogsShown, c.dialog || !c.colourKey.empty() ? 1 : 0);
             ExpectIdle();
             EXPECT_TRUE(Photo().IsBaseEmpty());
             if (c.form == CommandForm::Direct) {
@@ -163,7 +169,7 @@ TEST_F(EditorCommandsTest, CancelChangesNothingAndKeepsTheRedoTail) {
     const Bytes shown = Of(Photo(), Photo().currentPixels);
     cancel = true;
     for (const EditorCommand& c : EditorCommands()) {
-        if (!c.dialog) continue;
+        if (!c.dialog && c.colourKey.empty()) continue;
         ASSERT_TRUE(Run(c.id)) << c.id;
         EXPECT_EQ(doc->CurrentState, 0) << c.id;
         EXPECT_EQ(doc->LastState, 2) << c.id;

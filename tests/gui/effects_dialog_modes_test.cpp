@@ -1,8 +1,9 @@
 // Every parameter dialog of the factory in every mode of its table, against what each
 // dialog must show: caption, slider ranges and start positions, labels, echo texts,
-// hidden rows and checked radios. The expectations below are written from the dialogs'
-// own descriptions, not taken from the tables under test; a mode the tables add
-// without an expectation here fails, and so does an expectation without its mode.
+// hidden and shown controls, checked radios and profile keys. The expectations below
+// are written from the dialogs' own descriptions, not taken from the tables under
+// test; a mode the tables add without an expectation here fails, and so does an
+// expectation without its mode.
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -39,7 +40,70 @@ struct ModeShown {
     const char* caption;
     std::vector<SliderShown> sliders;
     std::vector<std::pair<int, bool>> radios = {};
+    std::vector<int> hidden = {};
+    std::vector<int> shown = {};
+    std::vector<ProfileKey> keys = {};  // of a registered mode, in the dialog's order
 };
+
+// The two-colour dialog (template 187): which controls each family of modes keeps.
+const std::vector<int> kTwoColourAll = {1064, 1228, 1048, 1057, 1063, 1072, 1227, 1059, 1060, 1185, 1066, 1055};
+const std::vector<int> kTwoColourNoBase = {1227, 1059, 1060, 1185, 1066, 1055};
+const std::vector<int> kTwoColourBoxesOnly = {1064, 1228, 1048, 1057, 1063, 1072};
+const std::vector<int> kTwoColourFadeHidden = {1227, 1059, 1060, 1057, 1048, 1228};
+const std::vector<int> kTwoColourFadeShown = {1064, 1063, 1072, 1185, 1066, 1055};
+const std::vector<ProfileKey> kFilterKeys = {{"color", "ColorFilter1", 0xFFFFFF}, {"color", "ColorFilter2", 0xFF0000}};
+const std::vector<ProfileKey> kGraKeys = {{"color", "ColorGra1", 0xFFFFFF}, {"color", "ColorGra2", 0xFFFFFF}};
+
+// Tint and prints: the two colours only; the slider keeps the template's range.
+ModeShown TwoColourBoxes(int mode, const char* caption, const std::vector<ProfileKey>& keys) {
+    return {187, mode, true, caption, {{1066, 0, 100, 0, false, 1185, "", 1055, "0", "100"}},
+            {{1059, false}, {1060, false}}, kTwoColourNoBase, kTwoColourBoxesOnly, keys};
+}
+
+// Gradations: everything shown, "白ベース" selected; the straight shapes 0..100 from 50.
+ModeShown TwoColourGradation(int mode, const char* caption, bool straight) {
+    const SliderShown s = straight ? SliderShown{1066, 0, 100, 50, true, 1185, "色の片寄り", 1055, "50", "100"}
+                                   : SliderShown{1066, 50, 150, 100, true, 1185, "色の片寄り", 1055, "100", "150"};
+    return {187, mode, true, caption, {s}, {{1059, true}, {1060, false}}, {}, kTwoColourAll, kGraKeys};
+}
+
+// Fade-outs: the second colour and "ぼかし位置"; the circle 50..150 from 100.
+ModeShown TwoColourFade(int mode, const char* caption, bool circle) {
+    const SliderShown s = circle ? SliderShown{1066, 50, 150, 100, true, 1185, "ぼかし位置", 1055, "100", "150"}
+                                 : SliderShown{1066, 0, 100, 50, true, 1185, "ぼかし位置", 1055, "50", "100"};
+    return {187, mode, true, caption, {s}, {{1059, true}, {1060, false}}, kTwoColourFadeHidden, kTwoColourFadeShown,
+            kGraKeys};
+}
+
+// A mode without a row: the template as it is.
+ModeShown TwoColourTemplate(int mode) {
+    return {187, mode, false, "カラーフィルタ（２色指定）",
+            {{1066, 0, 100, 0, true, 1185, "色の片寄り", 1055, "0", "100"}}, {{1059, false}, {1060, false}}, {},
+            kTwoColourAll};
+}
+
+// The single-hue filter (template 188): one form whatever the mode, the whole picture
+// in pane 1064.
+ModeShown SingleHue(int mode) {
+    return {188, mode, true, "カラーフィルタ（単一色相）",
+            {{1066, -180, 180, 0, true, 1069, "色相", 1055, "0", "180"}}, {}, {}, {1064}};
+}
+
+// The hue gradations (template 190): the rotation and the hexagons offer intervals
+// 1..6 from 1, the others 1..30 from 10; only the hexagons show the side length, the
+// others hide its slider and edit and empty its label (1211 stays shown).
+ModeShown HueGradation(int mode, const char* caption) {
+    const bool turns = mode == 4 || mode == 6;
+    std::vector<SliderShown> sliders = {
+        {1066, -180, 180, 0, true, 1069, "基準色相", 1055, "0", "180"},
+        turns ? SliderShown{1067, 1, 6, 1, true, 1070, "間隔", 1056, "1", "6"}
+              : SliderShown{1067, 1, 30, 10, true, 1070, "間隔", 1056, "10", "30"}};
+    if (mode == 6) {
+        sliders.push_back({1068, 5, 100, 20, true, 1211, "一辺の長さ", 1057, "20", "100"});
+        return {190, mode, true, caption, sliders, {}, {}, {1063, 1064, 1068, 1057, 1211}};
+    }
+    return {190, mode, true, caption, sliders, {}, {1068, 1057}, {1063, 1064, 1211}};
+}
 
 const ModeShown kShown[] = {
     // Colour adjustment (template 136).
@@ -88,6 +152,47 @@ const ModeShown kShown[] = {
     {143, 4, true, "二階調", {{1066, 0, 255, 128, true, 1190, "閾値", 1055, "128", "255"}}},
     {143, 0, false, "W", {{1066, 0, 100, 0, true, 1190, "", 1055, "0", "100"}}},
     {143, 5, false, "W", {{1066, 0, 100, 0, true, 1190, "", 1055, "0", "100"}}},
+    // Two colours (template 187).
+    TwoColourBoxes(1, "カラーフィルタ（２色指定）", kFilterKeys),
+    TwoColourGradation(2, "グラデーション（左から右へ）", true),
+    TwoColourGradation(3, "グラデーション（上から下へ）", true),
+    TwoColourGradation(4, "グラデーション（中心から円周へ）", false),
+    TwoColourGradation(5, "グラデーション（右下中心の円）", false),
+    TwoColourGradation(6, "グラデーション（左下中心の円）", false),
+    TwoColourGradation(7, "グラデーション（中心から左右へ）", false),
+    TwoColourGradation(8, "グラデーション（中心から上下へ）", false),
+    TwoColourGradation(9, "グラデーション（右上中心の円）", false),
+    TwoColourGradation(10, "グラデーション（左上中心の円）", false),
+    TwoColourGradation(11, "グラデーション（右下から上と左へ）", false),
+    TwoColourGradation(12, "グラデーション（右上から下と左へ）", false),
+    TwoColourGradation(13, "グラデーション（左下から上と右へ）", false),
+    TwoColourGradation(14, "グラデーション（左上から下と右へ）", false),
+    TwoColourGradation(15, "グラデーション（中心から上下左右へ）", false),
+    TwoColourBoxes(16, "２色の印刷物（組織的）", kGraKeys),
+    TwoColourBoxes(17, "２色の印刷物（誤差拡散）", kGraKeys),
+    TwoColourBoxes(18, "２色の印刷物（３値化）", kGraKeys),
+    TwoColourFade(19, "フェードアウト（右へ）", false),
+    TwoColourFade(20, "フェードアウト（下へ）", false),
+    TwoColourFade(21, "フェードアウト（円周へ）", true),
+    TwoColourFade(22, "フェードアウト（左へ）", false),
+    TwoColourFade(23, "フェードアウト（上へ）", false),
+    TwoColourTemplate(0),
+    TwoColourTemplate(24),
+    // Single hue (template 188).
+    SingleHue(0),
+    SingleHue(5),
+    // Hue gradations (template 190).
+    HueGradation(0, "色相グラデーション（水平）"),
+    HueGradation(1, "色相グラデーション（垂直）"),
+    HueGradation(2, "色相グラデーション（左斜め）"),
+    HueGradation(3, "色相グラデーション（同心円）"),
+    HueGradation(4, "色相グラデーション（回転）"),
+    HueGradation(5, "色相グラデーション（右斜め）"),
+    HueGradation(6, "色相グラデーション（正六角形回転）"),
+    {190, 7, false, "色相グラデーション",
+     {{1066, 0, 100, 0, true, 1069, "基準色相", 1055, "0", "100"},
+      {1067, 0, 100, 0, true, 1070, "間隔", 1056, "0", "100"},
+      {1068, 0, 100, 0, true, 1211, "一辺の長さ", 1057, "0", "100"}}},
 };
 
 const ModeShown* Expected(int templateId, int mode) {
@@ -140,6 +245,24 @@ void ExpectShows(const ModeShown& expected, ZOvUrize* photo) {
         auto* radio = dlg->control<QRadioButton>(id);
         ASSERT_NE(radio, nullptr) << id;
         EXPECT_EQ(radio->isChecked(), checked) << id;
+    }
+    for (int id : expected.hidden) {
+        ASSERT_NE(dlg->item(id), nullptr) << id;
+        EXPECT_TRUE(dlg->item(id)->isHidden()) << id;
+    }
+    for (int id : expected.shown) {
+        ASSERT_NE(dlg->item(id), nullptr) << id;
+        EXPECT_FALSE(dlg->item(id)->isHidden()) << id;
+    }
+    if (!expected.keys.empty()) {
+        ASSERT_NE(dlg->AppliedMode(), nullptr);
+        const std::vector<ProfileKey>& keys = dlg->AppliedMode()->profileKeys;
+        ASSERT_EQ(keys.size(), expected.keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_STREQ(keys[i].section, expected.keys[i].section) << i;
+            EXPECT_STREQ(keys[i].key, expected.keys[i].key) << i;
+            EXPECT_EQ(keys[i].fallback, expected.keys[i].fallback) << i;
+        }
     }
 }
 

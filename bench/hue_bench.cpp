@@ -1,0 +1,53 @@
+// The hue gradations on a 24-megapixel image at one thread and at eight: the rotation
+// (an atan2, a sine and a cosine per pixel), the horizontal one (sine and cosine
+// only) and the single hue, whose rows run on the row-band runner, beside the
+// hexagon cells, which paint cell by cell on the calling thread.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "effects/Parallel.h"
+#include "image/PixelBuffers.h"
+#include "image/Random.h"
+#include "image/ZOvUrize.h"
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+ZOvUrize& Photo() {
+    static std::unique_ptr<ZOvUrize> image = [] {
+        auto im = std::make_unique<ZOvUrize>(kWidth, kHeight, 0, 0, 0);
+        EffectRandom random(7);
+        for (size_t i = 0; i < im->BufferSize(); ++i) im->basePixels[i] = static_cast<uint8_t>(random.Next() >> 7);
+        im->currentPixels = NewZeroedBuffer(im->BufferSize());
+        return im;
+    }();
+    return *image;
+}
+
+template <class Effect>
+void Run(benchmark::State& state, Effect effect) {
+    effect::SetParallelThreads(static_cast<int>(state.range(0)));
+    ZOvUrize& im = Photo();
+    for (auto _ : state) {
+        effect(im);
+        benchmark::DoNotOptimize(im.currentPixels);
+        benchmark::ClobberMemory();
+    }
+    effect::SetParallelThreads(0);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight);
+}
+
+void BM_GradateHueRotation(benchmark::State& s) { Run(s, [](ZOvUrize& im) { im.GradateHueRotation(10, 30); }); }
+void BM_GradateHueHorizontal(benchmark::State& s) { Run(s, [](ZOvUrize& im) { im.GradateHueHorizontal(10, 30); }); }
+void BM_TintSingleHue(benchmark::State& s) { Run(s, [](ZOvUrize& im) { im.TintSingleHue(60); }); }
+void BM_GradateHueHexagons(benchmark::State& s) { Run(s, [](ZOvUrize& im) { im.GradateHueHexagons(20, 5, 30); }); }
+
+BENCHMARK(BM_GradateHueRotation)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GradateHueHorizontal)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TintSingleHue)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GradateHueHexagons)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
