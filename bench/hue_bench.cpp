@@ -1,7 +1,8 @@
-// The hue gradations on a 24-megapixel image at one thread and at eight: the rotation
-// (an atan2, a sine and a cosine per pixel), the horizontal one (sine and cosine
-// only) and the single hue, whose rows run on the row-band runner, beside the
-// hexagon cells, which paint cell by cell on the calling thread.
+// The hue gradations and the prints on a 24-megapixel image at one thread and at
+// eight: the rotation (an atan2, a sine and a cosine per pixel), the horizontal one
+// (sine and cosine only), the single hue and the ordered dither, whose rows run on the
+// row-band runner, beside the hexagon cells, which paint cell by cell, and the error
+// diffusion, which is sequential by nature, on the calling thread.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -45,6 +46,20 @@ void BM_GradateHueHorizontal(benchmark::State& s) { Run(s, [](ZOvUrize& im) { im
 void BM_TintSingleHue(benchmark::State& s) { Run(s, [](ZOvUrize& im) { im.TintSingleHue(60); }); }
 void BM_GradateHueHexagons(benchmark::State& s) { Run(s, [](ZOvUrize& im) { im.GradateHueHexagons(20, 5, 30); }); }
 
+void BM_HalftoneGrayOrdered(benchmark::State& s) {
+    Run(s, [](ZOvUrize& im) {
+        int m[16] = {0, 128, 32, 160, 192, 64, 224, 96, 48, 176, 16, 144, 240, 112, 208, 80};
+        im.HalftoneGrayOrdered(m, 4);
+    });
+}
+void BM_HalftoneGrayErrorDiffusion(benchmark::State& s) { Run(s, [](ZOvUrize& im) { im.HalftoneGrayErrorDiffusion(); }); }
+void BM_HalftoneColorErrorDiffusion(benchmark::State& s) {
+    Run(s, [](ZOvUrize& im) { im.HalftoneColorErrorDiffusion(); });
+}
+
+BENCHMARK(BM_HalftoneGrayOrdered)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HalftoneGrayErrorDiffusion)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HalftoneColorErrorDiffusion)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GradateHueRotation)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GradateHueHorizontal)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TintSingleHue)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -9,6 +9,8 @@ constexpr int kColorAdjustDlg = 136;
 constexpr int kHistogramDlg = 141;
 constexpr int kToneDlg = 143;
 constexpr int kTwoColorDlg = 187;
+constexpr int kSingleHueFilterDlg = 188;
+constexpr int kHueGradationDlg = 190;
 
 // Slider values go to the members as signed 16-bit values or bytes, as the members
 // take them; every value a slider gives fits.
@@ -22,6 +24,19 @@ EditorCommand Hidden(EditorCommand c) {
     c.pipeline = Pipeline::None;
     if (c.form == CommandForm::Direct) c.repaint = Repaint::None;
     return c;
+}
+
+// A hue gradation row: the interval times `factor` as the step, the base hue.
+EditorCommand Hue(int id, const char* item, int mode, const char* effect, void (ZOvUrize::*gradate)(int, int),
+                  int factor = 1) {
+    return {.id = id,
+            .menuPath = std::string("フィルタ|色相グラデーション|") + item,
+            .caption = std::string("色相グラデーション（") + item + "）",
+            .form = CommandForm::Guarded,
+            .dialog = kHueGradationDlg,
+            .mode = mode,
+            .effect = effect,
+            .call = [gradate, factor](ZOvUrize& im, const DialogValues& v) { (im.*gradate)(v.value2 * factor, v.value1); }};
 }
 
 }  // namespace
@@ -80,5 +95,19 @@ std::vector<EditorCommand> ColourCommands() {
                  im.TintTwoColors(byte(v.colour, 0), byte(v.colour, 8), byte(v.colour, 16), byte(v.colour2, 0),
                                   byte(v.colour2, 8), byte(v.colour2, 16));
              }},
+        {.id = 32981, .menuPath = "フィルタ|カラーフィルタ|単一色相", .caption = "カラーフィルタ（単一色相）",
+         .form = F::Open, .dialog = kSingleHueFilterDlg, .effect = "TintSingleHue",
+         .call = [](ZOvUrize& im, const V& v) { im.TintSingleHue(S(v.value1)); }},
+        // value1 the base hue, value2 the interval; the rotation and the hexagons take
+        // five times the interval, the hexagons also the side (value3).
+        Hue(32982, "水平", 0, "GradateHueHorizontal", &ZOvUrize::GradateHueHorizontal),
+        Hue(32983, "垂直", 1, "GradateHueVertical", &ZOvUrize::GradateHueVertical),
+        Hue(32984, "左斜め", 2, "GradateHueLeftDiagonal", &ZOvUrize::GradateHueLeftDiagonal),
+        Hue(32985, "同心円", 3, "GradateHueConcentric", &ZOvUrize::GradateHueConcentric),
+        Hue(32986, "回転", 4, "GradateHueRotation", &ZOvUrize::GradateHueRotation, 5),
+        Hue(32987, "右斜め", 5, "GradateHueRightDiagonal", &ZOvUrize::GradateHueRightDiagonal),
+        {.id = 32988, .menuPath = "フィルタ|色相グラデーション|正六角形回転", .caption = "色相グラデーション（正六角形回転）",
+         .form = F::Guarded, .dialog = kHueGradationDlg, .mode = 6, .effect = "GradateHueHexagons",
+         .call = [](ZOvUrize& im, const V& v) { im.GradateHueHexagons(v.value3, v.value2 * 5, v.value1); }},
     };
 }

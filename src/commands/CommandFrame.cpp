@@ -13,6 +13,8 @@
 #include "effects/DialogFactory.h"
 #include "effects/colour/ColorAdjustDlg.h"
 #include "effects/colour/HistogramDlg.h"
+#include "effects/colour/HueGradationDlg.h"
+#include "effects/colour/SingleHueFilterDlg.h"
 #include "effects/colour/ToneDlg.h"
 #include "effects/colour/TwoColorDlg.h"
 #include "image/ZOvUrize.h"
@@ -159,6 +161,15 @@ std::optional<DialogValues> AskDialogValues(int templateId, int mode) {
         });
     case 143:
         return Ask<CToneDlg>(templateId, mode, [](const CToneDlg& d, DialogValues& v) { v.value1 = d.Value; });
+    case 188:
+        return Ask<CSingleHueFilterDlg>(templateId, mode,
+                                        [](const CSingleHueFilterDlg& d, DialogValues& v) { v.value1 = d.Hue; });
+    case 190:
+        return Ask<CHueGradationDlg>(templateId, mode, [](const CHueGradationDlg& d, DialogValues& v) {
+            v.value1 = d.BaseHue;
+            v.value2 = d.Interval;
+            v.value3 = d.SideLength;
+        });
     case 187:
         return Ask<CTwoColorDlg>(templateId, mode, [](const CTwoColorDlg& d, DialogValues& v) {
             // The byte copies, which the tint takes, are those of the two colours.

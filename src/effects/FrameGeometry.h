@@ -75,11 +75,13 @@ inline CPoint PlacedPoint(CPoint mouse, CPoint paneTopLeft, float scale, int ima
     return {x, static_cast<int>(std::clamp<long long>(y, INT_MIN, INT_MAX))};
 }
 
-// The whole-picture pane's size shaped like the image: a wide image keeps the pane's
-// width, any other (a square one too) its height; integer divisions.
+// The whole-picture pane's size shaped like the image, inside the pane's own box: an
+// image relatively wider than the pane keeps the pane's width, any other its height;
+// integer divisions. (Choosing by the image alone, as wide or not, made a square
+// image's pane in a tall box wider than the box, over the controls beside it.)
 inline CPoint FitToPicture(int paneWidth, int paneHeight, int imageWidth, int imageHeight) {
     if (imageWidth <= 0 || imageHeight <= 0) return {paneWidth, paneHeight};
-    if (imageWidth > imageHeight)
+    if (static_cast<long long>(imageWidth) * paneHeight > static_cast<long long>(imageHeight) * paneWidth)
         return {paneWidth, static_cast<int>(static_cast<long long>(imageHeight) * paneWidth / imageWidth)};
     return {static_cast<int>(static_cast<long long>(imageWidth) * paneHeight / imageHeight), paneHeight};
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "effects_pictures.h"
 #include "effects/FrameGeometry.h"
 #include "effects/ParameterDialog.h"
 #include "image/PixelBuffers.h"
@@ -40,12 +41,7 @@ std::unique_ptr<ZOvUrize> Photo(int w, int h) {
     return im;
 }
 
-std::vector<uint8_t> Bytes(const QImage& picture) {
-    std::vector<uint8_t> bytes;
-    for (int y = 0; y < picture.height(); ++y)
-        bytes.insert(bytes.end(), picture.constScanLine(y), picture.constScanLine(y) + 3 * picture.width());
-    return bytes;
-}
+using effects_gui::Bytes;
 
 std::vector<uint8_t> Inverted(std::vector<uint8_t> bytes) {
     for (uint8_t& b : bytes) b = static_cast<uint8_t>(255 - b);

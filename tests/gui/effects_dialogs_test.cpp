@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "effects_pictures.h"
 #include "document/TavrelDoc.h"
 #include "effects/FrameGeometry.h"
 #include "effects/ParameterDialog.h"
@@ -69,12 +70,7 @@ std::vector<uint8_t> EffectRegion(const ZOvUrize& photo, const std::function<voi
     return bytes;
 }
 
-std::vector<uint8_t> Bytes(const QImage& picture) {
-    std::vector<uint8_t> bytes;
-    for (int y = 0; y < picture.height(); ++y)
-        bytes.insert(bytes.end(), picture.constScanLine(y), picture.constScanLine(y) + 3 * picture.width());
-    return bytes;
-}
+using effects_gui::Bytes;
 
 void Mouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;

@@ -236,7 +236,9 @@ TEST_F(TwoColourDialog, PreviewPaneIsMovedAndShapedLikeThePhoto) {
         int w, h;
         bool keepsWidth;
     };
-    for (const Case& c : {Case{120, 80, true}, Case{80, 120, false}, Case{90, 90, false}}) {
+    // The pane is taller than wide: a square photo keeps its width, so the pane stays
+    // inside its box instead of spreading over the colour boxes.
+    for (const Case& c : {Case{120, 80, true}, Case{80, 120, false}, Case{90, 90, true}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         auto photo = Photo(c.w, c.h);
         // The template's pane, before any photo shapes it.
@@ -245,10 +247,12 @@ TEST_F(TwoColourDialog, PreviewPaneIsMovedAndShapedLikeThePhoto) {
         auto dlg = Open(2, photo.get());
         const QRect pane = dlg->item(kThumbnailControl)->geometry();
         EXPECT_EQ(pane.topLeft(), QPoint(24, 24));
-        if (c.keepsWidth)
+        if (c.keepsWidth) {
             EXPECT_EQ(pane.size(), QSize(templ.width(), templ.width() * c.h / c.w));
-        else
+        } else {
             EXPECT_EQ(pane.size(), QSize(templ.height() * c.w / c.h, templ.height()));
+        }
+        EXPECT_LE(pane.width(), templ.width());
     }
 }
 
@@ -270,7 +274,8 @@ TEST_F(TwoColourDialog, PreviewEqualsTheEffectsKernelOnTheScaledPicture) {
         return [=](ConstImageView s, ImageView d, int cw, int ch) {
             const int x = sx == -1 ? cw / 2 : sx == -2 ? cw : sx;
             const int y = sy == -1 ? ch / 2 : sy == -2 ? ch : sy;
-            colour::Gradate(s, d, shape, base, end, start, x, ch - 1 - y, bias);
+            // The preview sums the luminance blue first, as its own rule says.
+            colour::Gradate(s, d, shape, base, end, start, x, ch - 1 - y, bias, {}, colour::GradationLuma::Preview);
         };
     };
     constexpr int kHalf = -1, kFar = -2;  // cw / 2 or ch / 2; cw or ch

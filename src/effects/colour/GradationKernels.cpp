@@ -102,7 +102,7 @@ bool RowOnly(GradationShape shape) {
 }  // namespace
 
 void Gradate(ConstImageView src, ImageView dst, GradationShape shape, GradationBase base, uint32_t endColour,
-             uint32_t startColour, int px, int py, double bias, RowProgress progress) {
+             uint32_t startColour, int px, int py, double bias, RowProgress progress, GradationLuma order) {
     if (src.IsEmpty() || dst.IsEmpty()) return;
     const int32_t width = std::min(src.width, dst.width);
     const int32_t height = std::min(src.height, dst.height);
@@ -133,8 +133,9 @@ void Gradate(ConstImageView src, ImageView dst, GradationShape shape, GradationB
             const uint8_t* s = src.Row(y);
             uint8_t* d = dst.Row(y);
             for (int32_t x = 0; x < width; ++x, s += 3, d += 3) {
-                // Green and red first: another order moves some truncated results.
-                const double lum = (0.59 * s[1] + 0.30 * s[2]) + 0.11 * s[0];
+                // The order of the sum moves some truncated results.
+                const double lum = order == GradationLuma::Effect ? (0.59 * s[1] + 0.30 * s[2]) + 0.11 * s[0]
+                                                                    : (0.11 * s[0] + 0.59 * s[1]) + 0.30 * s[2];
                 const Mix m = rowOnly ? rowMix : mixAt(x, row);
                 for (int k = 0; k < 3; ++k) {
                     const double v = black ? m.c[k] * lum * kInv255 : 255 - m.c[k] * (255 - lum) * kInv255;

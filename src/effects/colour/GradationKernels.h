@@ -29,7 +29,15 @@ enum class GradationBase { White, Black };
 // integer, the point shapes by the farthest corner's truncated distance; where that
 // divisor is 0 the mix is the pure start or end colour the blend tends to there.
 // One progress step per row; rows run on the row-band runner.
+// The order in which a pixel's luminance is summed: the effect's, or the dialog
+// preview's, which sums blue first and so differs in the last unit now and then.
+enum class GradationLuma {
+    Effect,   // (0.59 G + 0.30 R) + 0.11 B
+    Preview,  // (0.11 B + 0.59 G) + 0.30 R
+};
+
 void Gradate(ConstImageView src, ImageView dst, GradationShape shape, GradationBase base, uint32_t endColour,
-             uint32_t startColour, int px, int py, double bias, RowProgress progress = {});
+             uint32_t startColour, int px, int py, double bias, RowProgress progress = {},
+             GradationLuma order = GradationLuma::Effect);
 
 }  // namespace colour

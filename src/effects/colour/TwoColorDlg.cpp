@@ -265,7 +265,8 @@ void CTwoColorDlg::ApplyPreview(ImageView region, RowProgress) {
         default: return {GradationShape::FromPoint, cw / 2, ch / 2};
         }
     }();
-    colour::Gradate(src, region, g.shape, base, Color2, Color1, g.x, RowFromBottom(g.y, ch), bias);
+    colour::Gradate(src, region, g.shape, base, Color2, Color1, g.x, RowFromBottom(g.y, ch), bias, {},
+                    colour::GradationLuma::Preview);
 }
 
 void CTwoColorDlg::paintEvent(QPaintEvent* e) {
