@@ -14,6 +14,7 @@
 #include <opencv2/imgproc.hpp>
 #endif
 
+#include "bench_images.h"
 #include "effects/Parallel.h"
 #include "effects/colour/ColourKernels.h"
 #include "image/PixelBuffers.h"
@@ -22,21 +23,11 @@
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+using benchimages::kHeight;
+using benchimages::kWidth;
 
 // One shared photo-sized image: seeded base, current and over present.
-ZOvUrize& Photo() {
-    static std::unique_ptr<ZOvUrize> image = [] {
-        auto im = std::make_unique<ZOvUrize>(kWidth, kHeight, 0, 0, 0);
-        EffectRandom random;
-        for (size_t i = 0; i < im->BufferSize(); ++i) im->basePixels[i] = static_cast<uint8_t>(random.Next() >> 7);
-        im->CopyBaseToOver();
-        im->currentPixels = NewZeroedBuffer(im->BufferSize());
-        return im;
-    }();
-    return *image;
-}
+ZOvUrize& Photo() { return benchimages::SeededPhoto(0); }
 
 void Run(benchmark::State& state, const std::function<void(ZOvUrize&)>& effect) {
     ZOvUrize& im = Photo();

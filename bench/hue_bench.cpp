@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "bench_images.h"
 #include "effects/Parallel.h"
 #include "image/PixelBuffers.h"
 #include "image/Random.h"
@@ -14,19 +15,10 @@
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+using benchimages::kHeight;
+using benchimages::kWidth;
 
-ZOvUrize& Photo() {
-    static std::unique_ptr<ZOvUrize> image = [] {
-        auto im = std::make_unique<ZOvUrize>(kWidth, kHeight, 0, 0, 0);
-        EffectRandom random(7);
-        for (size_t i = 0; i < im->BufferSize(); ++i) im->basePixels[i] = static_cast<uint8_t>(random.Next() >> 7);
-        im->currentPixels = NewZeroedBuffer(im->BufferSize());
-        return im;
-    }();
-    return *image;
-}
+ZOvUrize& Photo() { return benchimages::SeededPhoto(7); }
 
 template <class Effect>
 void Run(benchmark::State& state, Effect effect) {

@@ -67,7 +67,7 @@ using RowHook = std::function<bool()>;
 // stop; what was written is then garbage for the caller to delete.
 bool EncodeJpeg(std::FILE* out, ConstImageView image, JpegSaveOptions options, const RowHook& onRow = {});
 bool EncodePng(std::FILE* out, ConstImageView image, bool interlace, const RowHook& onRow = {});
-bool EncodeBmp(std::FILE* out, ConstImageView image);
+bool EncodeBmp(std::FILE* out, ConstImageView image, const RowHook& onRow = {});
 bool EncodeTiff(std::FILE* out, ConstImageView image, TiffCompression compression, const RowHook& onRow = {});
 
 // Picture row y counted from the top, whichever way the view's rows run.

@@ -179,7 +179,7 @@ std::unique_ptr<ImageDecoder> OpenBmpDecoder(std::vector<uint8_t> file) {
     return OpenedOrNull<BmpDecoder>(std::move(file));
 }
 
-bool EncodeBmp(std::FILE* out, ConstImageView image) {
+bool EncodeBmp(std::FILE* out, ConstImageView image, const RowHook& onRow) {
     if (image.IsEmpty()) return false;
     const uint64_t rowBytes = ((uint64_t(image.width) * 24 + 31) / 32) * 4;
     const uint64_t pixelBytes = rowBytes * uint64_t(image.height);
@@ -198,6 +198,7 @@ bool EncodeBmp(std::FILE* out, ConstImageView image) {
     // Each row goes out through a zeroed row so that the padding is always 0.
     std::vector<uint8_t> row(size_t(rowBytes), 0);
     for (int32_t i = 0; i < image.height; ++i) {
+        if (onRow && !onRow()) return false;
         std::memcpy(row.data(), PictureRow(image, image.height - 1 - i), size_t(image.width) * 3);
         if (std::fwrite(row.data(), row.size(), 1, out) != 1) return false;
     }

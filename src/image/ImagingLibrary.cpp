@@ -68,12 +68,7 @@ bool WriteView(const std::string& path, ConstImageView view, const SaveRequest& 
     bool ok = false;
     switch (request.format) {
     case FileFormat::Jpeg: ok = codec::EncodeJpeg(out.file(), view, request.jpeg, onRow); break;
-    case FileFormat::Bmp:
-        // Written in one go; the rows are still reported, before it.
-        ok = true;
-        for (int32_t y = 0; ok && onRow && y < view.height; ++y) ok = onRow();
-        ok = ok && codec::EncodeBmp(out.file(), view);
-        break;
+    case FileFormat::Bmp: ok = codec::EncodeBmp(out.file(), view, onRow); break;
     case FileFormat::Png: ok = codec::EncodePng(out.file(), view, request.interlace, onRow); break;
     case FileFormat::Tiff: ok = codec::EncodeTiff(out.file(), view, request.compression, onRow); break;
     }

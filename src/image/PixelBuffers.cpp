@@ -185,12 +185,6 @@ void MakeWritable(uint8_t*& buffer, size_t size) {
     buffer = copy;
 }
 
-void MakeWritableForOverwrite(uint8_t*& buffer, size_t size) {
-    if (!buffer || Table().Owners(buffer) <= 1) return;
-    uint8_t* fresh = NewPixelBuffer(size);
-    ReleaseBuffer(buffer);
-    buffer = fresh;
-}
 
 uint8_t* EnsureWritable(uint8_t*& buffer, size_t size) {
     if (!buffer)
@@ -200,11 +194,24 @@ uint8_t* EnsureWritable(uint8_t*& buffer, size_t size) {
     return buffer;
 }
 
+namespace {
+
+// A shared buffer about to be overwritten whole is replaced by a fresh one; nothing
+// is copied.
+void ReplaceIfShared(uint8_t*& buffer, size_t size) {
+    if (!buffer || Table().Owners(buffer) <= 1) return;
+    uint8_t* fresh = NewPixelBuffer(size);
+    ReleaseBuffer(buffer);
+    buffer = fresh;
+}
+
+}  // namespace
+
 uint8_t* WritableForOverwrite(uint8_t*& buffer, size_t size) {
     if (!buffer)
         buffer = NewPixelBuffer(size);
     else
-        MakeWritableForOverwrite(buffer, size);
+        ReplaceIfShared(buffer, size);
     return buffer;
 }
 

@@ -40,9 +40,6 @@ void ReplaceWithCopy(uint8_t*& target, const uint8_t* source, size_t size);
 // Before writing into `buffer` (`size` bytes): a shared buffer is replaced by a
 // private copy; a private one stays. Null stays null.
 void MakeWritable(uint8_t*& buffer, size_t size);
-// As MakeWritable for a buffer about to be overwritten whole: a shared one is
-// replaced by a fresh buffer without copying.
-void MakeWritableForOverwrite(uint8_t*& buffer, size_t size);
 // The buffer to write into: allocated zero-filled when missing, made private when
 // shared.
 uint8_t* EnsureWritable(uint8_t*& buffer, size_t size);

@@ -123,7 +123,7 @@ void ZOvUrize::LoadBaseFile(const std::string& path) {
         file.ReadExact(rows.get() + size_t(y) * stride, size_t(stride), kMsgFileTruncated);
     }
     if (basePixels) {
-        MakeWritableForOverwrite(basePixels, size);
+        WritableForOverwrite(basePixels, size);
         if (size) std::memcpy(basePixels, rows.get(), size);
     } else {
         basePixels = rows.release();

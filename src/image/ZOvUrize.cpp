@@ -119,10 +119,7 @@ void ZOvUrize::CopyBaseToOver() {
     const size_t size = BufferSize();
     // An existing over layer keeps its buffer (unless it shares its pixels); only its
     // bytes change.
-    if (!overPixels)
-        overPixels = NewPixelBuffer(size);
-    else
-        MakeWritableForOverwrite(overPixels, size);
+    WritableForOverwrite(overPixels, size);
     if (size) std::memcpy(overPixels, basePixels, size);
 }
 

@@ -65,6 +65,21 @@ std::unique_ptr<ZOvUrize> Prepared(Size s, unsigned missing) {
     return im;
 }
 
+// Runs the row on a prepared image (all four layers seeded) of every size at every
+// parameter set; `check` sees the image after the run, its layers before it, the
+// progress host, the size, the parameters and a description of the case.
+template <class Check>
+void ForEveryCase(const Entry& e, Check check) {
+    for (const Size s : kSizes)
+        for (const std::vector<double>& p : ParameterSets(e)) {
+            RecordingHost host;
+            auto im = Prepared(s, 0);
+            const Layers before = Take(*im);
+            e.call(*im, p);
+            check(*im, before, host, s, p, Describe(e, s, p));
+        }
+}
+
 TEST(EffectCatalogue, NamesAreUniqueAndRangesHoldTheirDefaults) {
     std::set<std::string> names;
     for (const Entry& e : effect::Catalogue()) {
@@ -105,48 +120,43 @@ int ExpectedSteps(effect::ProgressKind kind, Size s, const std::vector<double>& 
 // and a missing output buffer is made zero-filled.
 TEST(EffectCatalogue, EveryEffectKeepsTheContract) {
     for (const Entry& e : effect::Catalogue()) {
-        for (const Size s : kSizes) {
-            for (const std::vector<double>& p : ParameterSets(e)) {
-                const std::string what = Describe(e, s, p);
-                RecordingHost host;
-                auto im = Prepared(s, 0);
-                const Layers before = Take(*im);
-                e.call(*im, p);
-                const Layers after = Take(*im);
-                const auto unchanged = [&](unsigned bit, const Bytes& was, const Bytes& is) {
-                    if (!(e.writes & bit)) {
-                        EXPECT_EQ(is, was) << what;
-                    }
-                };
-                unchanged(effect::kBase, before.base, after.base);
-                unchanged(effect::kCurrent, before.current, after.current);
-                unchanged(effect::kOver, before.over, after.over);
-                unchanged(effect::kMask, before.mask, after.mask);
-                for (const uint8_t* b : {im->basePixels, im->currentPixels, im->overPixels, im->maskPixels})
-                    EXPECT_TRUE(PaddingIs(b, *im, kPadding)) << what;
-                EXPECT_EQ(host.pos, ExpectedSteps(e.progress, s, p)) << what;
-                EXPECT_TRUE(host.messages.empty()) << what;
-
-                // Again from the same start: the same bytes.
-                auto again = Prepared(s, 0);
-                e.call(*again, p);
-                const Layers second = Take(*again);
-                EXPECT_EQ(second.current, after.current) << what;
-                EXPECT_EQ(second.over, after.over) << what;
-
-                // The written buffers missing: made, zero padding, nothing else made.
-                if (e.needsOver) continue;
-                auto bare = Prepared(s, e.writes);
-                e.call(*bare, p);
-                for (const auto& [bit, buffer] : {std::pair{effect::kCurrent, bare->currentPixels},
-                                                  std::pair{effect::kOver, bare->overPixels},
-                                                  std::pair{effect::kMask, bare->maskPixels}}) {
-                    if (!(e.writes & bit)) continue;
-                    ASSERT_NE(buffer, nullptr) << what;
-                    EXPECT_TRUE(PaddingIs(buffer, *bare, 0)) << what;
+        ForEveryCase(e, [&](ZOvUrize& result, const Layers& before, const RecordingHost& host, Size s,
+                            const std::vector<double>& p, const std::string& what) {
+            ZOvUrize* im = &result;
+            const Layers after = Take(*im);
+            const auto unchanged = [&](unsigned bit, const Bytes& was, const Bytes& is) {
+                if (!(e.writes & bit)) {
+                    EXPECT_EQ(is, was) << what;
                 }
+            };
+            unchanged(effect::kBase, before.base, after.base);
+            unchanged(effect::kCurrent, before.current, after.current);
+            unchanged(effect::kOver, before.over, after.over);
+            unchanged(effect::kMask, before.mask, after.mask);
+            for (const uint8_t* b : {im->basePixels, im->currentPixels, im->overPixels, im->maskPixels})
+                EXPECT_TRUE(PaddingIs(b, *im, kPadding)) << what;
+            EXPECT_EQ(host.pos, ExpectedSteps(e.progress, s, p)) << what;
+            EXPECT_TRUE(host.messages.empty()) << what;
+
+            // Again from the same start: the same bytes.
+            auto again = Prepared(s, 0);
+            e.call(*again, p);
+            const Layers second = Take(*again);
+            EXPECT_EQ(second.current, after.current) << what;
+            EXPECT_EQ(second.over, after.over) << what;
+
+            // The written buffers missing: made, zero padding, nothing else made.
+            if (e.needsOver) return;
+            auto bare = Prepared(s, e.writes);
+            e.call(*bare, p);
+            for (const auto& [bit, buffer] : {std::pair{effect::kCurrent, bare->currentPixels},
+                                              std::pair{effect::kOver, bare->overPixels},
+                                              std::pair{effect::kMask, bare->maskPixels}}) {
+                if (!(e.writes & bit)) continue;
+                ASSERT_NE(buffer, nullptr) << what;
+                EXPECT_TRUE(PaddingIs(buffer, *bare, 0)) << what;
             }
-        }
+        });
     }
 }
 
@@ -305,32 +315,27 @@ TEST(EffectCatalogue, EveryEffectWithAPlainRuleMatchesItByteForByte) {
         if (rule == Rules().end() && !average) continue;
         checked.insert(e.name);
         const unsigned reads = e.reads & ~effect::kOver ? e.reads & ~effect::kOver : e.reads;
-        for (const Size s : kSizes) {
-            for (const std::vector<double>& p : ParameterSets(e)) {
-                const std::string what = Describe(e, s, p);
-                RecordingHost host;
-                auto im = Prepared(s, 0);
-                const Layers before = Take(*im);
-                e.call(*im, p);
-                const bool toOver = e.writes & effect::kOver;
-                const uint8_t* out = toOver ? im->overPixels : im->currentPixels;
-                const Bytes& oldOut = toOver ? before.over : before.current;
-                const Bytes& in = reads & effect::kBase ? before.base : before.over;
-                Rgb target{}, mean{};
-                if (average) {
-                    target = {int(p[0]), int(p[1]), int(p[2])};
-                    mean = Means(in.data(), *im);
-                }
-                for (int y = 0; y < s.h; ++y)
-                    for (int x = 0; x < s.w; ++x) {
-                        const Rgb src = PixelAt(in.data(), *im, x, y);
-                        const Rgb old = PixelAt(oldOut.data(), *im, x, y);
-                        const Rgb want = average ? Shift(src, target.r - mean.r, target.g - mean.g, target.b - mean.b)
-                                                 : rule->second(src, old, p);
-                        ASSERT_EQ(PixelAt(out, *im, x, y), want) << what << " at " << x << "," << y;
-                    }
+        ForEveryCase(e, [&](ZOvUrize& result, const Layers& before, const RecordingHost&, Size s,
+                            const std::vector<double>& p, const std::string& what) {
+            ZOvUrize* im = &result;
+            const bool toOver = e.writes & effect::kOver;
+            const uint8_t* out = toOver ? im->overPixels : im->currentPixels;
+            const Bytes& oldOut = toOver ? before.over : before.current;
+            const Bytes& in = reads & effect::kBase ? before.base : before.over;
+            Rgb target{}, mean{};
+            if (average) {
+                target = {int(p[0]), int(p[1]), int(p[2])};
+                mean = Means(in.data(), *im);
             }
-        }
+            for (int y = 0; y < s.h; ++y)
+                for (int x = 0; x < s.w; ++x) {
+                    const Rgb src = PixelAt(in.data(), *im, x, y);
+                    const Rgb old = PixelAt(oldOut.data(), *im, x, y);
+                    const Rgb want = average ? Shift(src, target.r - mean.r, target.g - mean.g, target.b - mean.b)
+                                             : rule->second(src, old, p);
+                    ASSERT_EQ(PixelAt(out, *im, x, y), want) << what << " at " << x << "," << y;
+                }
+        });
     }
     // Every colour adjustment has its rule here (the other families' rules live beside
     // their own tests), and every rule here names a catalogued effect.
