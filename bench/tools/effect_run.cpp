@@ -37,6 +37,8 @@ const char* ProgressName(effect::ProgressKind k) {
     case effect::ProgressKind::PerInteriorRow: return "per interior row";
     case effect::ProgressKind::PerInteriorRowPerChannel: return "per interior row and channel";
     case effect::ProgressKind::PerCellBand: return "per band of cells";
+    case effect::ProgressKind::PerKernelInteriorRow: return "per row inside the kernel's reach";
+    case effect::ProgressKind::PerRowThenColumn: return "per row, then per column";
     }
     return "";
 }

@@ -17,6 +17,8 @@
 #include "effects/colour/SingleHueFilterDlg.h"
 #include "effects/colour/ToneDlg.h"
 #include "effects/colour/TwoColorDlg.h"
+#include "effects/filters/BlurDlg.h"
+#include "effects/filters/UnsharpMaskDlg.h"
 #include "image/ZOvUrize.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
@@ -84,11 +86,12 @@ bool IsActualSize(CommandForm f) {
     return f == CommandForm::ActualSize || f == CommandForm::ActualSizeColourKeyed;
 }
 
-void SetRange(const EditorCommand& c, const ZOvUrize& photo, int defaultRows) {
+void SetRange(const EditorCommand& c, const ZOvUrize& photo, const DialogValues& values, int defaultRows) {
     ProgressHost& host = progressHost();
     host.BeginProgress();
     const int rows = c.progressRows ? c.progressRows : defaultRows;
-    host.SetProgressRange(0, static_cast<int>(std::min<int64_t>(int64_t(rows) * photo.height, INT32_MAX)));
+    const int64_t total = c.progressTotal ? c.progressTotal(photo, values) : int64_t(rows) * photo.height;
+    host.SetProgressRange(0, static_cast<int>(std::clamp<int64_t>(total, 0, INT32_MAX)));
 }
 
 void Status(const std::string& text) { progressHost().SetStatusText(text); }
@@ -99,7 +102,7 @@ void ReportFileError(const CFileException& e) { MessageBox(QString::fromUtf8(e.w
 void RunFrame(CTavrelDoc& doc, const EditorCommand& c, const DialogValues& values, EffectScope& scope) {
     ZOvUrize& photo = *doc.PhotoImage;
     doc.CutRedoTail();
-    SetRange(c, photo, 2);
+    SetRange(c, photo, values, 2);
     if (c.pipeline == Pipeline::Base) photo.CopyToBase();
     Status(c.caption);
     c.call(photo, values);
@@ -119,7 +122,7 @@ void RunScratch(CTavrelDoc& doc, const EditorCommand& c, const DialogValues& val
     const bool keepBase = !photo.IsBaseEmpty();
     doc.CutRedoTail();
     if (!reduced) {
-        SetRange(c, photo, 10);
+        SetRange(c, photo, values, 10);
         Status(c.caption + "　：　編集の準備をしています。");
     }
     try {
@@ -152,6 +155,13 @@ std::optional<DialogValues> AskDialogValues(int templateId, int mode) {
             v.value1 = d.Value1;
             v.value2 = d.Value2;
             v.value3 = d.Value3;
+        });
+    case 137:
+        return Ask<CBlurDlg>(templateId, mode, [](const CBlurDlg& d, DialogValues& v) { v.value1 = d.Strength; });
+    case 138:
+        return Ask<CUnsharpMaskDlg>(templateId, mode, [](const CUnsharpMaskDlg& d, DialogValues& v) {
+            v.value1 = d.Value1;
+            v.value2 = d.Value2;
         });
     case 141:
         return Ask<CHistogramDlg>(templateId, mode, [](const CHistogramDlg& d, DialogValues& v) {

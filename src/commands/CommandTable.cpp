@@ -35,6 +35,7 @@ std::vector<EditorCommand> MakeTable() {
     std::vector<EditorCommand> rows = ColourCommands();
     for (EditorCommand& c : PrintCommands()) rows.push_back(std::move(c));
     for (EditorCommand& c : GradationCommands()) rows.push_back(std::move(c));
+    for (EditorCommand& c : FilterCommands()) rows.push_back(std::move(c));
     for (EditorCommand& c : EmptyCommands()) rows.push_back(std::move(c));
     return rows;
 }

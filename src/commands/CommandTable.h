@@ -45,7 +45,9 @@ enum class Pipeline {
 // tone dialog its slider in value1; the histogram dialog its minimum and maximum in
 // value1 and value2 and its channel; the colour dialog its colour; the two-colour
 // dialog its two colours, its base and its bias; the hue gradation dialog its base
-// hue, interval and side in value1..value3; the single-hue dialog its hue in value1.
+// hue, interval and side in value1..value3; the single-hue dialog its hue in value1;
+// the blur dialog its strength in value1; the two-slider sharpen and soften dialog its
+// sliders 1066 and 1067 in value1 and value2.
 struct DialogValues {
     int value1 = 0;
     int value2 = 0;
@@ -58,6 +60,9 @@ struct DialogValues {
 };
 
 using EffectCall = std::function<void(ZOvUrize&, const DialogValues&)>;
+// A progress total that depends on more than the height: the photo as the command
+// starts and the dialog's values.
+using ProgressTotal = std::function<int64_t(const ZOvUrize&, const DialogValues&)>;
 
 struct EditorCommand {
     int id = 0;
@@ -75,6 +80,8 @@ struct EditorCommand {
     EffectCall call{};
     // Progress total in rows of the photo: total = progressRows x height (0: no range).
     int progressRows = 2;
+    // When set, the total instead (the number of passes chosen in the dialog, the width).
+    ProgressTotal progressTotal{};
     Repaint repaint = Repaint::ImageRect;
     Pipeline pipeline = Pipeline::Base;
     // An id whose menu item is enabled with a photo but which has no handler.

@@ -11,3 +11,5 @@ std::vector<EditorCommand> ColourCommands();
 std::vector<EditorCommand> PrintCommands();
 // Gradation and fade-out commands.
 std::vector<EditorCommand> GradationCommands();
+// Blur and sharpen commands.
+std::vector<EditorCommand> FilterCommands();

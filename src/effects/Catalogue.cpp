@@ -119,7 +119,7 @@ std::vector<Entry> MakeCatalogue() {
 const std::vector<Entry>& Catalogue() {
     static const std::vector<Entry> rows = [] {
         std::vector<Entry> all = MakeCatalogue();
-        for (auto family : {&StripeAndFadeEntries, &PrintEntries, &HueEntries, &GradationEntries})
+        for (auto family : {&StripeAndFadeEntries, &PrintEntries, &HueEntries, &GradationEntries, &FilterEntries})
             for (Entry& e : family()) all.push_back(std::move(e));
         return all;
     }();

@@ -35,6 +35,12 @@ enum class ProgressKind {
     // Hexagon cells: a step of the band height trunc(0.87 side) at each band of cells,
     // the side being the first parameter.
     PerCellBand,
+    // One step per row whose kernel window lies inside the image: height - 2r, none on
+    // an image lower than that; r the radius of the numbered kernel that is the first
+    // parameter.
+    PerKernelInteriorRow,
+    // One step per row, then one per column.
+    PerRowThenColumn,
 };
 
 // How a value reaches the member: the member's own argument type.

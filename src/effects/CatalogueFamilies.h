@@ -16,5 +16,7 @@ std::vector<Entry> PrintEntries();
 std::vector<Entry> HueEntries();
 // Two-colour gradations (effects/colour/GradationMembers.cpp).
 std::vector<Entry> GradationEntries();
+// Convolutions, focus correction and the Gaussian (effects/filters/FilterMembers.cpp).
+std::vector<Entry> FilterEntries();
 
 }  // namespace effect

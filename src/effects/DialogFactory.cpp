@@ -8,6 +8,8 @@
 #include "effects/colour/SingleHueFilterDlg.h"
 #include "effects/colour/ToneDlg.h"
 #include "effects/colour/TwoColorDlg.h"
+#include "effects/filters/BlurDlg.h"
+#include "effects/filters/UnsharpMaskDlg.h"
 
 namespace {
 
@@ -19,6 +21,8 @@ std::unique_ptr<ParameterDialog> Make(ZOvUrize* image) {
 // A dialog joins by one row here, kept in template id order.
 const ParameterDialogEntry kDialogs[] = {
     {136, "CColorAdjustDlg", ColorAdjustTemplate, ColorAdjustTable, Make<CColorAdjustDlg>},
+    {137, "CBlurDlg", BlurTemplate, BlurTable, Make<CBlurDlg>},
+    {138, "CUnsharpMaskDlg", UnsharpMaskTemplate, UnsharpMaskTable, Make<CUnsharpMaskDlg>},
     {141, "CHistogramDlg", HistogramTemplate, HistogramTable, Make<CHistogramDlg>},
     {143, "CToneDlg", ToneTemplate, ToneTable, Make<CToneDlg>},
     {187, "CTwoColorDlg", TwoColorTemplate, TwoColorTable, Make<CTwoColorDlg>},

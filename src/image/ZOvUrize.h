@@ -238,6 +238,26 @@ public:
     void GradateFromPointWhiteBase(uint32_t end, uint32_t start, int px, int py, double bias);
     void GradateFromPointBlackBase(uint32_t end, uint32_t start, int px, int py, double bias);
 
+    // Linear neighbourhood filters (src/effects/filters/). kernel: size x size signed
+    // 16-bit cells, row after row; stored row 0 weighs the row (size - 1) / 2 below the
+    // pixel on screen (rows are bottom-up); reads outside the image reflect about the
+    // edge pixel. A divisor of 0 is refused.
+    // Base to current (allocated zero-filled when missing), one progress step per
+    // interior row; without a base they do nothing. Inverted stores 255 - result.
+    void Convolve(const short* kernel, int size, int divisor);
+    void ConvolveInverted(const short* kernel, int size, int divisor);
+    // The over layer in place: each result is written at once and read by the pixels
+    // after it (interior rows upward, then the border bands). Without an over layer it
+    // shows its message and changes nothing.
+    void ConvolveOver(const short* kernel, int size, int divisor);
+    // Unsharp masking against the kernel's blur; polls for an abort (PollCancel)
+    // before each interior row and returns false when stopped, with the rows done so
+    // far written. No progress steps: the caller shows the processing window.
+    bool CorrectFocus(const short* kernel, int size, int divisor, float amount);
+    // Separable Gaussian, radius trunc(3 sigma), renormalised at the image's edges;
+    // height + width progress steps. sigma <= 0 is refused (nothing changes).
+    void BlurGaussian(double sigma);
+
     // Hair-colour simulation (src/hair/, results in hair/HairSimulation.h). region and
     // box are in buffer coordinates (x = column, y = buffer row), built from the outline
     // by BuildOutlineRegion; all three read the base buffer and poll for abort before

@@ -459,10 +459,13 @@ void TemplateDialog::OnClicked(int id, std::function<void()> handler) {
 // ---------------------------------------------------------------------------------
 
 QString SliderEcho::Format(int position) const {
-    QString text = QString::number(position);
+    const int64_t named = int64_t(position) - namesFrom;
+    if (named >= 0 && named < int64_t(names.size())) return QString::fromUtf8(names[size_t(named)]);
+    const int value = position + offset;
+    QString text = QString::number(style == EchoStyle::PercentOf255 ? value * 100 / 255 : value);
     if (style == EchoStyle::Tenths)
-        text = position < 10 ? QStringLiteral("0.") + text
-                                              : text.left(1) + QLatin1Char('.') + text.mid(1);
+        text = value < 10 ? QStringLiteral("0.") + text
+                                           : text.left(1) + QLatin1Char('.') + text.mid(1);
     return text + suffix;
 }
 

@@ -97,19 +97,38 @@ inline ControlTemplate DialogControl(ControlKind kind, int id, const char* text,
     return ControlTemplate{kind, id, QString::fromUtf8(text), x, y, cx, cy, style};
 }
 
-// How a slider's position reads in its echo edit: a signed decimal, or tenths (5 reads
-// "0.5", 25 "2.5"), either followed by a suffix.
-enum class EchoStyle { Decimal, Tenths };
+// How a slider's position reads in its echo edit: a signed decimal, tenths (5 reads
+// "0.5", 25 "2.5") or whole percent of 255 (position x 100 / 255 truncated: 128 reads
+// "50"), of the position plus `offset`, followed by a suffix; or, where `names`
+// covers the position, its name (names[position - namesFrom]) alone.
+enum class EchoStyle { Decimal, Tenths, PercentOf255 };
 
 struct SliderEcho {
     EchoStyle style = EchoStyle::Decimal;
     QString suffix;
+    int offset = 0;
+    int namesFrom = 0;
+    std::vector<const char*> names = {};  // UTF-8
 
     SliderEcho() = default;
     // Plain decimal with a suffix (UTF-8).
     SliderEcho(const char* suffixUtf8) : suffix(QString::fromUtf8(suffixUtf8)) {}
     SliderEcho(const QString& suffixText) : suffix(suffixText) {}
     SliderEcho(EchoStyle s, const char* suffixUtf8 = "") : style(s), suffix(QString::fromUtf8(suffixUtf8)) {}
+
+    // The decimal of position + offset.
+    static SliderEcho Shifted(int offset) {
+        SliderEcho e;
+        e.offset = offset;
+        return e;
+    }
+    // One name per position from `first` on.
+    static SliderEcho Named(int first, std::vector<const char*> names) {
+        SliderEcho e;
+        e.namesFrom = first;
+        e.names = std::move(names);
+        return e;
+    }
 
     QString Format(int position) const;
 };

@@ -27,6 +27,8 @@ inline constexpr const char* kMsgNoOverChangeOverHSB =
     "void ZOvUrize::ChangeOverHSB(short hue, short sat, short bri) overPixelsが存在しません。";
 inline constexpr const char* kMsgNoOverColorOverAverage =
     "void ZOvUrize::ColorOverAverage(BYTE red, BYTE green, BYTE blue) overPixelsが存在しません。";
+inline constexpr const char* kMsgNoOverConvolveOver =
+    "void ZOvUrize::ConvolveOver(const short* kernel, int size, int divisor) overPixelsが存在しません。";
 
 // File errors of the image class's own formats (state files, scratch rows, BMP input).
 inline constexpr const char* kMsgFileOpenFailed = "ファイルを開くことができません。";

@@ -3,6 +3,7 @@
 // from the effects' definitions, apart from the code under test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "effects/Catalogue.h"
+#include "effects/filters/LinearFilters.h"
 #include "effects_images.h"
 #include "support/RecordingHost.h"
 
@@ -111,6 +113,11 @@ int ExpectedSteps(effect::ProgressKind kind, Size s, const std::vector<double>& 
     case effect::ProgressKind::None: return 0;
     case effect::ProgressKind::PerInteriorRow: return interior;
     case effect::ProgressKind::PerInteriorRowPerChannel: return 3 * interior;
+    case effect::ProgressKind::PerKernelInteriorRow: {
+        const int r = filters::NumberedKernel(static_cast<int>(p.at(0))).View().Radius();
+        return std::max(0, s.h - 2 * r);
+    }
+    case effect::ProgressKind::PerRowThenColumn: return s.h + s.w;
     }
     return -1;
 }

@@ -1,10 +1,12 @@
 // The editor commands through their one frame: every row of the table on a 1 x 1 image
 // and on a small photo, with undo and redo; Cancel; the redo tail; the forms the table
 // does not use yet, on rows made here; a state file that cannot be written; the
-// editor menu built from the rows.
+// editor menu built from the rows; the blur and sharpen rows' values, passes and
+// progress totals.
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -12,6 +14,8 @@
 
 #include "commands/CommandFrame.h"
 #include "commands/CommandTable.h"
+#include "effects/ParameterDialog.h"
+#include "effects/filters/LinearFilters.h"
 #include "image/PixelBuffers.h"
 #include "platform/Commands.h"
 #include "platform/DialogTemplate.h"
@@ -47,6 +51,28 @@ bool MaskIsFull(const ZOvUrize& im) {
     return true;
 }
 
+// The bytes a plain run of the members gives on Patterned(w, h): one convolution of
+// the base into the current pixels, `passes` in-place passes over the over layer, or
+// the Gaussian.
+Bytes Convolved(int w, int h, const filters::Kernel& k) {
+    std::unique_ptr<ZOvUrize> im(Patterned(w, h));
+    im->CopyToBase();
+    im->Convolve(k.cells.data(), k.size, k.divisor);
+    return Of(*im, im->currentPixels);
+}
+Bytes OverPasses(int w, int h, const filters::Kernel& k, int passes) {
+    std::unique_ptr<ZOvUrize> im(Patterned(w, h));
+    im->CopyToOver();
+    for (int i = 0; i < passes; ++i) im->ConvolveOver(k.cells.data(), k.size, k.divisor);
+    return Of(*im, im->overPixels);
+}
+Bytes Gaussian(int w, int h, double sigma) {
+    std::unique_ptr<ZOvUrize> im(Patterned(w, h));
+    im->CopyToBase();
+    im->BlurGaussian(sigma);
+    return Of(*im, im->currentPixels);
+}
+
 bool IsEffectForm(CommandForm f) {
     return f == CommandForm::Guarded || f == CommandForm::Open || f == CommandForm::ActualSize ||
            f == CommandForm::ColourKeyed || f == CommandForm::ActualSizeColourKeyed || f == CommandForm::Scratch;
@@ -66,7 +92,10 @@ protected:
         // says Cancel.
         setCommandDialogRunner([this](TemplateDialog& d) {
             ++dialogsShown;
+            if (auto* p = dynamic_cast<ParameterDialog*>(&d)) dialogsSeen.emplace_back(p->metaObject()->className(), p->Mode);
             QTimer::singleShot(0, &d, [this, &d] {
+                for (const auto& [id, value] : sliders)
+                    if (auto* slider = d.control<QSlider>(id)) slider->setValue(value);
                 if (auto* button = qobject_cast<QPushButton*>(d.item(cancel ? IDCANCEL : IDOK))) button->click();
             });
             return d.DoModal();
@@ -105,9 +134,18 @@ protected:
         EXPECT_EQ(WaitCursorCount(), 0);
     }
 
+    // The upper end of the progress range the last command set.
+    int ProgressTotal() {
+        frame->SetProgressPos(INT32_MAX);
+        return frame->GetProgressPos();
+    }
+
     FrameProgressHost host;
     bool cancel = false;
     int dialogsShown = 0;
+    // Slider positions set in each dialog before OK; the dialogs' class and mode.
+    std::vector<std::pair<int, int>> sliders;
+    std::vector<std::pair<std::string, int>> dialogsSeen;
 };
 
 // Each command of the table, on a 1 x 1 image and on a small photo: one state and one
@@ -126,6 +164,9 @@ TEST_F(EditorCommandsTest, EveryCommandWritesItsStateAndUndoes) {
             EXPECT_EQ(dialogsShown, c.dialog || !c.colourKey.empty() ? 1 : 0);
             ExpectIdle();
             EXPECT_TRUE(Photo().IsBaseEmpty());
+            if (c.form != CommandForm::ScratchReduced) {
+                EXPECT_TRUE(Photo().IsOverEmpty());
+            }
             if (c.form == CommandForm::Direct) {
                 EXPECT_EQ(doc->LastState, -1);
                 continue;
@@ -326,5 +367,105 @@ TEST_F(EditorCommandsTest, EditorMenuHoldsTheRowsByPath) {
     EXPECT_EQ(doc->LastState, -1);
     // Compositing disables the effect commands.
     doc->CompositeMode = 1;
-    EXPECT_FALSE(CommandRegistry::Instance().UpdateUi(32832).enabled);
+    for (int id : {32832, 32809, 32818, 32822, 32823, 33071})
+        EXPECT_FALSE(CommandRegistry::Instance().UpdateUi(id).enabled) << id;
+    doc->CompositeMode = 0;
+    for (int id : {32809, 32818, 32822, 32823, 33071})
+        EXPECT_TRUE(CommandRegistry::Instance().UpdateUi(id).enabled) << id;
+    delete doc->PhotoImage;
+    doc->PhotoImage = nullptr;
+    EXPECT_FALSE(CommandRegistry::Instance().UpdateUi(32809).enabled);
+}
+
+// The filter popups keep the menu texts' trailing blanks.
+TEST_F(EditorCommandsTest, FilterMenuItemsKeepTheirTrailingBlanks) {
+    const MenuData menu = EditorMenu();
+    const MenuItem& filters = menu[0].items.at(1);
+    ASSERT_EQ(filters.text, "フィルタ");
+    // The popup's items as (id, text); nothing when there is no such popup.
+    const auto items = [&](const QString& popup) {
+        std::vector<std::pair<int, QString>> v;
+        for (const MenuItem& p : filters.items)
+            if (p.kind == MenuItem::Kind::Popup && p.text == popup)
+                for (const MenuItem& m : p.items) v.emplace_back(m.id, m.text);
+        return v;
+    };
+    using Items = std::vector<std::pair<int, QString>>;
+    EXPECT_EQ(items("ぼかし"),
+              (Items{{32809, "ぼかし "}, {32822, "ぼかし強 "}, {32823, "流れるように "}, {33071, "ガウスぼかし"}}));
+    EXPECT_EQ(items("シャープ"), (Items{{32818, "シャープ "}, {32819, "アンシャープマスク "}}));
+}
+
+// The blur and sharpen rows end to end: the dialog's class and mode, the slider
+// values mapped to the kernel, the number of passes and the progress total, the
+// layers released at the end.
+TEST_F(EditorCommandsTest, FilterRowsRunTheirKernelsWithTheDialogsValues) {
+    using filters::ConeKernel;
+    struct Case {
+        int id;
+        std::vector<std::pair<int, int>> sliders;  // slider id, position
+        std::pair<std::string, int> dialog;        // class, mode
+        int w, h;
+        std::function<Bytes()> expected;
+        int total;
+    };
+    const Case cases[] = {
+        {32809, {{1066, 3}}, {"CBlurDlg", 1}, 40, 30, [] { return Convolved(40, 30, ConeKernel(3)); }, 60},
+        {32818, {{1066, 5}}, {"CBlurDlg", 2}, 40, 30, [] { return Convolved(40, 30, filters::SharpenKernel(5)); }, 60},
+        // Strength s: s + 1 passes of the 11 x 11 cone, (s + 2) x height.
+        {32822, {{1066, 1}}, {"CBlurDlg", 3}, 40, 30, [] { return OverPasses(40, 30, ConeKernel(5), 2); }, 90},
+        {32822, {{1066, 5}}, {"CBlurDlg", 3}, 40, 30, [] { return OverPasses(40, 30, ConeKernel(5), 6); }, 210},
+        // Angle in slider 1066, strength in 1067.
+        {32823, {{1066, 3}, {1067, 2}}, {"CUnsharpMaskDlg", 5}, 40, 30,
+         [] { return OverPasses(40, 30, filters::FlowKernel(3), 3); }, 120},
+        {33071, {{1066, 4}}, {"CBlurDlg", 4}, 100, 50, [] { return Gaussian(100, 50, 4.0); }, 200},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(std::to_string(t.id) + " at " + std::to_string(t.sliders[0].second));
+        // The plain run reports its progress to nobody, so that the frame stays enabled.
+        setProgressHost(nullptr);
+        const Bytes expected = t.expected();
+        host.Install();
+        SetPhoto(t.w, t.h);
+        sliders = t.sliders;
+        dialogsSeen.clear();
+        ASSERT_TRUE(Run(t.id));
+        EXPECT_EQ(dialogsSeen, (std::vector<std::pair<std::string, int>>{t.dialog}));
+        EXPECT_EQ(Of(Photo(), Photo().currentPixels), expected);
+        EXPECT_EQ(ProgressTotal(), t.total);
+        EXPECT_TRUE(Photo().IsBaseEmpty());
+        EXPECT_TRUE(Photo().IsOverEmpty());
+        EXPECT_EQ(doc->LastState, 0);
+        ExpectIdle();
+    }
+    // The pass counts above are told apart by the bytes.
+    setProgressHost(nullptr);
+    EXPECT_NE(OverPasses(40, 30, ConeKernel(5), 2), OverPasses(40, 30, ConeKernel(5), 3));
+}
+
+// Kernels whose weights sum to their divisor leave a uniform image as it is: blur at
+// strength 1 (64 / 64), sharpen at 5 (centre 9, divisor 1).
+TEST_F(EditorCommandsTest, BlurAndSharpenKeepAUniformImage) {
+    for (const auto& [id, strength] : {std::pair{32809, 1}, std::pair{32818, 5}}) {
+        SCOPED_TRACE(id);
+        SetPhoto(12, 9);
+        Photo().FillColor(200, 90, 17);
+        const Bytes uniform = Of(Photo(), Photo().currentPixels);
+        sliders = {{1066, strength}};
+        ASSERT_TRUE(Run(id));
+        EXPECT_EQ(Of(Photo(), Photo().currentPixels), uniform);
+    }
+}
+
+// Angle 9 is angle 1 again (180 degrees); another angle gives another picture.
+TEST_F(EditorCommandsTest, FlowingBlurAtAngleNineIsAngleOne) {
+    std::vector<Bytes> results;
+    for (int angle : {1, 9, 5}) {
+        SetPhoto(40, 30);
+        sliders = {{1066, angle}, {1067, 2}};
+        ASSERT_TRUE(Run(32823));
+        results.push_back(Of(Photo(), Photo().currentPixels));
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_NE(results[0], results[2]);
 }

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +28,7 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 struct SliderShown {
     int slider, low, high, start;
     bool visible;
-    int label;
+    int label;              // 0: a fixed caption without an id
     const char* labelText;  // checked when visible
     int edit;
     const char* startEcho;  // the edit at the start position
@@ -105,6 +107,22 @@ ModeShown HueGradation(int mode, const char* caption) {
     return {190, mode, true, caption, sliders, {}, {1068, 1057}, {1063, 1064, 1211}};
 }
 
+// Blur (template 137): one slider beside the fixed caption "強度"; the Gaussian modes
+// start from the profile (default 5).
+const std::vector<ProfileKey> kGaussKeys = {{"bokashi", "gauss_ar", 5}};
+ModeShown Blur(int mode, const char* caption) {
+    if (mode >= 4)
+        return {137, mode, true, caption, {{1066, 3, 30, 5, true, 0, "", 1055, "5", "30"}}, {}, {1186, 1196},
+                {1063, 1064}, kGaussKeys};
+    return {137, mode, true, caption, {{1066, 1, 5, 1, true, 0, "", 1055, "1", "5"}}, {}, {1186, 1196}, {1063, 1064}};
+}
+
+// Sharpen and soften (template 138): two sliders, the progress control and the two
+// spare sliders hidden.
+ModeShown Unsharp(int mode, const char* caption, SliderShown first, SliderShown second) {
+    return {138, mode, true, caption, {first, second}, {}, {1186, 1196, 1198}, {1063, 1064}};
+}
+
 const ModeShown kShown[] = {
     // Colour adjustment (template 136).
     {136, 1, true, "カラーバランス",
@@ -140,6 +158,31 @@ const ModeShown kShown[] = {
       {1067, 0, 100, 0, true, 1070, "", 1056, "0", "100"},
       {1068, 0, 100, 0, true, 1071, "", 1057, "0", "100"}}},
     {136, 8, false, "ﾀﾞｲｱﾛｸﾞ", {{1066, 0, 100, 0, true, 1069, "", 1055, "0", "100"}}},
+    // Blur (template 137).
+    Blur(1, "ぼかし"),
+    Blur(2, "シャープ"),
+    Blur(3, "ぼかし強"),
+    Blur(4, "ぼかし"),
+    Blur(5, "水平ぼかし"),
+    Blur(6, "垂直ぼかし"),
+    {137, 0, false, "ぼかし", {{1066, 0, 100, 0, true, 0, "", 1055, "0", "100"}}},
+    {137, 7, false, "ぼかし", {{1066, 0, 100, 0, true, 0, "", 1055, "0", "100"}}},
+    // Sharpen and soften (template 138).
+    Unsharp(4, "ピント修正", {1066, 1, 5, 1, true, 1185, "強度", 1055, "1", "5"},
+            {1067, 1, 40, 1, true, 1184, "効果", 1056, "10%", "400%"}),
+    Unsharp(5, "流れるように", {1066, 1, 9, 1, true, 1185, "角度", 1055, "0°", "180°"},
+            {1067, 1, 5, 1, true, 1184, "強度", 1056, "1", "5"}),
+    Unsharp(6, "精細", {1066, 5, 29, 5, true, 1185, "強度", 1055, "1", "25"},
+            {1067, 1, 10, 5, true, 1184, "効果", 1056, "50%", "100%"}),
+    Unsharp(7, "美肌", {1066, 1, 3, 1, true, 1185, "強度", 1055, "1", "3"},
+            {1067, 1, 255, 128, true, 1184, "効果", 1056, "50%", "100%"}),
+    Unsharp(8, "イラスト", {1066, 4, 13, 6, true, 1185, "強度", 1055, "3", "10"},
+            {1067, 1, 255, 128, true, 1184, "効果", 1056, "50%", "100%"}),
+    Unsharp(9, "ノイズ除去", {1066, 1, 3, 1, true, 1185, "強度", 1055, "1", "3"},
+            {1067, 1, 255, 255, true, 1184, "効果", 1056, "100%", "100%"}),
+    {138, 3, false, "アンシャープマスク",
+     {{1066, 0, 100, 0, true, 1185, "強度", 1055, "0", "100"},
+      {1067, 0, 100, 0, true, 1184, "効果", 1056, "0", "100"}}},
     // Histogram stretch (template 141): one form, whatever the mode.
     {141, 0, true, "ヒストグラム補正",
      {{1066, 0, 255, 0, true, 1185, "最小値", 1055, "0", "255"},
@@ -201,6 +244,12 @@ const ModeShown* Expected(int templateId, int mode) {
     return nullptr;
 }
 
+// A profile of the walk's own, empty, so that profile starts are their defaults.
+struct EmptyProfile {
+    QTemporaryDir dir;
+    EmptyProfile() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path()); }
+};
+
 std::unique_ptr<ZOvUrize> Photo() {
     auto im = std::make_unique<ZOvUrize>(64, 48, 0, 0, 0);
     ReleaseBuffer(im->basePixels);
@@ -226,15 +275,17 @@ void ExpectShows(const ModeShown& expected, ZOvUrize* photo) {
     for (const SliderShown& s : expected.sliders) {
         SCOPED_TRACE("slider " + std::to_string(s.slider));
         auto* slider = dlg->control<QSlider>(s.slider);
-        auto* label = dlg->control<QLabel>(s.label);
+        auto* label = s.label ? dlg->control<QLabel>(s.label) : nullptr;
         auto* edit = dlg->control<QLineEdit>(s.edit);
-        ASSERT_TRUE(slider && label && edit);
+        ASSERT_TRUE(slider && edit && (label || !s.label));
         EXPECT_EQ(slider->minimum(), s.low);
         EXPECT_EQ(slider->maximum(), s.high);
         EXPECT_EQ(slider->value(), s.start);
         for (QWidget* w : {static_cast<QWidget*>(slider), static_cast<QWidget*>(label), static_cast<QWidget*>(edit)})
-            EXPECT_EQ(!w->isHidden(), s.visible) << w->objectName().toStdString();
-        if (s.visible) {
+            if (w) {
+                EXPECT_EQ(!w->isHidden(), s.visible) << w->objectName().toStdString();
+            }
+        if (s.visible && label) {
             EXPECT_EQ(label->text(), U(s.labelText));
         }
         EXPECT_EQ(edit->text(), U(s.startEcho));
@@ -267,6 +318,7 @@ void ExpectShows(const ModeShown& expected, ZOvUrize* photo) {
 }
 
 TEST(DialogModes, EveryRegisteredModeShowsWhatItsDialogDescribes) {
+    EmptyProfile profile;
     auto photo = Photo();
     ASSERT_FALSE(ParameterDialogs().empty());
     for (const ParameterDialogEntry& entry : ParameterDialogs()) {
@@ -284,6 +336,7 @@ TEST(DialogModes, EveryRegisteredModeShowsWhatItsDialogDescribes) {
 }
 
 TEST(DialogModes, EveryDescribedModeIsRegisteredAndOthersKeepTheTemplate) {
+    EmptyProfile profile;
     auto photo = Photo();
     for (const ModeShown& expected : kShown) {
         const ParameterDialogEntry* entry = FindParameterDialog(expected.templateId);
