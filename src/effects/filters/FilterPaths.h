@@ -25,6 +25,9 @@ void SumsAvx512(const uint8_t* const* rows, const Tap* taps, int32_t tapCount, i
 // |divisor| must lie in 1 .. 65535.
 void FinishAvx512(const int32_t* acc, int32_t count, int32_t divisor, bool inverted, uint8_t* out);
 
+// out[k] = in[k] as doubles, k = 0 .. count - 1.
+void WidenAvx512(const uint8_t* in, int32_t count, double* out);
+
 // The Gaussian's interior, along a row: out[k] for k in k0 .. k1 - 1 (bytes of one
 // row, the pixels whose whole window lies inside) from in, the row as doubles, with
 // the taps w[0 .. 2R] at the offsets -3R .. 3R, divided by total.

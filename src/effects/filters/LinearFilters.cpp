@@ -240,6 +240,7 @@ namespace {
 template <int R>
 void ReplaceLeftToRight(const int32_t* acc, uint8_t* row, int32_t x0, int32_t x1, const int32_t* weightAt,
                         const ByteDivider& divide) {
+    if (x1 <= x0) return;
     int32_t last[3][R + 1];  // last[c][j]: channel c of the pixel j to the left
     for (int c = 0; c < 3; ++c)
         for (int j = 1; j <= R; ++j) last[c][j] = row[3 * (x0 - j) + c];
@@ -250,8 +251,10 @@ void ReplaceLeftToRight(const int32_t* acc, uint8_t* row, int32_t x0, int32_t x1
             for (int j = 1; j <= R; ++j) s += weightAt[j] * last[c][j];
             const uint8_t v = divide(s);
             row[3 * x + c] = v;
-            for (int j = R; j > 1; --j) last[c][j] = last[c][j - 1];
-            last[c][1] = v;
+            if constexpr (R > 0) {
+                for (int j = R; j > 1; --j) last[c][j] = last[c][j - 1];
+                last[c][1] = v;
+            }
         }
     }
 }
@@ -476,6 +479,11 @@ inline uint8_t GaussByte(double v) {
     return static_cast<uint8_t>(static_cast<int32_t>(v));
 }
 
+void Widen(const uint8_t* in, int32_t count, double* out, bool vector) {
+    if (vector) return detail::WidenAvx512(in, count, out);
+    for (int32_t k = 0; k < count; ++k) out[k] = in[k];
+}
+
 // The weights w(-R) .. w(R), kept to the offsets that can reach a pixel of a side of
 // `longest` pixels: farther taps are dropped at every pixel anyway.
 struct Weights {
@@ -516,7 +524,7 @@ void GaussianRows(ConstImageView src, ImageView dst, double sigma, RowProgress p
         for (int32_t y = first; y < end; ++y) {
             const uint8_t* in = src.Row(y);
             uint8_t* out = dst.Row(y);
-            for (int32_t k = 0; k < 3 * w; ++k) row[k] = in[k];
+            Widen(in, 3 * w, row.get(), vector);
             // Pixels whose window lies inside the row: one total for all.
             const int32_t k0 = 3 * R, k1 = 3 * (w - R);
             if (k1 > k0) {
@@ -562,7 +570,9 @@ void GaussianColumns(ConstImageView src, ImageView dst, double sigma, RowProgres
     // rows that read it.
     // The strips are as wide as keeps the ring within about 32 KB, a core's
     // first-level cache: every output reads one line of each of the 2R + 1 rows.
-    constexpr int32_t kGroup = 256;
+    // Enough groups for every thread to have several, each long enough that the
+    // 2R rows converted for its first output are a small part of its work.
+    const int32_t kGroup = std::clamp<int32_t>(h / (8 * effect::ParallelThreads()), 32, 256);
     const int32_t kStrip = std::max<int32_t>(32, (4096 / (2 * R + 1)) / 32 * 32);
     const int32_t groups = (h + kGroup - 1) / kGroup;
     const double interiorTotal = TotalOf(g, -R, R);
@@ -590,8 +600,7 @@ void GaussianColumns(ConstImageView src, ImageView dst, double sigma, RowProgres
                 const int32_t lo = std::max(-R, -y), hi = std::min(R, h - 1 - y);
                 for (; next <= y + hi; ++next) {
                     const uint8_t* in = src.Row(next) + s0;
-                    double* p = ring.get() + static_cast<size_t>(next % slots) * kStrip;
-                    for (int32_t k = 0; k < length; ++k) p[k] = in[k];
+                    Widen(in, length, ring.get() + static_cast<size_t>(next % slots) * kStrip, vector);
                 }
                 const double total = lo == -R && hi == R ? interiorTotal : TotalOf(g, lo, hi);
                 for (int32_t i = lo, slot = (y + lo) % slots; i <= hi; ++i) {

@@ -48,6 +48,14 @@ AVX512_TARGET inline void Store8(uint8_t* out, __m256i v) {
 
 }  // namespace
 
+AVX512_TARGET void WidenAvx512(const uint8_t* in, int32_t count, double* out) {
+    int32_t k = 0;
+    for (; k + 8 <= count; k += 8)
+        _mm512_storeu_pd(out + k, _mm512_cvtepi32_pd(_mm256_cvtepu8_epi32(
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + k)))));
+    for (; k < count; ++k) out[k] = in[k];
+}
+
 AVX512_TARGET void SumsAvx512(const uint8_t* const* rows, const Tap* taps, int32_t tapCount, int32_t k0, int32_t k1,
                               int32_t* acc) {
     const int32_t count = k1 - k0;
@@ -200,6 +208,7 @@ AVX512_TARGET void GaussianColumnAvx512(const double* const* rows, const double*
 
 // Without the instructions the plain routines run; these are never called.
 namespace filters::detail {
+void WidenAvx512(const uint8_t*, int32_t, double*) {}
 void SumsAvx512(const uint8_t* const*, const Tap*, int32_t, int32_t, int32_t, int32_t*) {}
 void FinishAvx512(const int32_t*, int32_t, int32_t, bool, uint8_t*) {}
 void GaussianRowAvx512(const double*, const double*, int32_t, double, int32_t, int32_t, uint8_t*) {}
