@@ -39,6 +39,7 @@ const char* ProgressName(effect::ProgressKind k) {
     case effect::ProgressKind::PerCellBand: return "per band of cells";
     case effect::ProgressKind::PerKernelInteriorRow: return "per row inside the kernel's reach";
     case effect::ProgressKind::PerRowThenColumn: return "per row, then per column";
+    case effect::ProgressKind::Formula: return "its own count";
     }
     return "";
 }

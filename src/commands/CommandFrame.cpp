@@ -17,7 +17,13 @@
 #include "effects/colour/SingleHueFilterDlg.h"
 #include "effects/colour/ToneDlg.h"
 #include "effects/colour/TwoColorDlg.h"
+#include "effects/filters/AddNoiseDlg.h"
 #include "effects/filters/BlurDlg.h"
+#include "effects/filters/BrightMaxMinDlg.h"
+#include "effects/filters/CustomFilterDlg.h"
+#include "effects/filters/PaintingDlg.h"
+#include "effects/filters/ShakeDlg.h"
+#include "effects/filters/ShiftShakeDlg.h"
 #include "effects/filters/UnsharpMaskDlg.h"
 #include "image/ZOvUrize.h"
 #include "platform/FileError.h"
@@ -163,6 +169,13 @@ std::optional<DialogValues> AskDialogValues(int templateId, int mode) {
             v.value1 = d.Value1;
             v.value2 = d.Value2;
         });
+    case 139:
+        return Ask<CCustomFilterDlg>(templateId, mode, [](const CCustomFilterDlg& d, DialogValues& v) {
+            v.kernel.assign(d.Kernel.begin(), d.Kernel.end());
+            v.value1 = d.Weight;
+        });
+    case 140:
+        return Ask<CShakeDlg>(templateId, mode, [](const CShakeDlg& d, DialogValues& v) { v.value1 = d.Direction; });
     case 141:
         return Ask<CHistogramDlg>(templateId, mode, [](const CHistogramDlg& d, DialogValues& v) {
             v.value1 = d.Min;
@@ -171,6 +184,28 @@ std::optional<DialogValues> AskDialogValues(int templateId, int mode) {
         });
     case 143:
         return Ask<CToneDlg>(templateId, mode, [](const CToneDlg& d, DialogValues& v) { v.value1 = d.Value; });
+    case 144:
+        return Ask<CAddNoiseDlg>(templateId, mode, [](const CAddNoiseDlg& d, DialogValues& v) {
+            v.value1 = d.NoiseType;
+            v.value2 = d.Roughness;
+            v.value3 = d.Size;
+            v.colour = MakeColorRef(d.NoiseColorR, d.NoiseColorG, d.NoiseColorB);
+        });
+    case 146:
+        return Ask<CShiftShakeDlg>(templateId, mode, [](const CShiftShakeDlg& d, DialogValues& v) {
+            v.value1 = d.ShiftX;
+            v.value2 = d.ShiftY;
+        });
+    case 147:
+        return Ask<CBrightMaxMinDlg>(templateId, mode, [](const CBrightMaxMinDlg& d, DialogValues& v) {
+            v.value1 = d.Radius;
+            v.value2 = d.Shape;
+        });
+    case 155:
+        return Ask<CPaintingDlg>(templateId, mode, [](const CPaintingDlg& d, DialogValues& v) {
+            v.value1 = d.Radius;
+            v.value2 = d.Rank;
+        });
     case 188:
         return Ask<CSingleHueFilterDlg>(templateId, mode,
                                         [](const CSingleHueFilterDlg& d, DialogValues& v) { v.value1 = d.Hue; });
@@ -201,7 +236,11 @@ void RunEditorCommand(CTavrelDoc& doc, const EditorCommand& c) {
     if (!doc.PhotoImage) return;
 
     if (c.form == CommandForm::Direct) {
+        // A direct command's dialog is shown, but its answer is not used.
+        if (c.dialog) AskDialogValues(c.dialog, c.mode);
         c.call(*doc.PhotoImage, DialogValues{});
+        // A direct row that asks for a repaint updates every view of the document.
+        if (c.repaint != Repaint::None) doc.Announce(DocChange::WholeImage);
         EnableMainFrame();
         return;
     }

@@ -2,6 +2,7 @@
 #include "commands/CommandTable.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "commands/FamilyTables.h"
 
@@ -31,11 +32,29 @@ std::vector<EditorCommand> EmptyCommands() {
     return rows;
 }
 
+// The filter families' rows in the order of the editor menu's filter items (which
+// decides the order of its popups), then the rows without an item.
+std::vector<EditorCommand> FilterRows() {
+    std::vector<EditorCommand> rows = FilterCommands();
+    for (auto family : {&NoiseCommands, &MaxMinCommands, &RankCommands, &ShakeCommands, &EdgeCommands})
+        for (EditorCommand& c : family()) rows.push_back(std::move(c));
+    static constexpr int kMenuOrder[] = {32809, 32818, 32820, 32822, 32823, 33071, 32842, 32844, 32853, 32855, 32856,
+                                         32866, 32936, 33000, 32917, 32918, 33019, 33020, 33021, 33022, 33068};
+    const auto place = [](const EditorCommand& c) {
+        const auto it = std::find(std::begin(kMenuOrder), std::end(kMenuOrder), c.id);
+        return it == std::end(kMenuOrder) ? std::size(kMenuOrder) + (c.menuPath.empty() ? 1 : 0)
+                                          : size_t(it - std::begin(kMenuOrder));
+    };
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const EditorCommand& a, const EditorCommand& b) { return place(a) < place(b); });
+    return rows;
+}
+
 std::vector<EditorCommand> MakeTable() {
     std::vector<EditorCommand> rows = ColourCommands();
     for (EditorCommand& c : PrintCommands()) rows.push_back(std::move(c));
     for (EditorCommand& c : GradationCommands()) rows.push_back(std::move(c));
-    for (EditorCommand& c : FilterCommands()) rows.push_back(std::move(c));
+    for (EditorCommand& c : FilterRows()) rows.push_back(std::move(c));
     for (EditorCommand& c : EmptyCommands()) rows.push_back(std::move(c));
     return rows;
 }

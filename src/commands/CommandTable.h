@@ -47,7 +47,11 @@ enum class Pipeline {
 // dialog its two colours, its base and its bias; the hue gradation dialog its base
 // hue, interval and side in value1..value3; the single-hue dialog its hue in value1;
 // the blur dialog its strength in value1; the two-slider sharpen and soften dialog its
-// sliders 1066 and 1067 in value1 and value2.
+// sliders 1066 and 1067 in value1 and value2; the custom filter its grid and its weight
+// in value1; the shake dialog its direction in value1, the shift shake its offsets in
+// value1 and value2; the add-noise dialog its type, roughness and size in
+// value1..value3 and its colour; the maximum and minimum dialog and the painting
+// dialog their radius in value1 and shape or rank in value2.
 struct DialogValues {
     int value1 = 0;
     int value2 = 0;
@@ -57,6 +61,7 @@ struct DialogValues {
     uint32_t colour2 = 0xFFFFFF;  // the two-colour dialog's second colour
     int base = 0;                 // 0 白ベース, 1 黒ベース
     double bias = 0.0;            // the two-colour dialog's slider x 0.01
+    std::vector<int> kernel{};    // the custom filter dialog's 11 x 11 grid, top row first
 };
 
 using EffectCall = std::function<void(ZOvUrize&, const DialogValues&)>;

@@ -13,3 +13,14 @@ std::vector<EditorCommand> PrintCommands();
 std::vector<EditorCommand> GradationCommands();
 // Blur and sharpen commands.
 std::vector<EditorCommand> FilterCommands();
+// Adding and removing noise, the fixed noise.
+std::vector<EditorCommand> NoiseCommands();
+// Brightness maximum and minimum.
+std::vector<EditorCommand> MaxMinCommands();
+// Painting.
+std::vector<EditorCommand> RankCommands();
+// The shift shake and the hidden fixed-kernel commands (disc blur, echo shake,
+// edge extraction, meshes).
+std::vector<EditorCommand> ShakeCommands();
+// The custom filter and the edge traces.
+std::vector<EditorCommand> EdgeCommands();

@@ -119,7 +119,8 @@ std::vector<Entry> MakeCatalogue() {
 const std::vector<Entry>& Catalogue() {
     static const std::vector<Entry> rows = [] {
         std::vector<Entry> all = MakeCatalogue();
-        for (auto family : {&StripeAndFadeEntries, &PrintEntries, &HueEntries, &GradationEntries, &FilterEntries})
+        for (auto family : {&StripeAndFadeEntries, &PrintEntries, &HueEntries, &GradationEntries, &FilterEntries, &NoiseEntries,
+                            &MaxMinEntries, &RankEntries, &ShakeEntries, &EdgeEntries})
             for (Entry& e : family()) all.push_back(std::move(e));
         return all;
     }();

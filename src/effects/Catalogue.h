@@ -41,6 +41,8 @@ enum class ProgressKind {
     PerKernelInteriorRow,
     // One step per row, then one per column.
     PerRowThenColumn,
+    // The row's own formula (Entry::steps).
+    Formula,
 };
 
 // How a value reaches the member: the member's own argument type.
@@ -66,6 +68,9 @@ struct Entry {
     // Runs the member with one value per parameter, each converted to the parameter's
     // type (truncated toward zero, as the commands convert).
     std::function<void(ZOvUrize&, std::span<const double>)> call;
+    // ProgressKind::Formula: the progress total for an image of width x height and
+    // these parameter values.
+    std::function<int(int width, int height, std::span<const double>)> steps = {};
 };
 
 const std::vector<Entry>& Catalogue();

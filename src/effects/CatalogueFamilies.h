@@ -18,5 +18,15 @@ std::vector<Entry> HueEntries();
 std::vector<Entry> GradationEntries();
 // Convolutions, focus correction and the Gaussian (effects/filters/FilterMembers.cpp).
 std::vector<Entry> FilterEntries();
+// Noise (effects/filters/NoiseMembers.cpp).
+std::vector<Entry> NoiseEntries();
+// Brightness maximum and minimum (effects/filters/MaxMinMembers.cpp).
+std::vector<Entry> MaxMinEntries();
+// The rank filter and oil painting (effects/filters/RankMembers.cpp).
+std::vector<Entry> RankEntries();
+// The shift shake (effects/filters/ShakeMembers.cpp).
+std::vector<Entry> ShakeEntries();
+// Edge traces (effects/filters/EdgeMembers.cpp).
+std::vector<Entry> EdgeEntries();
 
 }  // namespace effect

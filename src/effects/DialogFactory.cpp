@@ -8,7 +8,13 @@
 #include "effects/colour/SingleHueFilterDlg.h"
 #include "effects/colour/ToneDlg.h"
 #include "effects/colour/TwoColorDlg.h"
+#include "effects/filters/AddNoiseDlg.h"
 #include "effects/filters/BlurDlg.h"
+#include "effects/filters/BrightMaxMinDlg.h"
+#include "effects/filters/CustomFilterDlg.h"
+#include "effects/filters/PaintingDlg.h"
+#include "effects/filters/ShakeDlg.h"
+#include "effects/filters/ShiftShakeDlg.h"
 #include "effects/filters/UnsharpMaskDlg.h"
 
 namespace {
@@ -23,8 +29,14 @@ const ParameterDialogEntry kDialogs[] = {
     {136, "CColorAdjustDlg", ColorAdjustTemplate, ColorAdjustTable, Make<CColorAdjustDlg>},
     {137, "CBlurDlg", BlurTemplate, BlurTable, Make<CBlurDlg>},
     {138, "CUnsharpMaskDlg", UnsharpMaskTemplate, UnsharpMaskTable, Make<CUnsharpMaskDlg>},
+    {139, "CCustomFilterDlg", CustomFilterTemplate, CustomFilterTable, Make<CCustomFilterDlg>},
+    {140, "CShakeDlg", ShakeTemplate, ShakeTable, Make<CShakeDlg>},
     {141, "CHistogramDlg", HistogramTemplate, HistogramTable, Make<CHistogramDlg>},
     {143, "CToneDlg", ToneTemplate, ToneTable, Make<CToneDlg>},
+    {144, "CAddNoiseDlg", AddNoiseTemplate, AddNoiseTable, Make<CAddNoiseDlg>},
+    {146, "CShiftShakeDlg", ShiftShakeTemplate, ShiftShakeTable, Make<CShiftShakeDlg>},
+    {147, "CBrightMaxMinDlg", BrightMaxMinTemplate, BrightMaxMinTable, Make<CBrightMaxMinDlg>},
+    {155, "CPaintingDlg", PaintingTemplate, PaintingTable, Make<CPaintingDlg>},
     {187, "CTwoColorDlg", TwoColorTemplate, TwoColorTable, Make<CTwoColorDlg>},
     {188, "CSingleHueFilterDlg", SingleHueFilterTemplate, SingleHueFilterTable, Make<CSingleHueFilterDlg>},
     {190, "CHueGradationDlg", HueGradationTemplate, HueGradationTable, Make<CHueGradationDlg>},

@@ -1,7 +1,7 @@
 // The parameter dialogs by template id, for the effect commands that open them and
 // for the tests that walk every dialog and mode. An opener creates the dialog here,
 // sets its Mode and presets, runs it and reads the values through the concrete class
-// (CColorAdjustDlg for 136, CToneDlg for 143, CHistogramDlg for 141).
+// its row names (CColorAdjustDlg for 136, CBlurDlg for 137, ...).
 #pragma once
 
 #include <memory>

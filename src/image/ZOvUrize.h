@@ -258,6 +258,35 @@ public:
     // height + width progress steps. sigma <= 0 is refused (nothing changes).
     void BlurGaussian(double sigma);
 
+    // Noise (src/effects/filters/NoiseMembers.cpp). Base to current, allocated
+    // zero-filled when missing.
+    void AddNoiseEven(uint8_t red, uint8_t green, uint8_t blue, int stepX, int stepY, int blockWidth, int blockHeight);
+    void AddNoiseRandom(uint8_t red, uint8_t green, uint8_t blue, int blockWidth, int blockHeight, int oneIn);
+    void RemoveNoise();
+
+    // Brightness maximum and minimum over a shape 0..8 of a radius
+    // (src/effects/filters/MaxMinMembers.cpp). Base to current.
+    void FilterMax(int radius, int shape);
+    void FilterMin(int radius, int shape);
+
+    // The rank filter, oil painting and the byte sort (src/effects/filters/RankMembers.cpp).
+    // Base to current; a rank beyond the window, or a divisor (levels) below 1, does
+    // nothing.
+    void FilterRank(int radius, int rank);
+    void PaintOil(int radius, int levels);
+    static void SortBytes(uint8_t* array, int first, int last);
+
+    // The shift shake (src/effects/filters/ShakeMembers.cpp). Base to current.
+    void ShakeByOffset(int dx, int dy);
+
+    // Edge traces (src/effects/filters/EdgeMembers.cpp). Base to current. Colours are
+    // 0x00BBGGRR.
+    void TraceEdgesBlackBase();
+    void TraceEdgesWhiteBase();
+    void TraceEdgesShaded(int threshold, int amount);
+    void TraceEdgesInGivenColor(int threshold, uint32_t colour);
+    void TraceEdgesInColor(int threshold);
+
     // Hair-colour simulation (src/hair/, results in hair/HairSimulation.h). region and
     // box are in buffer coordinates (x = column, y = buffer row), built from the outline
     // by BuildOutlineRegion; all three read the base buffer and poll for abort before

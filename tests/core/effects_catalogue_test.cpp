@@ -105,7 +105,8 @@ int CellBandSteps(int side, int height) {
     return h * bands;
 }
 
-int ExpectedSteps(effect::ProgressKind kind, Size s, const std::vector<double>& p) {
+int ExpectedSteps(const Entry& e, Size s, const std::vector<double>& p) {
+    const effect::ProgressKind kind = e.progress;
     const int interior = s.w > 4 && s.h > 4 ? s.h - 4 : 0;
     switch (kind) {
     case effect::ProgressKind::PerCellBand: return CellBandSteps(static_cast<int>(p.at(0)), s.h);
@@ -118,6 +119,7 @@ int ExpectedSteps(effect::ProgressKind kind, Size s, const std::vector<double>& 
         return std::max(0, s.h - 2 * r);
     }
     case effect::ProgressKind::PerRowThenColumn: return s.h + s.w;
+    case effect::ProgressKind::Formula: return e.steps(s.w, s.h, p);
     }
     return -1;
 }
@@ -142,7 +144,7 @@ TEST(EffectCatalogue, EveryEffectKeepsTheContract) {
             unchanged(effect::kMask, before.mask, after.mask);
             for (const uint8_t* b : {im->basePixels, im->currentPixels, im->overPixels, im->maskPixels})
                 EXPECT_TRUE(PaddingIs(b, *im, kPadding)) << what;
-            EXPECT_EQ(host.pos, ExpectedSteps(e.progress, s, p)) << what;
+            EXPECT_EQ(host.pos, ExpectedSteps(e, s, p)) << what;
             EXPECT_TRUE(host.messages.empty()) << what;
 
             // Again from the same start: the same bytes.

@@ -14,6 +14,7 @@
 
 #include "commands/CommandFrame.h"
 #include "commands/CommandTable.h"
+#include "effects/Catalogue.h"
 #include "effects/ParameterDialog.h"
 #include "effects/filters/LinearFilters.h"
 #include "image/PixelBuffers.h"
@@ -181,10 +182,13 @@ TEST_F(EditorCommandsTest, EveryCommandWritesItsStateAndUndoes) {
                 EXPECT_EQ(frame->GetHistoryItemText(0).toStdString(), c.caption);
             }
             if (c.form == CommandForm::ScratchReduced) {
-                // The visible image stays; the result is in the over layer, the mask full.
+                EXPECT_TRUE(MaskIsFull(Photo()));
+            }
+            const effect::Entry* member = effect::FindEffect(c.effect);
+            if (c.form == CommandForm::ScratchReduced && member && (member->writes & effect::kOver)) {
+                // An over-layer effect: the visible image stays; the result is in the over layer.
                 EXPECT_EQ(first, start);
                 EXPECT_NE(Photo().overPixels, nullptr);
-                EXPECT_TRUE(MaskIsFull(Photo()));
             }
 
             // A second run, then back and forth.

@@ -107,6 +107,15 @@ ModeShown HueGradation(int mode, const char* caption) {
     return {190, mode, true, caption, sliders, {}, {1068, 1057}, {1063, 1064, 1211}};
 }
 
+// Brightness maximum and minimum (template 147): whatever the mode, radius 1..20 from
+// 10 beside the fixed caption "半径" and the disc checked; the mode picks the caption.
+ModeShown MaxMin(int mode, const char* caption, bool registered) {
+    return {147, mode, registered, caption, {{1066, 1, 20, 10, true, 0, "", 1055, "10", "20"}},
+            {{1059, true}, {1060, false}, {1061, false}, {1062, false}, {1187, false}, {1188, false},
+             {1193, false}, {1194, false}, {1195, false}},
+            {}, {1063, 1064}};
+}
+
 // Blur (template 137): one slider beside the fixed caption "強度"; the Gaussian modes
 // start from the profile (default 5).
 const std::vector<ProfileKey> kGaussKeys = {{"bokashi", "gauss_ar", 5}};
@@ -183,6 +192,14 @@ const ModeShown kShown[] = {
     {138, 3, false, "アンシャープマスク",
      {{1066, 0, 100, 0, true, 1185, "強度", 1055, "0", "100"},
       {1067, 0, 100, 0, true, 1184, "効果", 1056, "0", "100"}}},
+    // Custom filter (template 139).
+    // One form, whatever the mode: the grid, the weight, reset and the preview switch
+    // beside the panes 1177 and 1178, no slider.
+    {139, 0, true, "カスタムフィルタ", {}, {}, {}, {1177, 1178, 1055, 1068, 1119, 1169, 1181, 1182, 1183, 1192}},
+    {139, 4, true, "カスタムフィルタ", {}, {}, {}, {1177, 1178, 1119, 1182}},
+    // Directional shake (template 140).
+    {140, 0, true, "ぶれ", {},
+     {{1059, true}, {1060, false}, {1061, false}, {1062, false}, {1187, false}, {1188, false}}, {}, {1063, 1064}},
     // Histogram stretch (template 141): one form, whatever the mode.
     {141, 0, true, "ヒストグラム補正",
      {{1066, 0, 255, 0, true, 1185, "最小値", 1055, "0", "255"},
@@ -195,6 +212,25 @@ const ModeShown kShown[] = {
     {143, 4, true, "二階調", {{1066, 0, 255, 128, true, 1190, "閾値", 1055, "128", "255"}}},
     {143, 0, false, "W", {{1066, 0, 100, 0, true, 1190, "", 1055, "0", "100"}}},
     {143, 5, false, "W", {{1066, 0, 100, 0, true, 1190, "", 1055, "0", "100"}}},
+    // Add noise (template 144).
+    // One form, whatever the mode: "均等" checked, the colour, the two edits with their
+    // arrows and the refresh button beside the panes.
+    {144, 0, true, "ノイズを加える", {}, {{1059, true}, {1060, false}}, {},
+     {1063, 1064, 1048, 1057, 1055, 1189, 1056, 1191, 1072}},
+    {144, 2, true, "ノイズを加える", {}, {{1059, true}, {1060, false}}},
+    // Shift shake (template 146).
+    // The photo of the walk is 64 x 48: half of each side either way, from a tenth.
+    {146, 0, true, "ぶれ",
+     {{1066, -32, 32, 6, true, 0, "", 1055, "6", "32"}, {1067, -24, 24, 4, true, 0, "", 1056, "4", "24"}}},
+    // Brightness maximum and minimum (template 147).
+    MaxMin(0, "明るさの最大値", true),
+    MaxMin(1, "明るさの最小値", true),
+    MaxMin(2, "ﾀﾞｲｱﾛｸﾞ", false),
+    MaxMin(-1, "ﾀﾞｲｱﾛｸﾞ", false),
+    // Painting (template 155).
+    // The rank first: moving the radius to its end re-ranges the rank.
+    {155, 0, true, "絵画",
+     {{1067, 0, 48, 24, true, 0, "", 1056, "24", "48"}, {1066, 1, 7, 3, true, 0, "", 1055, "3", "7"}}},
     // Two colours (template 187).
     TwoColourBoxes(1, "カラーフィルタ（２色指定）", kFilterKeys),
     TwoColourGradation(2, "グラデーション（左から右へ）", true),

@@ -1,0 +1,442 @@
+// The order-statistic filters on sliding histograms.
+//
+// Rank filter: per channel, column histograms (256 fine bins and 16 coarse bins of
+// 16) hold the rows of the current window; the window's coarse histogram slides
+// along the row by the columns that leave and enter, and a fine segment is brought
+// up to date only when the rank lands in it (Perreault and Hebert). The columns are
+// taken in stripes so one band's column histograms stay in the second-level cache.
+// The two-axis reflection of the window's border cells picks cells differently from
+// reflecting each axis on its own, but as a set of values the window is the same
+// whenever neither side is shorter than 2r (each outside cell's mirror through the
+// centre is then inside), so the sliding form may reflect each axis on its own and
+// the rank is unchanged. Smaller images take the per-pixel rule.
+//
+// Oil painting: per column, the counts of each level over the window's rows; the
+// window's counts slide along the row, and one scan of the window in its order finds
+// the first position whose level has the highest count.
+//
+// The same loops compile twice, plainly and for AVX-512, and the filter path picks
+// one; both give the same bytes.
+#include "effects/filters/RankKernels.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "effects/Borders.h"
+#include "effects/Parallel.h"
+#include "effects/filters/FilterPaths.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define RANK_AVX512 1
+// GCC 12 reports the "undefined" source operands inside its own AVX-512 intrinsics as
+// uninitialised when they are used from a function with a target attribute.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#include <immintrin.h>
+#define AVX512_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+#else
+#define RANK_AVX512 0
+#endif
+
+#define INLINE_CORE [[gnu::always_inline]] inline
+
+namespace filters {
+
+namespace {
+
+// Window counts in 16 bits: (2r + 1)^2 must stay below 65536.
+constexpr int32_t kMaxSlidingRadius = 127;
+// Columns per stripe: 3 channels x (256 + 16) bins x 2 bytes x (256 + 2r) columns,
+// about half a megabyte.
+constexpr int32_t kStripe = 256;
+
+// Window indices along one axis, reflected through the centre, and the change of the
+// window (as a multiset of indices) from each position to the next.
+class AxisWindows {
+public:
+    AxisWindows(int32_t n, int32_t r) : n_(n), span_(2 * r + 1), cells_(size_t(n) * size_t(span_)) {
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t d = -r; d <= r; ++d) cells_[size_t(i) * span_ + size_t(d + r)] = border::ThroughCentre(i, d, n);
+        stepStart_.assign(size_t(n) + 1, 0);
+        std::vector<int32_t> a(span_), b(span_);
+        for (int32_t i = 1; i < n; ++i) {
+            stepStart_[i] = static_cast<int32_t>(leaving_.size());
+            a.assign(At(i - 1), At(i - 1) + span_);
+            b.assign(At(i), At(i) + span_);
+            std::sort(a.begin(), a.end());
+            std::sort(b.begin(), b.end());
+            // Both have span entries, so as many leave as enter.
+            size_t p = 0, q = 0;
+            std::vector<int32_t> gone, come;
+            while (p < a.size() || q < b.size()) {
+                if (q == b.size() || (p < a.size() && a[p] < b[q])) gone.push_back(a[p++]);
+                else if (p == a.size() || b[q] < a[p]) come.push_back(b[q++]);
+                else ++p, ++q;
+            }
+            leaving_.insert(leaving_.end(), gone.begin(), gone.end());
+            entering_.insert(entering_.end(), come.begin(), come.end());
+        }
+        stepStart_[n] = static_cast<int32_t>(leaving_.size());
+    }
+
+    int32_t Span() const { return span_; }
+    const int32_t* At(int32_t i) const { return cells_.data() + size_t(i) * size_t(span_); }
+    // The step from i - 1 to i: StepSize(i) indices leave (Leaving) and as many enter.
+    int32_t StepSize(int32_t i) const { return stepStart_[i + 1] - stepStart_[i]; }
+    const int32_t* Leaving(int32_t i) const { return leaving_.data() + stepStart_[i]; }
+    const int32_t* Entering(int32_t i) const { return entering_.data() + stepStart_[i]; }
+
+private:
+    int32_t n_, span_;
+    std::vector<int32_t> cells_;
+    std::vector<int32_t> stepStart_;
+    std::vector<int32_t> leaving_, entering_;
+};
+
+// Runs the rows in chunks, so that a band pays its histograms' start-up once per
+// chunk rather than once per row, while the progress still hears `perRow` once per
+// row, in row order.
+template <class Rows>
+void RunChunked(int32_t rows, RowProgress progress, int perRow, Rows&& run) {
+    const int32_t threads = std::max(1, effect::ParallelThreads());
+    const int32_t chunk = std::max<int32_t>(16, (rows + 4 * threads - 1) / (4 * threads));
+    const int32_t chunks = (rows + chunk - 1) / chunk;
+    int32_t reported = 0;
+    auto perChunk = [&](int) {
+        const int32_t first = reported * chunk, end = std::min(rows, first + chunk);
+        ++reported;
+        for (int32_t y = first; y < end; ++y)
+            if (!progress(perRow)) return false;
+        return true;
+    };
+    effect::ForEachRowBand(chunks, progress ? RowProgress(perChunk) : RowProgress(),
+                           [&](int32_t c0, int32_t c1) { run(c0 * chunk, std::min(rows, c1 * chunk)); });
+}
+
+const std::array<uint8_t, 65536>& BlendTable() {
+    static const std::array<uint8_t, 65536> table = [] {
+        std::array<uint8_t, 65536> t{};
+        for (int d = 0; d < 256; ++d)
+            for (int e = 0; e < 256; ++e) {
+                const double f = std::abs(d - e) / 15.0;
+                const double v = e * (1.0 - f) + d * f;
+                t[size_t(d) * 256 + size_t(e)] = v <= 0 ? 0 : (v >= 255 ? 255 : static_cast<uint8_t>(v));
+            }
+        return t;
+    }();
+    return table;
+}
+
+struct RankJob {
+    ConstImageView src;
+    ImageView dst;
+    int32_t r;
+    int32_t rank;
+    bool blend;
+    const AxisWindows* rows;
+    const AxisWindows* columns;
+};
+
+INLINE_CORE void Add16(uint16_t* to, const uint16_t* from) {
+    for (int i = 0; i < 16; ++i) to[i] = uint16_t(to[i] + from[i]);
+}
+INLINE_CORE void Sub16(uint16_t* to, const uint16_t* from) {
+    for (int i = 0; i < 16; ++i) to[i] = uint16_t(to[i] - from[i]);
+}
+
+// The first of 16 counts at which the running sum exceeds `rank`, and the sum of the
+// counts before it (added to *below). The sum of all 16 must exceed it.
+INLINE_CORE int FirstAbove(const uint16_t* counts, uint32_t rank, uint32_t* below) {
+    int i = 0;
+    while (*below + counts[i] <= rank) *below += counts[i++];
+    return i;
+}
+
+#if RANK_AVX512
+// The same without branches: the prefix sums in four shifted adds, one compare.
+AVX512_TARGET inline int FirstAboveAvx512(const uint16_t* counts, uint32_t rank, uint32_t* below) {
+    const __m512i zero = _mm512_setzero_si512();
+    __m512i v = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(counts)));
+    v = _mm512_add_epi32(v, _mm512_alignr_epi32(v, zero, 15));
+    v = _mm512_add_epi32(v, _mm512_alignr_epi32(v, zero, 14));
+    v = _mm512_add_epi32(v, _mm512_alignr_epi32(v, zero, 12));
+    v = _mm512_add_epi32(v, _mm512_alignr_epi32(v, zero, 8));
+    const __mmask16 above = _mm512_cmpgt_epu32_mask(_mm512_add_epi32(v, _mm512_set1_epi32(int(*below))),
+                                                    _mm512_set1_epi32(int(rank)));
+    const int i = __builtin_ctz(unsigned(above));
+    const uint32_t through = uint32_t(_mm_cvtsi128_si32(
+        _mm512_castsi512_si128(_mm512_permutexvar_epi32(_mm512_set1_epi32(i), v))));
+    *below += through - counts[i];
+    return i;
+}
+#endif
+
+template <bool Avx512>
+INLINE_CORE void RankRows(const RankJob& job, int32_t y0, int32_t y1) {
+    const ConstImageView src = job.src;
+    const int32_t w = src.width, r = job.r, span = 2 * r + 1;
+    const uint32_t rank = static_cast<uint32_t>(job.rank);
+    const AxisWindows& rows = *job.rows;
+    const AxisWindows& cols = *job.columns;
+    const uint8_t* blend = job.blend ? BlendTable().data() : nullptr;
+    const int32_t maxColumns = std::min(w, kStripe + 2 * r);
+    // Per channel: fine[column][256], coarse[column][16].
+    std::vector<uint16_t> fine(size_t(3) * size_t(maxColumns) * 256);
+    std::vector<uint16_t> coarse(size_t(3) * size_t(maxColumns) * 16);
+    alignas(64) uint16_t kernelCoarse[3][16];
+    alignas(64) uint16_t kernelFine[3][16][16];
+    int32_t fresh[3][16];  // the column each fine segment is up to date for
+    // The step of the window from column s - 1 to s: away from the edges one column
+    // leaves and one enters, near them the reflected lists say which.
+    const auto forStep = [&](int32_t s, auto&& f) {
+        if (s > r && s + r < w) {
+            f(s - r - 1, s + r);
+            return;
+        }
+        for (int32_t i = 0; i < cols.StepSize(s); ++i) f(cols.Leaving(s)[i], cols.Entering(s)[i]);
+    };
+    const auto search = [&](const uint16_t* counts, uint32_t* below) {
+#if RANK_AVX512
+        if constexpr (Avx512) return FirstAboveAvx512(counts, rank, below);
+#endif
+        return FirstAbove(counts, rank, below);
+    };
+
+    for (int32_t sx0 = 0; sx0 < w; sx0 += kStripe) {
+        const int32_t sx1 = std::min(w, sx0 + kStripe);
+        const int32_t lo = std::max(0, sx0 - r), hi = std::min(w, sx1 + r), n = hi - lo;
+        uint16_t* const fineOf[3] = {fine.data(), fine.data() + size_t(n) * 256, fine.data() + size_t(2 * n) * 256};
+        uint16_t* const coarseOf[3] = {coarse.data(), coarse.data() + size_t(n) * 16,
+                                       coarse.data() + size_t(2 * n) * 16};
+        std::fill(fine.begin(), fine.begin() + ptrdiff_t(3 * size_t(n) * 256), uint16_t(0));
+        std::fill(coarse.begin(), coarse.begin() + ptrdiff_t(3 * size_t(n) * 16), uint16_t(0));
+        const auto addRow = [&](int32_t y, int delta) {
+            const uint8_t* p = src.Row(y) + 3 * size_t(lo);
+            for (int32_t c = 0; c < n; ++c, p += 3)
+                for (int ch = 0; ch < 3; ++ch) {
+                    fineOf[ch][size_t(c) * 256 + p[ch]] = uint16_t(fineOf[ch][size_t(c) * 256 + p[ch]] + delta);
+                    uint16_t& k = coarseOf[ch][size_t(c) * 16 + (p[ch] >> 4)];
+                    k = uint16_t(k + delta);
+                }
+        };
+        for (int32_t i = 0; i < span; ++i) addRow(rows.At(y0)[i], 1);
+
+        for (int32_t y = y0; y < y1; ++y) {
+            if (y > y0)
+                for (int32_t i = 0; i < rows.StepSize(y); ++i) {
+                    addRow(rows.Leaving(y)[i], -1);
+                    addRow(rows.Entering(y)[i], 1);
+                }
+            const uint8_t* own = src.Row(y);
+            uint8_t* out = job.dst.Row(y);
+            for (int ch = 0; ch < 3; ++ch) {
+                std::fill(kernelCoarse[ch], kernelCoarse[ch] + 16, uint16_t(0));
+                for (int32_t i = 0; i < span; ++i) Add16(kernelCoarse[ch], coarseOf[ch] + size_t(cols.At(sx0)[i] - lo) * 16);
+                std::fill(fresh[ch], fresh[ch] + 16, sx0 - span - 1);
+            }
+            for (int32_t x = sx0; x < sx1; ++x) {
+                if (x > sx0)
+                    forStep(x, [&](int32_t gone, int32_t come) {
+                        for (int ch = 0; ch < 3; ++ch) {
+                            Sub16(kernelCoarse[ch], coarseOf[ch] + size_t(gone - lo) * 16);
+                            Add16(kernelCoarse[ch], coarseOf[ch] + size_t(come - lo) * 16);
+                        }
+                    });
+                for (int ch = 0; ch < 3; ++ch) {
+                    uint32_t below = 0;
+                    const int c = search(kernelCoarse[ch], &below);
+                    uint16_t* segment = kernelFine[ch][c];
+                    const int32_t since = fresh[ch][c];
+                    if (since != x) {
+                        const uint16_t* f = fineOf[ch] + 16 * c;
+                        if (2 * (x - since) > span) {
+                            std::fill(segment, segment + 16, uint16_t(0));
+                            for (int32_t i = 0; i < span; ++i) Add16(segment, f + size_t(cols.At(x)[i] - lo) * 256);
+                        } else {
+                            for (int32_t s = since + 1; s <= x; ++s)
+                                forStep(s, [&](int32_t gone, int32_t come) {
+                                    Sub16(segment, f + size_t(gone - lo) * 256);
+                                    Add16(segment, f + size_t(come - lo) * 256);
+                                });
+                        }
+                        fresh[ch][c] = x;
+                    }
+                    const int b = search(segment, &below);
+                    const uint8_t e = static_cast<uint8_t>(16 * c + b);
+                    out[3 * x + ch] = blend ? blend[size_t(own[3 * x + ch]) * 256 + e] : e;
+                }
+            }
+        }
+    }
+}
+
+void RankRowsPlain(const RankJob& job, int32_t y0, int32_t y1) { RankRows<false>(job, y0, y1); }
+#if RANK_AVX512
+AVX512_TARGET void RankRowsAvx512(const RankJob& job, int32_t y0, int32_t y1) { RankRows<true>(job, y0, y1); }
+#endif
+
+// The rule cell by cell, for images a side of which is shorter than 2r.
+void RankRowsPerPixel(const RankJob& job, int32_t y0, int32_t y1) {
+    const ConstImageView src = job.src;
+    const int32_t w = src.width, h = src.height, r = job.r;
+    const uint8_t* blend = job.blend ? BlendTable().data() : nullptr;
+    std::array<std::array<uint32_t, 256>, 3> count;
+    for (int32_t y = y0; y < y1; ++y) {
+        uint8_t* out = job.dst.Row(y);
+        for (int32_t x = 0; x < w; ++x) {
+            for (auto& c : count) c.fill(0);
+            for (int32_t dx = -r; dx <= r; ++dx)
+                for (int32_t dy = -r; dy <= r; ++dy) {
+                    const border::Cell cell = border::ThroughCentre2D(x, y, dx, dy, w, h);
+                    const uint8_t* p = src.Row(cell.y) + 3 * size_t(cell.x);
+                    for (int ch = 0; ch < 3; ++ch) ++count[ch][p[ch]];
+                }
+            for (int ch = 0; ch < 3; ++ch) {
+                uint32_t below = 0;
+                int v = 0;
+                while (below + count[ch][v] <= uint32_t(job.rank)) below += count[ch][v++];
+                const uint8_t e = static_cast<uint8_t>(v);
+                out[3 * x + ch] = blend ? blend[size_t(src.Row(y)[3 * x + ch]) * 256 + e] : e;
+            }
+        }
+    }
+}
+
+struct OilJob {
+    ConstImageView src;
+    ImageView dst;
+    int32_t levelCount;  // rounded up to a multiple of 16; the extra levels never occur
+    const uint8_t* levels;  // one per pixel, rows packed
+    const AxisWindows* rows;
+    const AxisWindows* columns;
+};
+
+INLINE_CORE void Add16(uint32_t* to, const uint32_t* from) {
+    for (int i = 0; i < 16; ++i) to[i] += from[i];
+}
+INLINE_CORE void Sub16(uint32_t* to, const uint32_t* from) {
+    for (int i = 0; i < 16; ++i) to[i] -= from[i];
+}
+
+INLINE_CORE void OilRows(const OilJob& job, int32_t y0, int32_t y1) {
+    const ConstImageView src = job.src;
+    const int32_t w = src.width, nl = job.levelCount;
+    const AxisWindows& rows = *job.rows;
+    const AxisWindows& cols = *job.columns;
+    const int32_t span = rows.Span();
+    std::vector<uint32_t> columnCounts(size_t(w) * size_t(nl), 0);
+    std::vector<uint32_t> counts(static_cast<size_t>(nl));
+    std::vector<const uint8_t*> levelRows(static_cast<size_t>(span)), pixelRows(static_cast<size_t>(span));
+    const auto levelRow = [&](int32_t y) { return job.levels + size_t(y) * size_t(w); };
+    const auto addRow = [&](int32_t y, uint32_t delta) {
+        const uint8_t* l = levelRow(y);
+        for (int32_t c = 0; c < w; ++c) columnCounts[size_t(c) * nl + l[c]] += delta;
+    };
+    for (int32_t i = 0; i < span; ++i) addRow(rows.At(y0)[i], 1);
+
+    for (int32_t y = y0; y < y1; ++y) {
+        if (y > y0)
+            for (int32_t i = 0; i < rows.StepSize(y); ++i) {
+                addRow(rows.Leaving(y)[i], uint32_t(-1));
+                addRow(rows.Entering(y)[i], 1);
+            }
+        for (int32_t i = 0; i < span; ++i) {
+            levelRows[i] = levelRow(rows.At(y)[i]);
+            pixelRows[i] = src.Row(rows.At(y)[i]);
+        }
+        uint32_t* k = counts.data();
+        std::fill(counts.begin(), counts.end(), 0u);
+        for (int32_t i = 0; i < span; ++i) {
+            const uint32_t* from = columnCounts.data() + size_t(cols.At(0)[i]) * nl;
+            for (int32_t b = 0; b < nl; b += 16) Add16(k + b, from + b);
+        }
+        const uint8_t* own = src.Row(y);
+        uint8_t* out = job.dst.Row(y);
+        for (int32_t x = 0; x < w; ++x) {
+            if (x > 0)
+                for (int32_t i = 0; i < cols.StepSize(x); ++i) {
+                    const uint32_t* gone = columnCounts.data() + size_t(cols.Leaving(x)[i]) * nl;
+                    const uint32_t* come = columnCounts.data() + size_t(cols.Entering(x)[i]) * nl;
+                    for (int32_t b = 0; b < nl; b += 16) {
+                        Sub16(k + b, gone + b);
+                        Add16(k + b, come + b);
+                    }
+                }
+            uint32_t most = 0;
+            for (int32_t b = 0; b < nl; ++b) most = std::max(most, k[b]);
+            const uint8_t* colour = own + 3 * size_t(x);
+            if (most > 1) {
+                const int32_t* cx = cols.At(x);
+                for (int32_t i = 0; i < span; ++i) {
+                    const uint8_t* l = levelRows[i];
+                    int32_t j = 0;
+                    while (j < span && k[l[cx[j]]] != most) ++j;
+                    if (j < span) {
+                        colour = pixelRows[i] + 3 * size_t(cx[j]);
+                        break;
+                    }
+                }
+            }
+            out[3 * x] = colour[0];
+            out[3 * x + 1] = colour[1];
+            out[3 * x + 2] = colour[2];
+        }
+    }
+}
+
+void OilRowsPlain(const OilJob& job, int32_t y0, int32_t y1) { OilRows(job, y0, y1); }
+#if RANK_AVX512
+AVX512_TARGET void OilRowsAvx512(const OilJob& job, int32_t y0, int32_t y1) { OilRows(job, y0, y1); }
+#endif
+
+}  // namespace
+
+uint8_t RankBlend(uint8_t own, uint8_t ranked) { return BlendTable()[size_t(own) * 256 + ranked]; }
+
+void RankFilter(ConstImageView src, ImageView dst, int radius, int rank, bool blend, RowProgress progress) {
+    if (src.IsEmpty() || radius < 0 || rank < 0) return;
+    const int64_t span = 2 * int64_t(radius) + 1;
+    if (rank >= span * span) return;
+    const int32_t r = radius;
+    const bool sliding = r <= kMaxSlidingRadius && src.width >= 2 * int64_t(r) && src.height >= 2 * int64_t(r);
+    if (!sliding) {
+        const RankJob job{src, dst, r, rank, blend, nullptr, nullptr};
+        RunChunked(src.height, progress, 1, [&](int32_t y0, int32_t y1) { RankRowsPerPixel(job, y0, y1); });
+        return;
+    }
+    const AxisWindows rows(src.height, r), columns(src.width, r);
+    const RankJob job{src, dst, r, rank, blend, &rows, &columns};
+    auto run = &RankRowsPlain;
+#if RANK_AVX512
+    if (detail::UseAvx512()) run = &RankRowsAvx512;
+#endif
+    RunChunked(src.height, progress, 1, [&](int32_t y0, int32_t y1) { run(job, y0, y1); });
+}
+
+void PaintOil(ConstImageView src, ImageView dst, int radius, int divisor, RowProgress progress) {
+    if (src.IsEmpty() || radius < 0 || divisor < 1) return;
+    const int32_t w = src.width, h = src.height;
+    std::vector<uint8_t> levels(size_t(w) * size_t(h));
+    effect::ForEachRowBand(h, {}, [&](int32_t y0, int32_t y1) {
+        for (int32_t y = y0; y < y1; ++y) {
+            const uint8_t* p = src.Row(y);
+            uint8_t* l = levels.data() + size_t(y) * size_t(w);
+            for (int32_t x = 0; x < w; ++x, p += 3) {
+                const int brightness = static_cast<int>(0.30 * p[2] + 0.59 * p[1] + 0.11 * p[0]);
+                l[x] = static_cast<uint8_t>(brightness / divisor);
+            }
+        }
+    });
+    const AxisWindows rows(h, radius), columns(w, radius);
+    const int32_t levelCount = (255 / divisor + 1 + 15) / 16 * 16;
+    const OilJob job{src, dst, levelCount, levels.data(), &rows, &columns};
+    auto run = &OilRowsPlain;
+#if RANK_AVX512
+    if (detail::UseAvx512()) run = &OilRowsAvx512;
+#endif
+    RunChunked(h, progress, 3, [&](int32_t y0, int32_t y1) { run(job, y0, y1); });
+}
+
+}  // namespace filters

@@ -1,0 +1,41 @@
+// The order-statistic filters: the rank filter (a chosen rank of each channel's
+// square window, blended with the pixel by their difference) and oil painting (the
+// colour of the most frequent brightness level in the window). Both read src and
+// write dst, which must not overlap; the members pass the image's buffers, the
+// painting dialog's preview its copy of the region.
+//
+// Both run on sliding histograms whose results are exactly those of sorting or
+// counting each window: rows come from the row-band runner, each band building its
+// own column histograms. Images too small for the sliding form take the per-pixel
+// rule, which reads only inside the view.
+#pragma once
+
+#include <cstdint>
+
+#include "image/ImageView.h"
+
+namespace filters {
+
+// The rank filter's blend of the pixel's own value D with the ranked value E: with
+// F = |D - E|, E x (1 - F / 15) + D x F / 15 in double precision, clamped to 0..255
+// and truncated. The weight is not capped at 1, so a pixel far from E is pushed
+// beyond its own value, away from E.
+uint8_t RankBlend(uint8_t own, uint8_t ranked);
+
+// Per channel, entry `rank` of the ascending (2r + 1)^2 window values: the cell
+// (x + dx, y + dy), or when that is outside the first inside of (x - dx, y - dy),
+// (x - dx, y + dy) and (x + dx, y - dy) (border::ThroughCentre2D). blend writes
+// RankBlend(own, E), otherwise E itself (the preview). A rank outside the window
+// or a negative radius writes nothing. progress steps once per row.
+void RankFilter(ConstImageView src, ImageView dst, int radius, int rank, bool blend, RowProgress progress = {});
+
+// Each pixel takes the colour of the first window position, in the order rows
+// -r..r (outer, memory rows) then columns -r..r, whose level is the most frequent
+// in the window; when every level occurs once, its own colour. Level = trunc(0.30 R
+// + 0.59 G + 0.11 B) / divisor. Each axis reflects through the centre pixel on its
+// own (border::ThroughCentre), so a window wider than the image stays inside it.
+// A negative radius or a divisor below 1 writes nothing. progress steps three per
+// row (the member's five passes add up to three times the height).
+void PaintOil(ConstImageView src, ImageView dst, int radius, int divisor, RowProgress progress = {});
+
+}  // namespace filters

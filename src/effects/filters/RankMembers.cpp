@@ -1,0 +1,73 @@
+// The rank filter, oil painting and the byte sort as ZOvUrize members, and their
+// catalogue rows.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "effects/CatalogueFamilies.h"
+#include "effects/EffectBuffers.h"
+#include "effects/filters/RankKernels.h"
+#include "image/ZOvUrize.h"
+#include "platform/Progress.h"
+
+void ZOvUrize::FilterRank(int radius, int rank) {
+    // A rank beyond the window means no effect: nothing is written or allocated.
+    if (!basePixels || radius < 0 || rank < 0) return;
+    const int64_t span = 2 * int64_t(radius) + 1;
+    if (rank >= span * span) return;
+    filters::RankFilter(effect::BaseView(*this), effect::CurrentView(*this), radius, rank, true, &StepProgress);
+}
+
+void ZOvUrize::PaintOil(int radius, int levels) {
+    // levels is the divisor of the brightness; 0 would divide by zero.
+    if (!basePixels || radius < 0 || levels < 1) return;
+    filters::PaintOil(effect::BaseView(*this), effect::CurrentView(*this), radius, levels, &StepProgress);
+}
+
+void ZOvUrize::SortBytes(uint8_t* array, int first, int last) {
+    if (!array || first >= last) return;
+    uint8_t* begin = array + first;
+    uint8_t* end = array + last + 1;
+    // Windows of a few hundred bytes: counting beats comparing there.
+    if (end - begin < 64) {
+        std::sort(begin, end);
+        return;
+    }
+    std::array<int, 256> count{};
+    for (const uint8_t* p = begin; p != end; ++p) ++count[*p];
+    for (int v = 0; v < 256; ++v) begin = std::fill_n(begin, count[v], static_cast<uint8_t>(v));
+}
+
+namespace effect {
+
+namespace {
+
+using P = std::span<const double>;
+
+int Int(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e9, 1e9)); }
+
+}  // namespace
+
+std::vector<Entry> RankEntries() {
+    return {
+        // Ranks 0..8 lie inside the window at every radius; a rank beyond it is the
+        // member's no-op, which allocates nothing.
+        {"FilterRank",
+         kBase,
+         kCurrent,
+         ProgressKind::PerRow,
+         false,
+         {{"radius", ParamType::Int, 1, 7, 3}, {"rank", ParamType::Int, 0, 8, 4}},
+         [](ZOvUrize& im, P p) { im.FilterRank(Int(p[0]), Int(p[1])); }},
+        {"PaintOil",
+         kBase,
+         kCurrent,
+         ProgressKind::Formula,
+         false,
+         {{"radius", ParamType::Int, 1, 5, 1}, {"levels", ParamType::Int, 1, 50, 10}},
+         [](ZOvUrize& im, P p) { im.PaintOil(Int(p[0]), Int(p[1])); },
+         [](int, int height, P) { return 3 * height; }},
+    };
+}
+
+}  // namespace effect
