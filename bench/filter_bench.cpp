@@ -29,22 +29,14 @@
 #include <opencv2/imgproc.hpp>
 #endif
 
-#include "bench_images.h"
-#include "effects/Parallel.h"
+#include "bench_filters.h"
 #include "effects/filters/LinearFilters.h"
 #include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
 
 namespace {
 
-using benchimages::kHeight;
-using benchimages::kWidth;
-
-// The colour benchmarks' image: sharing it keeps the binary's footprint down.
-ZOvUrize& Photo() { return benchimages::SeededPhoto(0); }
-
-ConstImageView BaseOf(ZOvUrize& im) { return {im.basePixels, im.width, im.height, im.Stride(), true}; }
-ImageView CurrentOf(ZOvUrize& im) { return {im.currentPixels, im.width, im.height, im.Stride(), true}; }
+using namespace benchfilters;
 
 // The in-place pass's own picture, allocated on first use and kept for the run.
 ImageView InPlacePicture() {
@@ -53,53 +45,10 @@ ImageView InPlacePicture() {
     return {buffer.get(), im.width, im.height, im.Stride(), true};
 }
 
-enum class Side { Ours, Plain, OpenCv };
-
-// Thread count (ours and OpenCV's) and filter path for one benchmark, restored after.
-class Setting {
-public:
-    Setting(benchmark::State& state, Side side) {
-        const int threads = static_cast<int>(state.range(0));
-        effect::SetParallelThreads(threads);
-#ifdef SORVANE_HAVE_OPENCV
-        cv::setNumThreads(threads);
-#endif
-        filters::SetFilterPath(side == Side::Plain ? filters::FilterPath::Plain : filters::FilterPath::Automatic);
-        if (side == Side::Ours)
-            state.SetLabel(filters::FilterPathAvailable(filters::FilterPath::Avx512) ? "avx512" : "plain");
-    }
-    ~Setting() {
-        effect::SetParallelThreads(0);
-        filters::SetFilterPath(filters::FilterPath::Automatic);
-#ifdef SORVANE_HAVE_OPENCV
-        cv::setNumThreads(-1);
-#endif
-    }
-    Setting(const Setting&) = delete;
-    Setting& operator=(const Setting&) = delete;
-};
-
-void CountPixels(benchmark::State& state) {
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight);
-}
-
-#ifdef SORVANE_HAVE_OPENCV
-// OpenCV sees the buffers' memory rows top-down, so the picture is upside down to it;
-// the kernels are symmetric and the work is the same.
-cv::Mat MatOf(const uint8_t* pixels, ZOvUrize& im) {
-    return cv::Mat(im.height, im.width, CV_8UC3, const_cast<uint8_t*>(pixels), im.Stride());
-}
-
-// A destination OpenCV reallocated would time an allocation and write elsewhere.
-void CheckInPlace(benchmark::State& state, const cv::Mat& dst, ZOvUrize& im) {
-    if (dst.data != im.currentPixels) state.SkipWithError("OpenCV reallocated its destination");
-}
-#endif
-
 // Cone kernel of the given strength (5 x 5 at 2, 11 x 11 at 5), base -> current; the
 // peer is filter2D with the cone's cells over its divisor.
 void BM_FilterConvolve(benchmark::State& state, Side side, int strength) {
-    Setting setting(state, side);
+    FilterSetting setting(state, side);
     ZOvUrize& im = Photo();
     const filters::Kernel kernel = filters::ConeKernel(strength);
     if (side != Side::OpenCv) {
@@ -129,7 +78,7 @@ void BM_FilterConvolve(benchmark::State& state, Side side, int strength) {
 }
 
 void BM_FilterConvolveInPlace(benchmark::State& state, Side side, int strength) {
-    Setting setting(state, side);
+    FilterSetting setting(state, side);
     ZOvUrize& im = Photo();
     const filters::Kernel kernel = filters::ConeKernel(strength);
     const ImageView picture = InPlacePicture();
@@ -145,7 +94,7 @@ void BM_FilterConvolveInPlace(benchmark::State& state, Side side, int strength) 
 }
 
 void BM_FilterGaussian(benchmark::State& state, Side side, double sigma) {
-    Setting setting(state, side);
+    FilterSetting setting(state, side);
     ZOvUrize& im = Photo();
     if (side != Side::OpenCv) {
         const ConstImageView src = BaseOf(im);
@@ -171,28 +120,25 @@ void BM_FilterGaussian(benchmark::State& state, Side side, double sigma) {
 }
 
 // Registered pair by pair so each case's lines sit together.
-#define FILTER_BENCH(func, name, ...) \
-    BENCHMARK_CAPTURE(func, name, __VA_ARGS__)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()
-
-FILTER_BENCH(BM_FilterConvolve, 5x5_ours, Side::Ours, 2)->Arg(1)->Arg(8);
-FILTER_BENCH(BM_FilterConvolve, 5x5_plain, Side::Plain, 2)->Arg(1);
+SORVANE_THREADS_BENCH(BM_FilterConvolve, 5x5_ours, Side::Ours, 2)->Arg(1)->Arg(8);
+SORVANE_THREADS_BENCH(BM_FilterConvolve, 5x5_plain, Side::Plain, 2)->Arg(1);
 #ifdef SORVANE_HAVE_OPENCV
-FILTER_BENCH(BM_FilterConvolve, 5x5_opencv, Side::OpenCv, 2)->Arg(1)->Arg(8);
+SORVANE_THREADS_BENCH(BM_FilterConvolve, 5x5_opencv, Side::OpenCv, 2)->Arg(1)->Arg(8);
 #endif
-FILTER_BENCH(BM_FilterConvolve, 11x11_ours, Side::Ours, 5)->Arg(1)->Arg(8);
-FILTER_BENCH(BM_FilterConvolve, 11x11_plain, Side::Plain, 5)->Arg(1);
-FILTER_BENCH(BM_FilterConvolveInPlace, 11x11_in_place_ours, Side::Ours, 5)->Arg(1)->Arg(8);
-FILTER_BENCH(BM_FilterConvolveInPlace, 11x11_in_place_plain, Side::Plain, 5)->Arg(1);
+SORVANE_THREADS_BENCH(BM_FilterConvolve, 11x11_ours, Side::Ours, 5)->Arg(1)->Arg(8);
+SORVANE_THREADS_BENCH(BM_FilterConvolve, 11x11_plain, Side::Plain, 5)->Arg(1);
+SORVANE_THREADS_BENCH(BM_FilterConvolveInPlace, 11x11_in_place_ours, Side::Ours, 5)->Arg(1)->Arg(8);
+SORVANE_THREADS_BENCH(BM_FilterConvolveInPlace, 11x11_in_place_plain, Side::Plain, 5)->Arg(1);
 #ifdef SORVANE_HAVE_OPENCV
-FILTER_BENCH(BM_FilterConvolve, 11x11_opencv, Side::OpenCv, 5)->Arg(1)->Arg(8);
+SORVANE_THREADS_BENCH(BM_FilterConvolve, 11x11_opencv, Side::OpenCv, 5)->Arg(1)->Arg(8);
 #endif
-FILTER_BENCH(BM_FilterGaussian, sigma3_ours, Side::Ours, 3.0)->Arg(1)->Arg(8);
+SORVANE_THREADS_BENCH(BM_FilterGaussian, sigma3_ours, Side::Ours, 3.0)->Arg(1)->Arg(8);
 #ifdef SORVANE_HAVE_OPENCV
-FILTER_BENCH(BM_FilterGaussian, sigma3_opencv, Side::OpenCv, 3.0)->Arg(1)->Arg(8);
+SORVANE_THREADS_BENCH(BM_FilterGaussian, sigma3_opencv, Side::OpenCv, 3.0)->Arg(1)->Arg(8);
 #endif
-FILTER_BENCH(BM_FilterGaussian, sigma20_ours, Side::Ours, 20.0)->Arg(1)->Arg(8);
+SORVANE_THREADS_BENCH(BM_FilterGaussian, sigma20_ours, Side::Ours, 20.0)->Arg(1)->Arg(8);
 #ifdef SORVANE_HAVE_OPENCV
-FILTER_BENCH(BM_FilterGaussian, sigma20_opencv, Side::OpenCv, 20.0)->Arg(1)->Arg(8);
+SORVANE_THREADS_BENCH(BM_FilterGaussian, sigma20_opencv, Side::OpenCv, 20.0)->Arg(1)->Arg(8);
 #endif
 
 }  // namespace

@@ -19,54 +19,24 @@
 #include <opencv2/imgproc.hpp>
 #endif
 
-#include "bench_images.h"
-#include "effects/Parallel.h"
-#include "effects/filters/LinearFilters.h"
+#include "bench_filters.h"
 #include "effects/filters/MaxMinKernels.h"
 #include "image/ZOvUrize.h"
 
 namespace {
 
-using benchimages::kHeight;
-using benchimages::kWidth;
+using namespace benchfilters;
 
 constexpr int kRadius = 20;
 constexpr int kDisc = 0;
 constexpr int kSquare = 1;
 
-ZOvUrize& Photo() { return benchimages::SeededPhoto(0); }
-
-enum class Side { Ours, Plain, OpenCv };
-
-class Setting {
-public:
-    Setting(benchmark::State& state, Side side) {
-        const int threads = static_cast<int>(state.range(0));
-        effect::SetParallelThreads(threads);
-#ifdef SORVANE_HAVE_OPENCV
-        cv::setNumThreads(threads);
-#endif
-        filters::SetFilterPath(side == Side::Plain ? filters::FilterPath::Plain : filters::FilterPath::Automatic);
-        if (side == Side::Ours)
-            state.SetLabel(filters::FilterPathAvailable(filters::FilterPath::Avx512) ? "avx512" : "plain");
-    }
-    ~Setting() {
-        effect::SetParallelThreads(0);
-        filters::SetFilterPath(filters::FilterPath::Automatic);
-#ifdef SORVANE_HAVE_OPENCV
-        cv::setNumThreads(-1);
-#endif
-    }
-    Setting(const Setting&) = delete;
-    Setting& operator=(const Setting&) = delete;
-};
-
 void BM_MaxMin(benchmark::State& state, Side side, int shape) {
-    Setting setting(state, side);
+    FilterSetting setting(state, side);
     ZOvUrize& im = Photo();
     if (side != Side::OpenCv) {
-        const ConstImageView src{im.basePixels, im.width, im.height, im.Stride(), true};
-        const ImageView dst{im.currentPixels, im.width, im.height, im.Stride(), true};
+        const ConstImageView src = BaseOf(im);
+        const ImageView dst = CurrentOf(im);
         for (auto _ : state) {
             maxmin::Filter(src, dst, kRadius, shape, maxmin::Extreme::Maximum);
             benchmark::DoNotOptimize(dst.data);
@@ -74,8 +44,8 @@ void BM_MaxMin(benchmark::State& state, Side side, int shape) {
         }
     } else {
 #ifdef SORVANE_HAVE_OPENCV
-        const cv::Mat src(im.height, im.width, CV_8UC3, im.basePixels, im.Stride());
-        cv::Mat dst(im.height, im.width, CV_8UC3, im.currentPixels, im.Stride());
+        const cv::Mat src = MatOf(im.basePixels, im);
+        cv::Mat dst = MatOf(im.currentPixels, im);
         const int n = 2 * kRadius + 1;
         const cv::Mat element =
             cv::getStructuringElement(shape == kSquare ? cv::MORPH_RECT : cv::MORPH_ELLIPSE, cv::Size(n, n));
@@ -92,14 +62,13 @@ void BM_MaxMin(benchmark::State& state, Side side, int shape) {
             cv::dilate(src, dst, element);
             benchmark::ClobberMemory();
         }
-        if (dst.data != im.currentPixels) state.SkipWithError("OpenCV reallocated its destination");
+        CheckInPlace(state, dst, im);
 #endif
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight);
+    CountPixels(state);
 }
 
-#define MAXMIN_BENCH(name, ...) \
-    BENCHMARK_CAPTURE(BM_MaxMin, name, __VA_ARGS__)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()
+#define MAXMIN_BENCH(name, ...) SORVANE_THREADS_BENCH(BM_MaxMin, name, __VA_ARGS__)
 
 MAXMIN_BENCH(square_ours, Side::Ours, kSquare)->Arg(1)->Arg(8);
 MAXMIN_BENCH(square_plain, Side::Plain, kSquare)->Arg(1);

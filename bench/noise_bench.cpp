@@ -14,28 +14,22 @@
 #include <opencv2/imgproc.hpp>
 #endif
 
-#include "bench_images.h"
-#include "effects/Parallel.h"
+#include "bench_filters.h"
 #include "effects/filters/NoiseKernels.h"
 #include "image/ZOvUrize.h"
 
 namespace {
 
-using benchimages::kHeight;
-using benchimages::kWidth;
-
-ZOvUrize& Photo() { return benchimages::SeededPhoto(0); }
+using benchfilters::BaseOf;
+using benchfilters::CurrentOf;
+using benchfilters::Photo;
 
 enum class Side { Ours, Sse2, Plain, OpenCv };
 
+// Threads, and the median's path: "ours" the widest the processor has.
 class Setting {
 public:
-    Setting(benchmark::State& state, Side side) {
-        const int threads = static_cast<int>(state.range(0));
-        effect::SetParallelThreads(threads);
-#ifdef SORVANE_HAVE_OPENCV
-        cv::setNumThreads(threads);
-#endif
+    Setting(benchmark::State& state, Side side) : threads_(state) {
         const noise::MedianPath path = side == Side::Plain  ? noise::MedianPath::Plain
                                        : side == Side::Sse2 ? noise::MedianPath::Sse2
                                                             : noise::MedianPath::Automatic;
@@ -43,23 +37,20 @@ public:
         if (side == Side::Ours)
             state.SetLabel(noise::MedianPathAvailable(noise::MedianPath::Avx512) ? "avx512" : "sse2");
     }
-    ~Setting() {
-        effect::SetParallelThreads(0);
-        noise::SetMedianPath(noise::MedianPath::Automatic);
-#ifdef SORVANE_HAVE_OPENCV
-        cv::setNumThreads(-1);
-#endif
-    }
+    ~Setting() { noise::SetMedianPath(noise::MedianPath::Automatic); }
     Setting(const Setting&) = delete;
     Setting& operator=(const Setting&) = delete;
+
+private:
+    benchfilters::Threads threads_;
 };
 
 void BM_NoiseMedian(benchmark::State& state, Side side) {
     Setting setting(state, side);
     ZOvUrize& im = Photo();
     if (side != Side::OpenCv) {
-        const ConstImageView src{im.basePixels, im.width, im.height, im.Stride(), true};
-        const ImageView dst{im.currentPixels, im.width, im.height, im.Stride(), true};
+        const ConstImageView src = BaseOf(im);
+        const ImageView dst = CurrentOf(im);
         for (auto _ : state) {
             noise::Median3x3(src, dst);
             benchmark::DoNotOptimize(dst.data);
@@ -67,20 +58,19 @@ void BM_NoiseMedian(benchmark::State& state, Side side) {
         }
     } else {
 #ifdef SORVANE_HAVE_OPENCV
-        const cv::Mat src(im.height, im.width, CV_8UC3, im.basePixels, im.Stride());
-        cv::Mat dst(im.height, im.width, CV_8UC3, im.currentPixels, im.Stride());
+        const cv::Mat src = benchfilters::MatOf(im.basePixels, im);
+        cv::Mat dst = benchfilters::MatOf(im.currentPixels, im);
         for (auto _ : state) {
             cv::medianBlur(src, dst, 3);
             benchmark::ClobberMemory();
         }
-        if (dst.data != im.currentPixels) state.SkipWithError("OpenCV reallocated its destination");
+        benchfilters::CheckInPlace(state, dst, im);
 #endif
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight);
+    benchfilters::CountPixels(state);
 }
 
-#define NOISE_BENCH(name, side) \
-    BENCHMARK_CAPTURE(BM_NoiseMedian, name, side)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()
+#define NOISE_BENCH(name, side) SORVANE_THREADS_BENCH(BM_NoiseMedian, name, side)
 
 NOISE_BENCH(ours, Side::Ours)->Arg(1)->Arg(8);
 #ifdef SORVANE_HAVE_OPENCV

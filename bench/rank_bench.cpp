@@ -17,54 +17,17 @@
 #include <opencv2/imgproc.hpp>
 #endif
 
-#include "bench_images.h"
-#include "effects/Parallel.h"
-#include "effects/filters/LinearFilters.h"
+#include "bench_filters.h"
 #include "effects/filters/RankKernels.h"
 #include "image/ZOvUrize.h"
 
 namespace {
 
-using benchimages::kHeight;
-using benchimages::kWidth;
-
-ZOvUrize& Photo() { return benchimages::SeededPhoto(0); }
-
-ConstImageView BaseOf(ZOvUrize& im) { return {im.basePixels, im.width, im.height, im.Stride(), true}; }
-ImageView CurrentOf(ZOvUrize& im) { return {im.currentPixels, im.width, im.height, im.Stride(), true}; }
-
-enum class Side { Ours, Plain, OpenCv };
-
-class Setting {
-public:
-    Setting(benchmark::State& state, Side side) {
-        const int threads = static_cast<int>(state.range(0));
-        effect::SetParallelThreads(threads);
-#ifdef SORVANE_HAVE_OPENCV
-        cv::setNumThreads(threads);
-#endif
-        filters::SetFilterPath(side == Side::Plain ? filters::FilterPath::Plain : filters::FilterPath::Automatic);
-        if (side == Side::Ours)
-            state.SetLabel(filters::FilterPathAvailable(filters::FilterPath::Avx512) ? "avx512" : "plain");
-    }
-    ~Setting() {
-        effect::SetParallelThreads(0);
-        filters::SetFilterPath(filters::FilterPath::Automatic);
-#ifdef SORVANE_HAVE_OPENCV
-        cv::setNumThreads(-1);
-#endif
-    }
-    Setting(const Setting&) = delete;
-    Setting& operator=(const Setting&) = delete;
-};
-
-void CountPixels(benchmark::State& state) {
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight);
-}
+using namespace benchfilters;
 
 // Radius 7, the median rank 112 of the 225 values.
 void BM_RankFilter(benchmark::State& state, Side side) {
-    Setting setting(state, side);
+    FilterSetting setting(state, side);
     ZOvUrize& im = Photo();
     if (side != Side::OpenCv) {
         for (auto _ : state) {
@@ -73,20 +36,20 @@ void BM_RankFilter(benchmark::State& state, Side side) {
         }
     } else {
 #ifdef SORVANE_HAVE_OPENCV
-        const cv::Mat src(im.height, im.width, CV_8UC3, im.basePixels, im.Stride());
-        cv::Mat dst(im.height, im.width, CV_8UC3, im.currentPixels, im.Stride());
+        const cv::Mat src = MatOf(im.basePixels, im);
+        cv::Mat dst = MatOf(im.currentPixels, im);
         for (auto _ : state) {
             cv::medianBlur(src, dst, 15);
             benchmark::ClobberMemory();
         }
-        if (dst.data != im.currentPixels) state.SkipWithError("OpenCV reallocated its destination");
+        CheckInPlace(state, dst, im);
 #endif
     }
     CountPixels(state);
 }
 
 void BM_PaintOil(benchmark::State& state, Side side) {
-    Setting setting(state, side);
+    FilterSetting setting(state, side);
     ZOvUrize& im = Photo();
     for (auto _ : state) {
         filters::PaintOil(BaseOf(im), CurrentOf(im), 1, 10);
@@ -97,13 +60,10 @@ void BM_PaintOil(benchmark::State& state, Side side) {
 
 }  // namespace
 
-#define RANK_BENCH(func, name, ...) \
-    BENCHMARK_CAPTURE(func, name, __VA_ARGS__)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()
-
-RANK_BENCH(BM_RankFilter, r7_median_ours, Side::Ours)->Arg(1)->Arg(8);
-RANK_BENCH(BM_RankFilter, r7_median_plain, Side::Plain)->Arg(1);
+SORVANE_THREADS_BENCH(BM_RankFilter, r7_median_ours, Side::Ours)->Arg(1)->Arg(8);
+SORVANE_THREADS_BENCH(BM_RankFilter, r7_median_plain, Side::Plain)->Arg(1);
 #ifdef SORVANE_HAVE_OPENCV
-RANK_BENCH(BM_RankFilter, r7_median_opencv, Side::OpenCv)->Arg(1)->Arg(8);
+SORVANE_THREADS_BENCH(BM_RankFilter, r7_median_opencv, Side::OpenCv)->Arg(1)->Arg(8);
 #endif
-RANK_BENCH(BM_PaintOil, r1_q10_ours, Side::Ours)->Arg(1)->Arg(8);
-RANK_BENCH(BM_PaintOil, r1_q10_plain, Side::Plain)->Arg(1);
+SORVANE_THREADS_BENCH(BM_PaintOil, r1_q10_ours, Side::Ours)->Arg(1)->Arg(8);
+SORVANE_THREADS_BENCH(BM_PaintOil, r1_q10_plain, Side::Plain)->Arg(1);

@@ -14,33 +14,20 @@
 #include <opencv2/core.hpp>
 #endif
 
-#include "bench_images.h"
-#include "effects/Parallel.h"
+#include "bench_filters.h"
 #include "effects/filters/ShakeKernels.h"
 #include "image/ZOvUrize.h"
 
 namespace {
 
+using benchfilters::Photo;
+using benchfilters::Threads;
+#ifdef SORVANE_HAVE_OPENCV
+using benchfilters::MatOf;
+#endif
+
 constexpr int kDx = 40;
 constexpr int kDy = 25;
-
-ZOvUrize& Photo() { return benchimages::SeededPhoto(0); }
-
-class Threads {
-public:
-    explicit Threads(benchmark::State& state) {
-        effect::SetParallelThreads(static_cast<int>(state.range(0)));
-#ifdef SORVANE_HAVE_OPENCV
-        cv::setNumThreads(static_cast<int>(state.range(0)));
-#endif
-    }
-    ~Threads() {
-        effect::SetParallelThreads(0);
-#ifdef SORVANE_HAVE_OPENCV
-        cv::setNumThreads(-1);
-#endif
-    }
-};
 
 void Bytes(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * Photo().BufferSize());
@@ -76,8 +63,8 @@ void BM_ShakeByOffset_scalar(benchmark::State& state) {
 void BM_ShakeByOffset_opencv(benchmark::State& state) {
     Threads t(state);
     ZOvUrize& im = Photo();
-    const cv::Mat base(im.height, im.width, CV_8UC3, im.basePixels, im.Stride());
-    cv::Mat current(im.height, im.width, CV_8UC3, im.currentPixels, im.Stride());
+    const cv::Mat base = MatOf(im.basePixels, im);
+    cv::Mat current = MatOf(im.currentPixels, im);
     const cv::Rect self(kDx, 0, im.width - kDx, im.height - kDy);
     const cv::Rect partner(0, kDy, im.width - kDx, im.height - kDy);
     for (auto _ : state) {

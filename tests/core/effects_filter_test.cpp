@@ -19,6 +19,7 @@
 #include "effects/Parallel.h"
 #include "effects/filters/LinearFilters.h"
 #include "effects_images.h"
+#include "filter_modes.h"
 #include "support/RecordingHost.h"
 
 using namespace effects_test;
@@ -329,37 +330,9 @@ std::vector<NamedKernel> ConvolutionKernels() {
 // ---------------------------------------------------------------------------------
 // Paths, threads and shapes.
 
-struct Mode {
-    FilterPath path;
-    int threads;
-    std::string Name() const {
-        return std::string(path == FilterPath::Plain ? "plain" : "avx512") + " path, " + std::to_string(threads) +
-               " thread(s)";
-    }
-};
-
-std::vector<Mode> Modes() {
-    std::vector<Mode> modes;
-    for (FilterPath path : {FilterPath::Plain, FilterPath::Avx512})
-        if (filters::FilterPathAvailable(path))
-            for (int threads : {1, 4}) modes.push_back({path, threads});
-    return modes;
-}
-
-// Puts a path and a thread count in force for a scope, then the defaults again.
-class InMode {
-public:
-    explicit InMode(const Mode& m) {
-        EXPECT_TRUE(filters::SetFilterPath(m.path));
-        effect::SetParallelThreads(m.threads);
-    }
-    ~InMode() {
-        filters::SetFilterPath(FilterPath::Automatic);
-        effect::SetParallelThreads(0);
-    }
-    InMode(const InMode&) = delete;
-    InMode& operator=(const InMode&) = delete;
-};
+using Mode = PathMode<FilterPath>;
+using InMode = InPathMode<FilterPath>;
+std::vector<Mode> Modes() { return PathModes({FilterPath::Plain, FilterPath::Avx512}, {1, 4}); }
 
 struct Shape {
     int w, h;

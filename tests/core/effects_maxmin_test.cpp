@@ -15,6 +15,7 @@
 #include "effects/filters/LinearFilters.h"
 #include "effects/filters/MaxMinKernels.h"
 #include "effects_images.h"
+#include "filter_modes.h"
 #include "support/RecordingHost.h"
 
 using namespace effects_test;
@@ -96,35 +97,9 @@ std::string FirstDifference(const Pic& want, const Pic& got) {
     return "";
 }
 
-struct Mode {
-    FilterPath path;
-    int threads;
-    std::string Name() const {
-        return std::string(path == FilterPath::Plain ? "plain" : "avx512") + " " + std::to_string(threads) + "t";
-    }
-};
-
-std::vector<Mode> Modes() {
-    std::vector<Mode> modes;
-    for (FilterPath path : {FilterPath::Plain, FilterPath::Avx512})
-        if (filters::FilterPathAvailable(path))
-            for (int threads : {1, 3, 8}) modes.push_back({path, threads});
-    return modes;
-}
-
-class InMode {
-public:
-    explicit InMode(const Mode& m) {
-        EXPECT_TRUE(filters::SetFilterPath(m.path));
-        effect::SetParallelThreads(m.threads);
-    }
-    ~InMode() {
-        filters::SetFilterPath(FilterPath::Automatic);
-        effect::SetParallelThreads(0);
-    }
-    InMode(const InMode&) = delete;
-    InMode& operator=(const InMode&) = delete;
-};
+using Mode = PathMode<FilterPath>;
+using InMode = InPathMode<FilterPath>;
+std::vector<Mode> Modes() { return PathModes({FilterPath::Plain, FilterPath::Avx512}, {1, 3, 8}); }
 
 struct Size {
     int w, h;

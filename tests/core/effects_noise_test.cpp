@@ -12,6 +12,7 @@
 #include "effects/Parallel.h"
 #include "effects/filters/NoiseKernels.h"
 #include "effects_images.h"
+#include "filter_modes.h"
 #include "support/RecordingHost.h"
 
 using namespace effects_test;
@@ -103,36 +104,9 @@ Bytes RandomRule(const ZOvUrize& im, const Bytes& before, Rgb c, int bw, int bh,
 
 // ---- paths and threads -----------------------------------------------------------
 
-struct Mode {
-    MedianPath path;
-    int threads;
-    std::string Name() const {
-        const char* names[] = {"automatic", "plain", "sse2", "avx512"};
-        return std::string(names[int(path)]) + " path, " + std::to_string(threads) + " thread(s)";
-    }
-};
-
-std::vector<Mode> Modes() {
-    std::vector<Mode> modes;
-    for (MedianPath path : {MedianPath::Plain, MedianPath::Sse2, MedianPath::Avx512})
-        if (noise::MedianPathAvailable(path))
-            for (int threads : {1, 3, 8}) modes.push_back({path, threads});
-    return modes;
-}
-
-class InMode {
-public:
-    explicit InMode(const Mode& m) {
-        EXPECT_TRUE(noise::SetMedianPath(m.path));
-        effect::SetParallelThreads(m.threads);
-    }
-    ~InMode() {
-        noise::SetMedianPath(MedianPath::Automatic);
-        effect::SetParallelThreads(0);
-    }
-    InMode(const InMode&) = delete;
-    InMode& operator=(const InMode&) = delete;
-};
+using Mode = PathMode<MedianPath>;
+using InMode = InPathMode<MedianPath>;
+std::vector<Mode> Modes() { return PathModes({MedianPath::Plain, MedianPath::Sse2, MedianPath::Avx512}, {1, 3, 8}); }
 
 // ---------------------------------------------------------------------------------
 

@@ -5,43 +5,17 @@
 // progress totals.
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
-#include <QSlider>
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
 
-#include "commands/CommandFrame.h"
-#include "commands/CommandTable.h"
+#include "editor_fixture.h"
 #include "effects/Catalogue.h"
-#include "effects/ParameterDialog.h"
 #include "effects/filters/LinearFilters.h"
-#include "image/PixelBuffers.h"
-#include "platform/Commands.h"
-#include "platform/DialogTemplate.h"
-#include "platform/FrameProgressHost.h"
-#include "platform/WaitCursor.h"
-#include "shell_fixture.h"
-#include "views/CommonDialogs.h"
+
+using namespace editor_test;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-Bytes Of(const ZOvUrize& im, const uint8_t* p) { return p ? Bytes(p, p + im.BufferSize()) : Bytes(); }
-
-// A photo-like picture: every byte a different mix of position and channel.
-ZOvUrize* Patterned(int w, int h) {
-    auto* im = new ZOvUrize();
-    im->width = w;
-    im->height = h;
-    im->bytesPerPixel = 3;
-    im->currentPixels = NewZeroedBuffer(im->BufferSize());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < 3 * w; ++x)
-            im->currentPixels[size_t(y) * im->Stride() + x] = uint8_t((x * 37 + y * 11 + x * y) & 255);
-    return im;
-}
 
 // Every colour byte of the mask 255 (the padding stays 0).
 bool MaskIsFull(const ZOvUrize& im) {
@@ -52,15 +26,7 @@ bool MaskIsFull(const ZOvUrize& im) {
     return true;
 }
 
-// The bytes a plain run of the members gives on Patterned(w, h): one convolution of
-// the base into the current pixels, `passes` in-place passes over the over layer, or
-// the Gaussian.
-Bytes Convolved(int w, int h, const filters::Kernel& k) {
-    std::unique_ptr<ZOvUrize> im(Patterned(w, h));
-    im->CopyToBase();
-    im->Convolve(k.cells.data(), k.size, k.divisor);
-    return Of(*im, im->currentPixels);
-}
+// The bytes of `passes` in-place passes over the over layer of Patterned(w, h).
 Bytes OverPasses(int w, int h, const filters::Kernel& k, int passes) {
     std::unique_ptr<ZOvUrize> im(Patterned(w, h));
     im->CopyToOver();
@@ -68,10 +34,7 @@ Bytes OverPasses(int w, int h, const filters::Kernel& k, int passes) {
     return Of(*im, im->overPixels);
 }
 Bytes Gaussian(int w, int h, double sigma) {
-    std::unique_ptr<ZOvUrize> im(Patterned(w, h));
-    im->CopyToBase();
-    im->BlurGaussian(sigma);
-    return Of(*im, im->currentPixels);
+    return Expected(w, h, [sigma](ZOvUrize& im) { im.BlurGaussian(sigma); });
 }
 
 bool IsEffectForm(CommandForm f) {
@@ -81,48 +44,8 @@ bool IsEffectForm(CommandForm f) {
 
 }  // namespace
 
-class EditorCommandsTest : public ShellTest {
+class EditorCommandsTest : public EditorCommandTest {
 protected:
-    void SetUp() override {
-        Build();
-        RegisterEditorCommands(*doc, doc->Commands());
-        host.BindFrame(frame.get(), frame.get());
-        host.SetPumpInterval(std::chrono::milliseconds(0));
-        host.Install();
-        // Dialogs are accepted as they open, with their start values, unless a test
-        // says Cancel.
-        setCommandDialogRunner([this](TemplateDialog& d) {
-            ++dialogsShown;
-            if (auto* p = dynamic_cast<ParameterDialog*>(&d)) dialogsSeen.emplace_back(p->metaObject()->className(), p->Mode);
-            QTimer::singleShot(0, &d, [this, &d] {
-                for (const auto& [id, value] : sliders)
-                    if (auto* slider = d.control<QSlider>(id)) slider->setValue(value);
-                if (auto* button = qobject_cast<QPushButton*>(d.item(cancel ? IDCANCEL : IDOK))) button->click();
-            });
-            return d.DoModal();
-        });
-        // The colour dialog of the colour-keyed rows likewise.
-        setColorDialogHook([this](RgbBytes) -> std::optional<RgbBytes> {
-            ++dialogsShown;
-            if (cancel) return std::nullopt;
-            return RgbBytes{30, 144, 255};
-        });
-    }
-    void TearDown() override {
-        setCommandDialogRunner({});
-        setColorDialogHook({});
-        host.BindFrame(nullptr, nullptr);
-        setProgressHost(nullptr);
-        ShellTest::TearDown();
-    }
-
-    void SetPhoto(int w, int h) {
-        doc->ClearStateHistory();
-        delete doc->PhotoImage;
-        doc->PhotoImage = Patterned(w, h);
-    }
-    bool Run(int id) { return CommandRegistry::Instance().Execute(id); }
-    ZOvUrize& Photo() { return *doc->PhotoImage; }
     bool StateFileHolds(int n, const Bytes& pixels) {
         QFile f(QString::fromStdString(doc->MakeTempFileName(n)));
         if (!f.open(QIODevice::ReadOnly)) return false;
@@ -130,23 +53,6 @@ protected:
         return all.size() == qsizetype(8 + pixels.size()) &&
                std::equal(pixels.begin(), pixels.end(), reinterpret_cast<const uint8_t*>(all.constData()) + 8);
     }
-    void ExpectIdle() {
-        EXPECT_TRUE(frame->isEnabled());
-        EXPECT_EQ(WaitCursorCount(), 0);
-    }
-
-    // The upper end of the progress range the last command set.
-    int ProgressTotal() {
-        frame->SetProgressPos(INT32_MAX);
-        return frame->GetProgressPos();
-    }
-
-    FrameProgressHost host;
-    bool cancel = false;
-    int dialogsShown = 0;
-    // Slider positions set in each dialog before OK; the dialogs' class and mode.
-    std::vector<std::pair<int, int>> sliders;
-    std::vector<std::pair<std::string, int>> dialogsSeen;
 };
 
 // Each command of the table, on a 1 x 1 image and on a small photo: one state and one
@@ -414,8 +320,8 @@ TEST_F(EditorCommandsTest, FilterRowsRunTheirKernelsWithTheDialogsValues) {
         int total;
     };
     const Case cases[] = {
-        {32809, {{1066, 3}}, {"CBlurDlg", 1}, 40, 30, [] { return Convolved(40, 30, ConeKernel(3)); }, 60},
-        {32818, {{1066, 5}}, {"CBlurDlg", 2}, 40, 30, [] { return Convolved(40, 30, filters::SharpenKernel(5)); }, 60},
+        {32809, {{1066, 3}}, {"CBlurDlg", 1}, 40, 30, [this] { return Convolved(40, 30, ConeKernel(3)); }, 60},
+        {32818, {{1066, 5}}, {"CBlurDlg", 2}, 40, 30, [this] { return Convolved(40, 30, filters::SharpenKernel(5)); }, 60},
         // Strength s: s + 1 passes of the 11 x 11 cone, (s + 2) x height.
         {32822, {{1066, 1}}, {"CBlurDlg", 3}, 40, 30, [] { return OverPasses(40, 30, ConeKernel(5), 2); }, 90},
         {32822, {{1066, 5}}, {"CBlurDlg", 3}, 40, 30, [] { return OverPasses(40, 30, ConeKernel(5), 6); }, 210},
@@ -432,9 +338,9 @@ TEST_F(EditorCommandsTest, FilterRowsRunTheirKernelsWithTheDialogsValues) {
         host.Install();
         SetPhoto(t.w, t.h);
         sliders = t.sliders;
-        dialogsSeen.clear();
         ASSERT_TRUE(Run(t.id));
-        EXPECT_EQ(dialogsSeen, (std::vector<std::pair<std::string, int>>{t.dialog}));
+        EXPECT_EQ(dialogsSeen, std::vector<std::string>{t.dialog.first});
+        EXPECT_EQ(dialogModes, std::vector<int>{t.dialog.second});
         EXPECT_EQ(Of(Photo(), Photo().currentPixels), expected);
         EXPECT_EQ(ProgressTotal(), t.total);
         EXPECT_TRUE(Photo().IsBaseEmpty());

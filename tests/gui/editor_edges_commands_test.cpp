@@ -2,94 +2,26 @@
 // the grid typed into the dialog reaching the convolution as drawn, the identity
 // start, the traces' bytes, the progress totals, no photo, and undo and redo.
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
-#include <functional>
 #include <memory>
 #include <vector>
 
-#include "commands/CommandFrame.h"
-#include "commands/CommandTable.h"
+#include "editor_fixture.h"
 #include "effects/filters/CustomFilterDlg.h"
-#include "image/PixelBuffers.h"
-#include "platform/Commands.h"
-#include "platform/FrameProgressHost.h"
-#include "platform/WaitCursor.h"
-#include "shell_fixture.h"
+
+using namespace editor_test;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-Bytes Of(const ZOvUrize& im, const uint8_t* p) { return Bytes(p, p + im.BufferSize()); }
-
-ZOvUrize* Patterned(int w, int h) {
-    auto* im = new ZOvUrize();
-    im->width = w;
-    im->height = h;
-    im->bytesPerPixel = 3;
-    im->currentPixels = NewZeroedBuffer(im->BufferSize());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < 3 * w; ++x)
-            im->currentPixels[size_t(y) * im->Stride() + x] = uint8_t((x * 37 + y * 11 + x * y) & 255);
-    return im;
-}
-
-// The member run plainly on Patterned(w, h), base := current first.
-Bytes Traced(int w, int h, void (ZOvUrize::*member)()) {
-    std::unique_ptr<ZOvUrize> im(Patterned(w, h));
-    im->CopyToBase();
-    (im.get()->*member)();
-    return Of(*im, im->currentPixels);
-}
 
 constexpr int kCustomFilter = 32820;
 
 }  // namespace
 
-class EdgeCommandsTest : public ShellTest {
+class EdgeCommandsTest : public EditorCommandTest {
 protected:
-    void SetUp() override {
-        Build();
-        RegisterEditorCommands(*doc, doc->Commands());
-        host.BindFrame(frame.get(), frame.get());
-        host.SetPumpInterval(std::chrono::milliseconds(0));
-        host.Install();
-        setCommandDialogRunner([this](TemplateDialog& d) {
-            dialogs.push_back(d.TemplateId());
-            QTimer::singleShot(0, &d, [this, &d] {
-                if (auto* custom = dynamic_cast<CCustomFilterDlg*>(&d); custom && type) type(*custom);
-                qobject_cast<QPushButton*>(d.item(IDOK))->click();
-            });
-            return d.DoModal();
-        });
-    }
-    void TearDown() override {
-        setCommandDialogRunner({});
-        host.BindFrame(nullptr, nullptr);
-        setProgressHost(nullptr);
-        ShellTest::TearDown();
-    }
-
-    void SetPhoto(ZOvUrize* photo) {
-        doc->ClearStateHistory();
-        delete doc->PhotoImage;
-        doc->PhotoImage = photo;
-    }
-    bool Run(int id) { return CommandRegistry::Instance().Execute(id); }
-    Bytes Shown() { return Of(*doc->PhotoImage, doc->PhotoImage->currentPixels); }
-    int ProgressTotal() {
-        frame->SetProgressPos(INT32_MAX);
-        return frame->GetProgressPos();
-    }
     void ExpectIdle() {
-        EXPECT_TRUE(frame->isEnabled());
-        EXPECT_EQ(WaitCursorCount(), 0);
-        EXPECT_TRUE(doc->PhotoImage->IsBaseEmpty());
+        EditorCommandTest::ExpectIdle();
+        EXPECT_TRUE(Photo().IsBaseEmpty());
     }
-
-    FrameProgressHost host;
-    std::vector<int> dialogs;
-    std::function<void(CCustomFilterDlg&)> type;
 };
 
 // The rows as the editor menu lists them.
@@ -119,13 +51,13 @@ TEST_F(EdgeCommandsTest, RowsCarryTheirCaptionsFormsAndDialogs) {
 // heights, and undo and redo move between the two.
 TEST_F(EdgeCommandsTest, TheTracesWriteTheMembersBytesAndUndo) {
     setProgressHost(nullptr);
-    const Bytes black = Traced(40, 30, &ZOvUrize::TraceEdgesBlackBase);
+    const Bytes black = Expected(40, 30, [](ZOvUrize& im) { im.TraceEdgesBlackBase(); });
     host.Install();
     SetPhoto(Patterned(40, 30));
     ASSERT_TRUE(Run(33019));
-    EXPECT_EQ(Shown(), black);
+    EXPECT_EQ(Current(), black);
     EXPECT_EQ(ProgressTotal(), 60);
-    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(templatesSeen.empty());
     ExpectIdle();
 
     // White base over the black result: 255 - (P xor Q) of the black picture.
@@ -137,12 +69,12 @@ TEST_F(EdgeCommandsTest, TheTracesWriteTheMembersBytesAndUndo) {
     const Bytes white = Of(*expected, expected->currentPixels);
     host.Install();
     ASSERT_TRUE(Run(33020));
-    EXPECT_EQ(Shown(), white);
+    EXPECT_EQ(Current(), white);
     EXPECT_EQ(frame->GetHistoryItemText(1), "エッジ（白ベース）");
     doc->OnEditUndo();
-    EXPECT_EQ(Shown(), black);
+    EXPECT_EQ(Current(), black);
     doc->OnEditRedo();
-    EXPECT_EQ(Shown(), white);
+    EXPECT_EQ(Current(), white);
     ExpectIdle();
 }
 
@@ -156,7 +88,7 @@ TEST_F(EdgeCommandsTest, TheTracesDoNothingWithoutAPhoto) {
         EXPECT_EQ(doc->LastState, -1) << id;
         EXPECT_EQ(frame->GetHistoryItemCount(), 0) << id;
     }
-    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(templatesSeen.empty());
 }
 
 // The start grid gives the picture back; a 1 in the grid's top row, middle column, with
@@ -167,28 +99,28 @@ TEST_F(EdgeCommandsTest, TheCustomFilterAppliesTheGridAsDrawn) {
     const Bytes start = Of(*original, original->currentPixels);
     SetPhoto(Patterned(40, 30));
     ASSERT_TRUE(Run(kCustomFilter));
-    EXPECT_EQ(dialogs, std::vector<int>{139});
-    EXPECT_EQ(Shown(), start);
+    EXPECT_EQ(templatesSeen, std::vector<int>{139});
+    EXPECT_EQ(Current(), start);
     EXPECT_EQ(ProgressTotal(), 60);
     ExpectIdle();
 
-    type = [](CCustomFilterDlg& d) {
+    prepare = [](TemplateDialog& d) {
         d.control<QLineEdit>(CCustomFilterDlg::CellId(5, 5))->setText("0");
         d.control<QLineEdit>(CCustomFilterDlg::CellId(0, 5))->setText("1");
     };
     ASSERT_TRUE(Run(kCustomFilter));
     const ZOvUrize& im = *doc->PhotoImage;
     const size_t s = size_t(im.Stride());
-    const Bytes shifted = Shown();
+    const Bytes shifted = Current();
     for (int y = 5; y < 25; ++y)
         for (int x = 5; x < 35; ++x)
             for (int c = 0; c < 3; ++c)
                 ASSERT_EQ(shifted[y * s + 3 * x + c], start[(y + 5) * s + 3 * x + c]) << x << "," << y;
     EXPECT_EQ(frame->GetHistoryItemText(1), "カスタムフィルタ");
     doc->OnEditUndo();
-    EXPECT_EQ(Shown(), start);
+    EXPECT_EQ(Current(), start);
     doc->OnEditRedo();
-    EXPECT_EQ(Shown(), shifted);
+    EXPECT_EQ(Current(), shifted);
     ExpectIdle();
 }
 
@@ -200,12 +132,12 @@ TEST_F(EdgeCommandsTest, TheCustomFilterDividesByTheWeight) {
     for (const auto& [weight, halves] : {std::pair{"2", false}, std::pair{"4", true}}) {
         SCOPED_TRACE(weight);
         SetPhoto(Patterned(20, 16));
-        type = [w = weight](CCustomFilterDlg& d) {
+        prepare = [w = weight](TemplateDialog& d) {
             d.control<QLineEdit>(CCustomFilterDlg::CellId(5, 5))->setText("2");
             d.control<QLineEdit>(1182)->setText(w);
         };
         ASSERT_TRUE(Run(kCustomFilter));
-        const Bytes got = Shown();
+        const Bytes got = Current();
         const ZOvUrize& im = *doc->PhotoImage;
         for (int y = 0; y < im.height; ++y)
             for (int i = 0; i < 3 * im.width; ++i) {

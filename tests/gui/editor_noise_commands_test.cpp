@@ -3,99 +3,15 @@
 // totals, and the hidden fixed noise that shows the dialog, ignores its answer and
 // records nothing.
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <functional>
-#include <memory>
 
-#include "commands/CommandFrame.h"
-#include "commands/CommandTable.h"
-#include "effects/ParameterDialog.h"
-#include "image/PixelBuffers.h"
-#include "platform/Commands.h"
-#include "platform/DialogTemplate.h"
-#include "platform/FrameProgressHost.h"
+#include "editor_fixture.h"
 #include "platform/Profile.h"
-#include "platform/WaitCursor.h"
-#include "shell_fixture.h"
 
-namespace {
+using namespace editor_test;
 
-using Bytes = std::vector<uint8_t>;
-Bytes Of(const ZOvUrize& im, const uint8_t* p) { return p ? Bytes(p, p + im.BufferSize()) : Bytes(); }
-
-ZOvUrize* Patterned(int w, int h) {
-    auto* im = new ZOvUrize();
-    im->width = w;
-    im->height = h;
-    im->bytesPerPixel = 3;
-    im->currentPixels = NewZeroedBuffer(im->BufferSize());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < 3 * w; ++x)
-            im->currentPixels[size_t(y) * im->Stride() + x] = uint8_t((x * 37 + y * 11 + x * y) & 255);
-    return im;
-}
-
-// The bytes the member gives on Patterned(w, h) with its base a copy of the picture.
-Bytes Expected(int w, int h, const std::function<void(ZOvUrize&)>& effect) {
-    std::unique_ptr<ZOvUrize> im(Patterned(w, h));
-    im->CopyToBase();
-    effect(*im);
-    return Of(*im, im->currentPixels);
-}
-
-struct OwnProfile {
-    QTemporaryDir dir;
-    OwnProfile() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path()); }
-};
-
-}  // namespace
-
-class NoiseCommandsTest : public ShellTest {
-protected:
-    void SetUp() override {
-        Build();
-        RegisterEditorCommands(*doc, doc->Commands());
-        host.BindFrame(frame.get(), frame.get());
-        host.SetPumpInterval(std::chrono::milliseconds(0));
-        host.Install();
-        // The dialog gets `prepare`, then OK (or Cancel).
-        setCommandDialogRunner([this](TemplateDialog& d) {
-            ++dialogsShown;
-            QTimer::singleShot(0, &d, [this, &d] {
-                if (prepare) prepare(d);
-                qobject_cast<QPushButton*>(d.item(cancel ? IDCANCEL : IDOK))->click();
-            });
-            return d.DoModal();
-        });
-    }
-    void TearDown() override {
-        setCommandDialogRunner({});
-        host.BindFrame(nullptr, nullptr);
-        setProgressHost(nullptr);
-        ShellTest::TearDown();
-    }
-    void SetPhoto(int w, int h) {
-        doc->ClearStateHistory();
-        delete doc->PhotoImage;
-        doc->PhotoImage = Patterned(w, h);
-    }
-    bool Run(int id) { return CommandRegistry::Instance().Execute(id); }
-    ZOvUrize& Photo() { return *doc->PhotoImage; }
-    int ProgressTotal() {
-        frame->SetProgressPos(INT32_MAX);
-        return frame->GetProgressPos();
-    }
-
-    OwnProfile profile;
-    FrameProgressHost host;
-    bool cancel = false;
-    int dialogsShown = 0;
-    std::function<void(TemplateDialog&)> prepare;
-};
+using NoiseCommandsTest = EditorCommandTest;
 
 TEST_F(NoiseCommandsTest, AddNoiseRunsTheTypeChosenWithTheDialogsValues) {
     struct Case {

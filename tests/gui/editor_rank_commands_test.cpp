@@ -1,93 +1,16 @@
 // The painting command through the command frame: the dialog's radius and rank go to
 // the rank filter, the progress total is twice the height, one state and history row
 // are written and undo puts the bytes back; Cancel runs nothing.
-#include <QPushButton>
-#include <QSlider>
-#include <QTimer>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "commands/CommandFrame.h"
-#include "commands/CommandTable.h"
-#include "effects/ParameterDialog.h"
-#include "image/PixelBuffers.h"
-#include "platform/Commands.h"
-#include "platform/FrameProgressHost.h"
-#include "platform/WaitCursor.h"
-#include "shell_fixture.h"
+#include "editor_fixture.h"
 
-namespace {
+using namespace editor_test;
 
-using Bytes = std::vector<uint8_t>;
-Bytes Of(const ZOvUrize& im, const uint8_t* p) { return p ? Bytes(p, p + im.BufferSize()) : Bytes(); }
-
-ZOvUrize* Patterned(int w, int h) {
-    auto* im = new ZOvUrize();
-    im->width = w;
-    im->height = h;
-    im->bytesPerPixel = 3;
-    im->currentPixels = NewZeroedBuffer(im->BufferSize());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < 3 * w; ++x)
-            im->currentPixels[size_t(y) * im->Stride() + x] = uint8_t((x * 37 + y * 11 + x * y) & 255);
-    return im;
-}
-
-Bytes Ranked(int w, int h, int radius, int rank) {
-    std::unique_ptr<ZOvUrize> im(Patterned(w, h));
-    im->CopyToBase();
-    im->FilterRank(radius, rank);
-    return Of(*im, im->currentPixels);
-}
-
-}  // namespace
-
-class RankCommandsTest : public ShellTest {
-protected:
-    void SetUp() override {
-        Build();
-        RegisterEditorCommands(*doc, doc->Commands());
-        host.BindFrame(frame.get(), frame.get());
-        host.SetPumpInterval(std::chrono::milliseconds(0));
-        host.Install();
-        setCommandDialogRunner([this](TemplateDialog& d) {
-            if (auto* p = dynamic_cast<ParameterDialog*>(&d)) dialogsSeen.push_back(p->metaObject()->className());
-            QTimer::singleShot(0, &d, [this, &d] {
-                for (const auto& [id, value] : sliders)
-                    if (auto* slider = d.control<QSlider>(id)) slider->setValue(value);
-                if (auto* button = qobject_cast<QPushButton*>(d.item(cancel ? IDCANCEL : IDOK))) button->click();
-            });
-            return d.DoModal();
-        });
-    }
-    void TearDown() override {
-        setCommandDialogRunner({});
-        host.BindFrame(nullptr, nullptr);
-        setProgressHost(nullptr);
-        ShellTest::TearDown();
-    }
-    void SetPhoto(int w, int h) {
-        doc->ClearStateHistory();
-        delete doc->PhotoImage;
-        doc->PhotoImage = Patterned(w, h);
-        dialogsSeen.clear();
-    }
-    bool Run(int id) { return CommandRegistry::Instance().Execute(id); }
-    ZOvUrize& Photo() { return *doc->PhotoImage; }
-    Bytes Current() { return Of(Photo(), Photo().currentPixels); }
-    int ProgressTotal() {
-        frame->SetProgressPos(INT32_MAX);
-        return frame->GetProgressPos();
-    }
-
-    FrameProgressHost host;
-    bool cancel = false;
-    std::vector<std::pair<int, int>> sliders;
-    std::vector<std::string> dialogsSeen;
-};
+using RankCommandsTest = EditorCommandTest;
 
 TEST_F(RankCommandsTest, PaintingRunsTheRankFilterWithTheDialogsValuesAndUndoes) {
     const EditorCommand* row = FindEditorCommand(32866);
@@ -105,7 +28,7 @@ TEST_F(RankCommandsTest, PaintingRunsTheRankFilterWithTheDialogsValuesAndUndoes)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.radius) + " " + std::to_string(c.rank));
         setProgressHost(nullptr);
-        const Bytes expected = Ranked(w, h, c.radius, c.rank);
+        const Bytes expected = Expected(w, h, [&c](ZOvUrize& im) { im.FilterRank(c.radius, c.rank); });
         host.Install();
         SetPhoto(w, h);
         const Bytes before = Current();

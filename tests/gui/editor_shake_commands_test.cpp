@@ -2,87 +2,19 @@
 // bytes each leaves against the members run directly, the scratch forms' status texts,
 // progress totals and history rows, the reduced and direct forms, and the echo
 // shake's direction taken from its dialog.
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSlider>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "commands/CommandFrame.h"
-#include "commands/CommandTable.h"
-#include "effects/ParameterDialog.h"
+#include "editor_fixture.h"
 #include "effects/filters/ShakeKernels.h"
-#include "image/PixelBuffers.h"
-#include "platform/Commands.h"
-#include "platform/FrameProgressHost.h"
-#include "platform/WaitCursor.h"
-#include "shell_fixture.h"
+
+using namespace editor_test;
 
 namespace {
-
-FrameProgressHost* installedHost = nullptr;
-
-using Bytes = std::vector<uint8_t>;
-Bytes Of(const ZOvUrize& im, const uint8_t* p) { return p ? Bytes(p, p + im.BufferSize()) : Bytes(); }
-
-ZOvUrize* Patterned(int w, int h) {
-    auto* im = new ZOvUrize();
-    im->width = w;
-    im->height = h;
-    im->bytesPerPixel = 3;
-    im->currentPixels = NewZeroedBuffer(im->BufferSize());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < 3 * w; ++x)
-            im->currentPixels[size_t(y) * im->Stride() + x] = uint8_t((x * 37 + y * 11 + x * y) & 255);
-    return im;
-}
-
-// The members run directly on Patterned(w, h): `run` between CopyToBase and FreeBase.
-// The plain runs report their progress to nobody, so that the frame stays enabled;
-// the test's host is put back after them.
-template <class Run>
-Bytes Direct(int w, int h, Run run) {
-    setProgressHost(nullptr);
-    std::unique_ptr<ZOvUrize> im(Patterned(w, h));
-    im->CopyToBase();
-    run(*im);
-    Bytes result = Of(*im, im->currentPixels);
-    if (installedHost) installedHost->Install();
-    return result;
-}
-Bytes Convolved(int w, int h, const filters::Kernel& k) {
-    return Direct(w, h, [&](ZOvUrize& im) { im.Convolve(k.cells.data(), k.size, k.divisor); });
-}
-
-// Passes the frame services on to the main frame, keeping the status texts and the
-// progress ranges the commands set.
-class Recorder : public ProgressFrame {
-public:
-    explicit Recorder(ProgressFrame& to) : to_(to) {}
-    int GetProgressPos() override { return to_.GetProgressPos(); }
-    void SetProgressPos(int pos) override { to_.SetProgressPos(pos); }
-    void SetProgressRange(int low, int high) override {
-        ranges.push_back(high);
-        to_.SetProgressRange(low, high);
-    }
-    bool IsProgressVisible() override { return to_.IsProgressVisible(); }
-    void BeginProgress() override { to_.BeginProgress(); }
-    void SetStatusText(const QString& text) override {
-        texts.push_back(text.toStdString());
-        to_.SetStatusText(text);
-    }
-    std::vector<std::string> texts;
-    std::vector<int> ranges;
-
-private:
-    ProgressFrame& to_;
-};
 
 struct Announcements : DocumentObserver {
     void OnDocumentChanged(const DocEvent& e) override { seen.push_back(e.change); }
@@ -91,58 +23,7 @@ struct Announcements : DocumentObserver {
 
 }  // namespace
 
-class ShakeCommandsTest : public ShellTest {
-protected:
-    void SetUp() override {
-        Build();
-        RegisterEditorCommands(*doc, doc->Commands());
-        recorder = std::make_unique<Recorder>(*frame);
-        host.BindFrame(recorder.get(), frame.get());
-        host.SetPumpInterval(std::chrono::milliseconds(0));
-        host.Install();
-        installedHost = &host;
-        setCommandDialogRunner([this](TemplateDialog& d) {
-            if (auto* p = dynamic_cast<ParameterDialog*>(&d)) dialogsSeen.push_back(p->metaObject()->className());
-            QTimer::singleShot(0, &d, [this, &d] {
-                if (radio)
-                    if (auto* b = d.control<QRadioButton>(radio)) b->click();
-                for (const auto& [id, value] : sliders)
-                    if (auto* slider = d.control<QSlider>(id)) slider->setValue(value);
-                if (auto* button = qobject_cast<QPushButton*>(d.item(cancel ? IDCANCEL : IDOK))) button->click();
-            });
-            return d.DoModal();
-        });
-    }
-    void TearDown() override {
-        setCommandDialogRunner({});
-        installedHost = nullptr;
-        host.BindFrame(nullptr, nullptr);
-        setProgressHost(nullptr);
-        ShellTest::TearDown();
-    }
-    void SetPhoto(ZOvUrize* im) {
-        doc->ClearStateHistory();
-        delete doc->PhotoImage;
-        doc->PhotoImage = im;
-        recorder->texts.clear();
-        recorder->ranges.clear();
-        dialogsSeen.clear();
-    }
-    bool Run(int id) { return CommandRegistry::Instance().Execute(id); }
-    ZOvUrize& Photo() { return *doc->PhotoImage; }
-    Bytes Current() { return Of(Photo(), Photo().currentPixels); }
-    void ExpectIdle() {
-        EXPECT_TRUE(frame->isEnabled());
-        EXPECT_EQ(WaitCursorCount(), 0);
-    }
-
-    FrameProgressHost host;
-    std::unique_ptr<Recorder> recorder;
-    bool cancel = false;
-    int radio = 0;
-    std::vector<std::pair<int, int>> sliders;
-    std::vector<std::string> dialogsSeen;
-};
+using ShakeCommandsTest = EditorCommandTest;
 
 // Each scratch row's texts in order, its progress total, its history row and its bytes.
 TEST_F(ShakeCommandsTest, ScratchRowsShowTheirTextsTotalsRowsAndResults) {

@@ -38,7 +38,7 @@ const DialogTable& AddNoiseTable() {
 
 const DialogTemplate& AddNoiseTemplate() {
     static const DialogTemplate t = ParameterTemplate(
-        144, "ノイズを加える", 309, 236,
+        144, "ノイズを加える", 329, 236,
         {
             DialogControl(ControlKind::Picture, kPreviewControl, "", 7, 7, 95, 111, BlackFrame),
             DialogControl(ControlKind::Picture, kThumbnailControl, "", 110, 7, 192, 178, BlackFrame),
@@ -48,16 +48,16 @@ const DialogTemplate& AddNoiseTemplate() {
             DialogControl(ControlKind::GroupBox, kStaticId, "ノイズタイプ", 7, 190, 95, 39),
             DialogControl(ControlKind::RadioButton, kEven, "均等", 15, 203, 36, 10, GroupStart),
             DialogControl(ControlKind::RadioButton, kRandom, "ランダム", 15, 215, 42, 10),
-            DialogControl(ControlKind::GroupBox, kStaticId, "詳細", 110, 190, 120, 39),
-            DialogControl(ControlKind::Text, kStaticId, "大きさ(1～10)", 116, 203, 50, 8, GroupStart),
-            DialogControl(ControlKind::Edit, kSizeEdit, "", 168, 200, 26, 12, Number | AlignRight | Border),
-            DialogControl(ControlKind::Spin, kSizeSpin, "", 194, 200, 9, 12, SpinAutoBuddy),
-            DialogControl(ControlKind::Text, kStaticId, "粗さ(10～10000)", 116, 216, 50, 8),
-            DialogControl(ControlKind::Edit, kRoughnessEdit, "", 168, 213, 26, 12, Number | AlignRight | Border),
-            DialogControl(ControlKind::Spin, kRoughnessSpin, "", 194, 213, 9, 12, SpinAutoBuddy),
-            DialogControl(ControlKind::PushButton, kRefresh, "表示の更新", 206, 199, 20, 26),
-            DialogControl(ControlKind::DefPushButton, IDOK, "OK", 252, 196, 50, 14, GroupStart),
-            DialogControl(ControlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 252, 214, 50, 14),
+            DialogControl(ControlKind::GroupBox, kStaticId, "詳細", 110, 190, 156, 39),
+            DialogControl(ControlKind::Text, kStaticId, "大きさ(1～10)", 116, 203, 62, 8, GroupStart),
+            DialogControl(ControlKind::Edit, kSizeEdit, "", 180, 200, 26, 12, Number | AlignRight | Border),
+            DialogControl(ControlKind::Spin, kSizeSpin, "", 206, 200, 9, 12, SpinAutoBuddy),
+            DialogControl(ControlKind::Text, kStaticId, "粗さ(10～10000)", 116, 216, 62, 8),
+            DialogControl(ControlKind::Edit, kRoughnessEdit, "", 180, 213, 26, 12, Number | AlignRight | Border),
+            DialogControl(ControlKind::Spin, kRoughnessSpin, "", 206, 213, 9, 12, SpinAutoBuddy),
+            DialogControl(ControlKind::PushButton, kRefresh, "表示の更新", 219, 199, 42, 26),
+            DialogControl(ControlKind::DefPushButton, IDOK, "OK", 272, 196, 50, 14, GroupStart),
+            DialogControl(ControlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 272, 214, 50, 14),
         });
     return t;
 }
