@@ -21,6 +21,7 @@
 #include "resources/CommandIds.h"
 #include "resources/ShellResources.h"
 #include "resources/Strings.h"
+#include "views/CaptureCommands.h"
 #include "views/CenterView.h"
 #include "views/QRNView.h"
 #include "views/TavrelView.h"
@@ -230,6 +231,9 @@ void CMainFrame::OnDocumentChanged(const DocEvent& event) {
     case DocChange::HistoryText:
         AddHistoryText(QString::fromStdString(event.text));
         break;
+    case DocChange::FrameAppended:
+        AddFrameItem(event.index);
+        break;
     default:
         break;
     }
@@ -341,13 +345,14 @@ void CMainFrame::RegisterCommands() {
          [this](CommandUi& ui) { ui.checked = RightBar && RightBar->isVisibleTo(this); });
 
     const auto helpItems = [](CommandUi& ui) {
-        ui.enabled = TheDoc && !TheDoc->Busy && !(TheLeftView && TheLeftView->CaptureActive);
+        ui.enabled = TheDoc && !TheDoc->Busy && !(TheLeftView && TheLeftView->Capture.CaptureActive);
     };
     m.On(ID_HOW_TO, [this] { OnHowTo(); }, helpItems);
     m.OnUpdate(ID_APP_ABOUT, helpItems);
     m.OnUpdate(ID_APP_EXIT, [](CommandUi& ui) { ui.enabled = !(TheDoc && TheDoc->Busy); });
 
     m.On(ID_MANUAL, [this] { OnManual(); });
+    RegisterCaptureCommands(m);
     m.On(ID_LAUNCH_DRAW_PROGRAM, [this] { OnLaunchDrawProgram(); });
     m.On(ID_MAKER_PAGE, [this] { OnMakerPage(); });
     m.On(ID_MAKER_PAGE_CONFIRM, [this] { OnMakerPageConfirm(); });

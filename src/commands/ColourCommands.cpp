@@ -109,5 +109,14 @@ std::vector<EditorCommand> ColourCommands() {
         {.id = 32988, .menuPath = "フィルタ|色相グラデーション|正六角形回転", .caption = "色相グラデーション（正六角形回転）",
          .form = F::Guarded, .dialog = kHueGradationDlg, .mode = 6, .effect = "GradateHueHexagons",
          .call = [](ZOvUrize& im, const V& v) { im.GradateHueHexagons(v.value3, v.value2 * 5, v.value1); }},
+        // Last, so that the editor menu's "編集" popup comes after "色補正" and "フィルタ".
+        {.id = 32807, .menuPath = "編集|塗りつぶし ", .caption = "塗りつぶし", .form = F::Guarded,
+         .dialog = kDocumentFillDialog, .effect = "FillColor",
+         .call =
+             [](ZOvUrize& im, const V& v) {
+                 // 0x00BBGGRR: red in the low byte.
+                 const auto byte = [&v](int shift) { return static_cast<int>((v.colour >> shift) & 0xFF); };
+                 im.FillColor(byte(0), byte(8), byte(16));
+             }},
     };
 }

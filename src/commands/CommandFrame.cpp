@@ -32,6 +32,7 @@
 #include "platform/Progress.h"
 #include "platform/WaitCursor.h"
 #include "views/CommonDialogs.h"
+#include "views/FillDlg.h"
 
 namespace {
 
@@ -52,6 +53,15 @@ std::optional<DialogValues> Ask(int templateId, int mode, Read read) {
     if (RunDialog(*dialog) != IDOK) return std::nullopt;
     DialogValues v;
     read(static_cast<const Dialog&>(*dialog), v);
+    return v;
+}
+
+// The document's own dialog, run again as it stands: no member is preset.
+std::optional<DialogValues> AskDocumentFill(CTavrelDoc& doc) {
+    if (!doc.FillDlg) return std::nullopt;
+    if (RunDialog(*doc.FillDlg) != IDOK) return std::nullopt;
+    DialogValues v;
+    v.colour = doc.FillDlg->Color;
     return v;
 }
 
@@ -251,7 +261,8 @@ void RunEditorCommand(CTavrelDoc& doc, const EditorCommand& c) {
     if (c.dialogInsideLock) lockedEarly.emplace();
     DialogValues values;
     if (c.dialog) {
-        const std::optional<DialogValues> asked = AskDialogValues(c.dialog, c.mode);
+        const std::optional<DialogValues> asked =
+            c.dialog == kDocumentFillDialog ? AskDocumentFill(doc) : AskDialogValues(c.dialog, c.mode);
         if (!asked) return;
         values = *asked;
     }

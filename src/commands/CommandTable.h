@@ -34,6 +34,11 @@ enum class Repaint {
     None,
 };
 
+// The template of the document's own dialog (CTavrelDoc::FillDlg). A row naming it
+// runs that one object, which keeps its values between runs, instead of a new dialog
+// from the factory; its colour comes back in DialogValues::colour.
+inline constexpr int kDocumentFillDialog = 132;
+
 // The layers around the effect.
 enum class Pipeline {
     Base,  // base := copy of current before, released after (the default)

@@ -41,6 +41,8 @@ enum class DocChange {
     // An abortable operation started or ended (the processing window shows or hides).
     BusyStarted,
     BusyEnded,
+    // Frame `index` was appended to the frame lists: its row goes to the top.
+    FrameAppended,
 };
 
 struct DocEvent {

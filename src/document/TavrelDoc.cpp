@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/Strings.h"
+#include "views/FillDlg.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ CTavrelDoc::CTavrelDoc() {
     PointBaseColor = GetProfileColor("color", "point_base", 0xFFFFFF);
     LineColor = GetProfileColor("color", "line_base", 0);
     SelectedPoint = -1;
+    FillDlg = std::make_unique<CFillDlg>(&NewImageSizeEditable);
 
     const QString parent = TempFolderParent().empty()
                                ? QDir::tempPath()
@@ -212,6 +214,15 @@ void CTavrelDoc::OnEditRedo() {
 }
 
 void CTavrelDoc::EnsureActualSize() { Announce(DocChange::ActualSizeNeeded); }
+
+void CTavrelDoc::AppendFrame(const std::string& path, const std::string& name, const std::string& tempPath) {
+    FramePaths.push_back(path);
+    FrameNames.push_back(name);
+    FrameTempPaths.push_back(tempPath);
+    FrameEnabled.push_back(1);
+    FrameUseCount.push_back(0);
+    Announce(DocChange::FrameAppended, int(FramePaths.size()) - 1);
+}
 
 bool CTavrelDoc::CanRunFilterCommand() const { return PhotoImage && !CompositeMode; }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 
 class ZOvUrize;
 class CCaptureFrameWnd;
+class CFillDlg;
 
 class CTavrelDoc {
 public:
@@ -182,6 +184,8 @@ public:
     std::vector<double> TileMeanR, TileMeanG, TileMeanB;
     std::vector<int32_t> FrameEnabled;
     std::vector<int32_t> FrameUseCount;
+    // One frame onto the five frame lists (enabled, not used yet), announced.
+    void AppendFrame(const std::string& path, const std::string& name, const std::string& tempPath);
     std::vector<double> CellMeanR, CellMeanG, CellMeanB;
     int32_t MosaicRows = 0;
     int32_t MosaicCols = 0;
@@ -193,6 +197,9 @@ public:
     int32_t CorrectTiles = 0;
     int32_t Busy = 0;
     uint8_t NewImageSizeEditable = 1;
+    // The new-image and fill dialog, made with the document and kept for its life so
+    // that its values carry from one run to the next.
+    std::unique_ptr<CFillDlg> FillDlg;
     ZOvUrize* PhotoImage = nullptr;
     ZOvUrize* WorkImage = nullptr;
     ZOvUrize* SpareImage = nullptr;

@@ -555,6 +555,11 @@ void DataExchange::MinMax(int id, double value, double min, double max) {
                                                            QString::number(max, 'g', 15)));
 }
 
+void DataExchange::MaxChars(int id, const QString& value, int maxChars) {
+    if (failed_ || !saving_) return;
+    if (value.size() > maxChars) Fail(id, QString::fromUtf8(kMsgParseStringSize).arg(maxChars));
+}
+
 void DataExchange::Check(int id, int& value) {
     if (failed_) return;
     auto* b = qobject_cast<QAbstractButton*>(Find(dialog_, id));

@@ -276,6 +276,9 @@ public:
     // "%1 から %2 までの整数を入力してください。" / "... の数値を入力してください。"
     void MinMax(int id, int value, int min, int max);
     void MinMax(int id, double value, double min, double max);
+    // Length check of the text just exchanged, in characters (only when saving):
+    // "%1 文字以内で入力してください。"
+    void MaxChars(int id, const QString& value, int maxChars);
     // Check box: 0 unchecked, 1 checked.
     void Check(int id, int& value);
     // Radio group starting at `firstId`: index of the checked button, −1 for none.

@@ -53,6 +53,16 @@ inline constexpr int kCompositingCommandIds[4] = {32887, 32898, 32901, 32781};
 inline constexpr int ID_OPEN_BACKGROUND = 32899;
 inline constexpr int ID_ADD_FRAME_FOLDER = 33099;
 inline constexpr int ID_CLEAR_FRAMES = 33100;
+// The timed capture (editor menu and toolbars only).
+inline constexpr int ID_CAPTURE_RANGE = 33079;
+inline constexpr int ID_SET_WORK_FOLDER = 33080;
+inline constexpr int ID_TEST_CAPTURE_START = 33081;
+inline constexpr int ID_TEST_CAPTURE_STOP = 33082;
+inline constexpr int ID_TEST_CAPTURE_PAUSE = 33083;
+inline constexpr int ID_CAPTURE_START = 33084;
+inline constexpr int ID_CAPTURE_STOP = 33085;
+inline constexpr int ID_CAPTURE_SETTINGS = 33086;
+inline constexpr int ID_CAPTURE_PAUSE = 33091;
 inline constexpr int ID_SAVE_IMAGE_AS = 32900;
 
 // The hair commands beyond the product menu: the flat fill (no menu), the editor's

@@ -20,6 +20,10 @@ inline constexpr const char* kMsgParseInt = "整数を入力してください�
 inline constexpr const char* kMsgParseIntRange = "%1 から %2 までの整数を入力してください。";
 inline constexpr const char* kMsgParseReal = "数値を入力してください。";
 inline constexpr const char* kMsgParseRealRange = "%1 から %2 までの数値を入力してください。";
+inline constexpr const char* kMsgParseStringSize = "%1 文字以内で入力してください。";
+// A capture file-name prefix that would leave the work folder.
+inline constexpr const char* kMsgCapturePrefixInvalid =
+    "保存ファイル名にフォルダの区切り文字や「..」は使えません。";
 // Over-layer colour members called without an over layer.
 inline constexpr const char* kMsgNoOverChangeOverRGB =
     "void ZOvUrize::ChangeOverRGB(short red, short green, short blue) overPixelsが存在しません。";

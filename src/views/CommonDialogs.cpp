@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "app/TavrelApp.h"
+#include "views/CustomFileDialog.h"
 
 namespace {
 
@@ -21,12 +22,23 @@ FileDialogHook& FileHook() {
     return hook;
 }
 
+FolderDialogHook& FolderHook() {
+    static FolderDialogHook hook;
+    return hook;
+}
+
 QWidget* ParentOr(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
 
 }  // namespace
 
 void setColorDialogHook(ColorDialogHook hook) { ColorHook() = std::move(hook); }
 void setFileDialogHook(FileDialogHook hook) { FileHook() = std::move(hook); }
+void setFolderDialogHook(FolderDialogHook hook) { FolderHook() = std::move(hook); }
+
+QString ChooseFolder(const QString& title, QWidget* parent, const QString& folder) {
+    if (FolderHook()) return FolderHook()(title);
+    return QFileDialog::getExistingDirectory(ParentOr(parent), title, folder, QFileDialog::ShowDirsOnly);
+}
 
 std::optional<RgbBytes> ChooseColor(RgbBytes initial, QWidget* parent) {
     if (ColorHook()) return ColorHook()(initial);
@@ -86,6 +98,16 @@ QString ChooseOpenFile(const QString& filter, QWidget* parent, const QString& fo
                        DialogFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    return RunFileDialog(dialog);
+}
+
+QString ChooseImagePanelFile(const QString& filter, QWidget* parent) {
+    if (FileHook()) {
+        const QString path = FileHook()(false, filter, QString());
+        RememberDialogFolder(path);
+        return path;
+    }
+    CCustomFileDialog dialog(true, QString(), QString(), filter, ParentOr(parent));
     return RunFileDialog(dialog);
 }
 

@@ -30,6 +30,15 @@ QString ChooseOpenFile(const QString& filter, QWidget* parent = nullptr, const Q
 // string on Cancel.
 QString ChooseSaveFile(const QString& filter, const QString& name, QWidget* parent = nullptr);
 
+// The open dialog with the image panel (CCustomFileDialog): the file's BMP size and
+// depth beside the size of the image being edited. The file hook answers it as an
+// open dialog. The chosen path (its folder remembered), or an empty string on Cancel.
+QString ChooseImagePanelFile(const QString& filter, QWidget* parent = nullptr);
+
+// The folder browser (file-system folders only) under `title`, started in `folder`
+// when it names one; the chosen folder, or an empty string on Cancel.
+QString ChooseFolder(const QString& title, QWidget* parent = nullptr, const QString& folder = QString());
+
 // The folder a file dialog starts in when its caller names none: the folder last
 // used in a file dialog, or the start folder (CTavrelApp::StartFolder, the working
 // directory when that is not set) when none is remembered or it no longer exists.
@@ -53,3 +62,6 @@ using ColorDialogHook = std::function<std::optional<RgbBytes>(RgbBytes initial)>
 void setColorDialogHook(ColorDialogHook hook);
 using FileDialogHook = std::function<QString(bool forSaving, const QString& filter, const QString& name)>;
 void setFileDialogHook(FileDialogHook hook);
+// Answers the folder browser; `title` is the browser's title (empty: Cancel).
+using FolderDialogHook = std::function<QString(const QString& title)>;
+void setFolderDialogHook(FolderDialogHook hook);

@@ -5,6 +5,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTimer>
 
 #include "document/TavrelDoc.h"
 #include "image/ZOvUrize.h"
@@ -13,13 +14,31 @@
 #include "resources/CommandIds.h"
 #include "resources/Strings.h"
 #include "views/Busy.h"
+#include "views/CapturePanelDlg.h"
+#include "views/CaptureSettingsDlg.h"
 #include "views/CenterView.h"
+#include "views/CommonDialogs.h"
 #include "views/ProcessingDlg.h"
 #include "views/QRNView.h"
 
 CTavrelView::CTavrelView(QWidget* parent)
-    : CImagePane(kLeftPaneIds, parent), ProcessingDlg(std::make_unique<CProcessingDlg>(this)) {
+    : CImagePane(kLeftPaneIds, parent),
+      Capture([] { return TheDoc; }, capture_sources::GrabScreen, capture_sources::MonotonicMs,
+              capture_sources::FreeKiB,
+              TimedCapture::TimerDriver{
+                  [this](int id, int periodMs) {
+                      (id == TimedCapture::kCaptureTimer ? captureTimer_ : testCaptureTimer_)->start(periodMs);
+                  },
+                  [this](int id) {
+                      (id == TimedCapture::kCaptureTimer ? captureTimer_ : testCaptureTimer_)->stop();
+                  }},
+              [](const QString& text) { MessageBox(text, MsgButtons::Ok); }),
+      ProcessingDlg(std::make_unique<CProcessingDlg>(this)),
+      captureTimer_(new QTimer(this)),
+      testCaptureTimer_(new QTimer(this)) {
     setObjectName(QStringLiteral("CTavrelView"));
+    connect(captureTimer_, &QTimer::timeout, this, [this] { Capture.OnTimer(TimedCapture::kCaptureTimer); });
+    connect(testCaptureTimer_, &QTimer::timeout, this, [this] { Capture.OnTimer(TimedCapture::kTestTimer); });
     TheLeftView = this;
     RegisterLeftPaneCommands();
 }
@@ -38,10 +57,78 @@ void CTavrelView::OnInitialUpdate() {
     CaptureMaxFrames = 1000;
     CaptureMinFreeGB = 1;
     CaptureStopAtTime = CaptureStopAtCount = CaptureStopOnLowDisk = 1;
-    CaptureFirstTick = 1;
     CaptureFileName = "pic_";
-    CaptureRunning = CaptureActive = RangePanelShown = CaptureRangeSet = 0;
-    CaptureCounter = CaptureStartCounter = 0;
+    RangePanelShown = CaptureRangeSet = 0;
+    Capture.CaptureFirstTick = 1;
+    Capture.CaptureRunning = Capture.CaptureActive = 0;
+    Capture.CaptureCounter = Capture.CaptureStartCounter = 0;
+}
+
+void CTavrelView::ShowCaptureRange() {
+    if (!CapturePanel) {
+        CapturePanel = std::make_unique<CCapturePanelDlg>(this);
+        connect(CapturePanel.get(), &CCapturePanelDlg::captureTestShot, this, &CTavrelView::OnCaptureTestShot);
+        connect(CapturePanel.get(), &CCapturePanelDlg::captureSetRange, this, &CTavrelView::OnCaptureSetRange);
+        connect(CapturePanel.get(), &CCapturePanelDlg::captureClosed, this, &CTavrelView::OnCapturePanelClosed);
+    }
+    CapturePanel->show();
+    RangePanelShown = 1;
+    if (TheDoc) TheDoc->Announce(DocChange::CommandStates);
+}
+
+void CTavrelView::OnCaptureTestShot() {
+    const CRect shotRect = CapturePanel->WindowRect();
+    CapturePanel->hide();
+    QTimer::singleShot(kPanelHideWaitMs, this, [this, shotRect] {
+        const CRect kept = CaptureRect;
+        CaptureRect = shotRect;
+        CaptureScreenRectAndShow();
+        CaptureRect = kept;
+        if (CapturePanel) CapturePanel->show();
+    });
+}
+
+void CTavrelView::OnCaptureSetRange() {
+    CaptureRect = CapturePanel->WindowRect();
+    CaptureRangeSet = 1;
+    CapturePanel->hide();
+    RangePanelShown = 0;
+    if (TheDoc) TheDoc->Announce(DocChange::CommandStates);
+    QTimer::singleShot(kPanelHideWaitMs, this, [this] { CaptureScreenRectAndShow(); });
+}
+
+void CTavrelView::OnCapturePanelClosed() {
+    RangePanelShown = 0;
+    if (TheDoc) TheDoc->Announce(DocChange::CommandStates);
+}
+
+void CTavrelView::StartCapture() {
+    // The settings cannot change during a run (their command is disabled), so the
+    // run takes them once.
+    Capture.Settings.Load(this, TheDoc);
+    Capture.StartCapture();
+}
+
+void CTavrelView::OnSetWorkFolder() {
+    const QString folder = ChooseFolder(QString::fromUtf8(kCaptureFolderBrowseTitle), window());
+    if (!folder.isEmpty() && TheDoc) TheDoc->WorkFolder = folder.toStdString();
+}
+
+void CTavrelView::AddFrameFolder() {
+    const QString folder = ChooseFolder(QString::fromUtf8(kAddFrameFolderTitle), window());
+    if (folder.isEmpty()) return;
+    FrameImportFolder = folder.toStdString();
+    Capture.ImportFrameFolder(FrameImportFolder);
+}
+
+bool CTavrelView::CaptureScreenRectAndShow() {
+    Capture.Settings.CaptureRect = CaptureRect;
+    if (!Capture.CaptureScreenRect()) {
+        MessageBox(QString::fromUtf8(kMsgNoScreenCapture), MsgButtons::Ok);
+        return false;
+    }
+    if (TheDoc) TheDoc->AnnouncePhotoChanged(true);
+    return true;
 }
 
 void CTavrelView::ShowProcessingDialog() { ProcessingDlg->Show(); }

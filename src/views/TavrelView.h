@@ -8,9 +8,12 @@
 #include <string>
 
 #include "views/ImagePane.h"
+#include "views/TimedCapture.h"
 
+class CCapturePanelDlg;
 class CProcessingDlg;
 class QPrinter;
+class QTimer;
 
 class CTavrelView : public CImagePane {
     Q_OBJECT
@@ -31,7 +34,7 @@ public:
     // Besides what every pane does: the photo shown afresh, the line colour, the way
     // back to 1:1, the outline-editing flags and the processing window.
     void OnDocumentChanged(const DocEvent& event) override;
-    bool HoldsFileOpening() const override { return CaptureActive != 0; }
+    bool HoldsFileOpening() const override { return Capture.CaptureActive != 0; }
 
     // Writes "view"/"sFit" from FitToWindow.
     void SaveFitSetting();
@@ -40,6 +43,19 @@ public:
     void OnDisplayMode(int mode);
     // 33144: the band of the selected point's segment at half-width 50, nothing drawn.
     void OnBuildSelectedSegmentRegion();
+
+    // The timed capture's commands (see CaptureCommands.cpp).
+    void ShowCaptureRange();
+    void StartCapture();
+    void OnSetWorkFolder();
+    void AddFrameFolder();
+    bool CaptureScreenRectAndShow();
+    // The range panel's messages. The waits (the panel must be off the screen before
+    // the screen is read) are single-shot timers, never a sleep of the window thread.
+    void OnCaptureTestShot();
+    void OnCaptureSetRange();
+    void OnCapturePanelClosed();
+    static constexpr int kPanelHideWaitMs = 1000;
 
     // Printing (57607 print, 57608 direct print, 57609 print preview, Ctrl+P): the
     // pane's client area as it shows, scaled to the page. PrintTo prints on a printer
@@ -53,8 +69,6 @@ public:
     int32_t DoubleClicked = 0;
     int32_t OutlineRefined = 0;
     int32_t RangePanelShown = 0;
-    int32_t CaptureRunning = 0;
-    int32_t CaptureActive = 0;
     std::string CaptureFileName = "pic_";
     int32_t CaptureStopAtTime = 1;
     int32_t CaptureStopAtCount = 1;
@@ -66,10 +80,10 @@ public:
     CRect CaptureRect{0, 0, 300, 240};
     std::string FrameImportFolder;
     int32_t CaptureRangeSet = 0;
-    int32_t CaptureFirstTick = 1;
-    int32_t CaptureCounter = 0;
-    int32_t CaptureStartCounter = 0;
+    // The run itself: its state, the timers and the screen, disk and clock it uses.
+    TimedCapture Capture;
     std::unique_ptr<CProcessingDlg> ProcessingDlg;
+    std::unique_ptr<CCapturePanelDlg> CapturePanel;
     // 1 base, 2 over, 3 mask, 4 current buffer of the photo.
     int32_t DrawMode = 4;
 
@@ -82,4 +96,7 @@ protected:
 
 private:
     void RegisterLeftPaneCommands();
+
+    QTimer* captureTimer_ = nullptr;
+    QTimer* testCaptureTimer_ = nullptr;
 };

@@ -174,10 +174,10 @@ TEST_F(FrameTest, BusyDisablesExitAboutAndHowToAndRefusesClosing) {
     EXPECT_FALSE(refused.isAccepted());
 
     doc->Busy = 0;
-    TheLeftView->CaptureActive = 1;
+    TheLeftView->Capture.CaptureActive = 1;
     EXPECT_FALSE(registry.UpdateUi(ID_APP_ABOUT).enabled);
     EXPECT_TRUE(registry.UpdateUi(ID_APP_EXIT).enabled);
-    TheLeftView->CaptureActive = 0;
+    TheLeftView->Capture.CaptureActive = 0;
     QCloseEvent accepted;
     QApplication::sendEvent(frame.get(), &accepted);
     EXPECT_TRUE(accepted.isAccepted());
