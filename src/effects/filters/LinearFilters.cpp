@@ -573,7 +573,7 @@ void GaussianColumns(ConstImageView src, ImageView dst, double sigma, RowProgres
     // Enough groups for every thread to have several, each long enough that the
     // 2R rows converted for its first output are a small part of its work.
     const int32_t kGroup = std::clamp<int32_t>(h / (8 * effect::ParallelThreads()), 32, 256);
-    const int32_t kStrip = std::max<int32_t>(32, (4096 / (2 * R + 1)) / 32 * 32);
+    const int32_t kStrip = std::max<int32_t>(64, (4096 / (2 * R + 1)) / 64 * 64);
     const int32_t groups = (h + kGroup - 1) / kGroup;
     const double interiorTotal = TotalOf(g, -R, R);
     // The width's steps spread over the groups as they finish.

@@ -11,9 +11,7 @@
 #include "effects/filters/FilterPaths.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// GCC 12 reports the "undefined" source operands inside its own AVX-512 intrinsics as
-// uninitialised when they are used from a function with a target attribute.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include "effects/Intrinsics.h"
 #include <immintrin.h>
 
 #include <algorithm>
@@ -124,45 +122,36 @@ AVX512_TARGET inline __m256i Bytes(__m512d v) {
     return _mm512_cvttpd_epi32(v);
 }
 
-// Four vectors of outputs over `taps` taps: tap t reads row(t) + 8j for vector j.
-template <class Row>
+// V vectors of outputs over `taps` taps: tap t reads row(t) + 8j for vector j. Eight
+// vectors keep both multiply-add units busy despite each sum's four-cycle chain.
+template <int V, class Row>
 AVX512_TARGET inline void GaussBlock(Row row, const double* w, int32_t taps, double total, uint8_t* out) {
-    __m512d a0 = _mm512_setzero_pd(), a1 = a0, a2 = a0, a3 = a0;
+    __m512d a[V];
+    for (int j = 0; j < V; ++j) a[j] = _mm512_setzero_pd();
     for (int32_t t = 0; t < taps; ++t) {
         const __m512d wt = _mm512_set1_pd(w[t]);
         const double* p = row(t);
-        a0 = _mm512_fmadd_pd(wt, _mm512_loadu_pd(p), a0);
-        a1 = _mm512_fmadd_pd(wt, _mm512_loadu_pd(p + 8), a1);
-        a2 = _mm512_fmadd_pd(wt, _mm512_loadu_pd(p + 16), a2);
-        a3 = _mm512_fmadd_pd(wt, _mm512_loadu_pd(p + 24), a3);
+        for (int j = 0; j < V; ++j) a[j] = _mm512_fmadd_pd(wt, _mm512_loadu_pd(p + 8 * j), a[j]);
     }
     const __m512d inverse = _mm512_set1_pd(1.0 / total);
     const __m512d delta = _mm512_set1_pd((taps + 4) * 0x1p-40);
-    a0 = _mm512_mul_pd(a0, inverse);
-    a1 = _mm512_mul_pd(a1, inverse);
-    a2 = _mm512_mul_pd(a2, inverse);
-    a3 = _mm512_mul_pd(a3, inverse);
-    if ((NearWhole(a0, delta) | NearWhole(a1, delta) | NearWhole(a2, delta) | NearWhole(a3, delta)) == 0) {
-        Store8(out, Bytes(a0));
-        Store8(out + 8, Bytes(a1));
-        Store8(out + 16, Bytes(a2));
-        Store8(out + 24, Bytes(a3));
+    __mmask8 near = 0;
+    for (int j = 0; j < V; ++j) {
+        a[j] = _mm512_mul_pd(a[j], inverse);
+        near |= NearWhole(a[j], delta);
+    }
+    if (near == 0) {
+        for (int j = 0; j < V; ++j) Store8(out + 8 * j, Bytes(a[j]));
         return;
     }
-    a0 = _mm512_setzero_pd(), a1 = a0, a2 = a0, a3 = a0;
+    for (int j = 0; j < V; ++j) a[j] = _mm512_setzero_pd();
     for (int32_t t = 0; t < taps; ++t) {
         const __m512d wt = _mm512_set1_pd(w[t]);
         const double* p = row(t);
-        a0 = _mm512_add_pd(a0, _mm512_mul_pd(wt, _mm512_loadu_pd(p)));
-        a1 = _mm512_add_pd(a1, _mm512_mul_pd(wt, _mm512_loadu_pd(p + 8)));
-        a2 = _mm512_add_pd(a2, _mm512_mul_pd(wt, _mm512_loadu_pd(p + 16)));
-        a3 = _mm512_add_pd(a3, _mm512_mul_pd(wt, _mm512_loadu_pd(p + 24)));
+        for (int j = 0; j < V; ++j) a[j] = _mm512_add_pd(a[j], _mm512_mul_pd(wt, _mm512_loadu_pd(p + 8 * j)));
     }
     const __m512d tot = _mm512_set1_pd(total);
-    Store8(out, GaussBytes(a0, tot));
-    Store8(out + 8, GaussBytes(a1, tot));
-    Store8(out + 16, GaussBytes(a2, tot));
-    Store8(out + 24, GaussBytes(a3, tot));
+    for (int j = 0; j < V; ++j) Store8(out + 8 * j, GaussBytes(a[j], tot));
 }
 
 // The last fewer than 32 outputs, the plain way.
@@ -186,9 +175,13 @@ AVX512_TARGET void GaussianRowAvx512(const double* in, const double* w, int32_t 
                                      int32_t k1, uint8_t* out) {
     const int32_t taps = 2 * radius + 1;
     int32_t k = k0;
+    for (; k + 64 <= k1; k += 64) {
+        const double* first = in + k - 3 * radius;
+        GaussBlock<8>([first](int32_t t) { return first + 3 * t; }, w, taps, total, out + k);
+    }
     for (; k + 32 <= k1; k += 32) {
         const double* first = in + k - 3 * radius;
-        GaussBlock([first](int32_t t) { return first + 3 * t; }, w, taps, total, out + k);
+        GaussBlock<4>([first](int32_t t) { return first + 3 * t; }, w, taps, total, out + k);
     }
     const double* first = in + k - 3 * radius;
     GaussTail([first](int32_t t) { return first + 3 * t; }, w, taps, total, k1 - k, out + k);
@@ -197,8 +190,10 @@ AVX512_TARGET void GaussianRowAvx512(const double* in, const double* w, int32_t 
 AVX512_TARGET void GaussianColumnAvx512(const double* const* rows, const double* w, int32_t taps, double total,
                                         int32_t count, uint8_t* out) {
     int32_t k = 0;
+    for (; k + 64 <= count; k += 64)
+        GaussBlock<8>([rows, k](int32_t t) { return rows[t] + k; }, w, taps, total, out + k);
     for (; k + 32 <= count; k += 32)
-        GaussBlock([rows, k](int32_t t) { return rows[t] + k; }, w, taps, total, out + k);
+        GaussBlock<4>([rows, k](int32_t t) { return rows[t] + k; }, w, taps, total, out + k);
     GaussTail([rows, k](int32_t t) { return rows[t] + k; }, w, taps, total, count - k, out + k);
 }
 

@@ -26,7 +26,7 @@
 #include "effects/filters/FilterPaths.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include "effects/Intrinsics.h"
 #include <immintrin.h>
 #define MAXMIN_AVX512 1
 #define AVX512_TARGET __attribute__((target("avx512f,avx512bw")))

@@ -17,9 +17,7 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define SORVANE_NOISE_X86 1
-// GCC 12 reports the "undefined" source operands inside its own AVX-512 intrinsics as
-// uninitialised when they are used from a function with a target attribute.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include "effects/Intrinsics.h"
 #include <immintrin.h>
 #define NOISE_AVX512 __attribute__((target("avx512f,avx512bw")))
 #endif

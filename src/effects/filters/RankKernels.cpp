@@ -30,10 +30,7 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define RANK_AVX512 1
-// GCC 12 reports the "undefined" source operands inside its own AVX-512 intrinsics as
-// uninitialised when they are used from a function with a target attribute.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
+#include "effects/Intrinsics.h"
 #include <immintrin.h>
 #define AVX512_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
 #else
@@ -56,7 +53,7 @@ constexpr int32_t kStripe = 256;
 // window (as a multiset of indices) from each position to the next.
 class AxisWindows {
 public:
-    AxisWindows(int32_t n, int32_t r) : n_(n), span_(2 * r + 1), cells_(size_t(n) * size_t(span_)) {
+    AxisWindows(int32_t n, int32_t r) : span_(2 * r + 1), cells_(size_t(n) * size_t(span_)) {
         for (int32_t i = 0; i < n; ++i)
             for (int32_t d = -r; d <= r; ++d) cells_[size_t(i) * span_ + size_t(d + r)] = border::ThroughCentre(i, d, n);
         stepStart_.assign(size_t(n) + 1, 0);
@@ -89,7 +86,7 @@ public:
     const int32_t* Entering(int32_t i) const { return entering_.data() + stepStart_[i]; }
 
 private:
-    int32_t n_, span_;
+    int32_t span_;
     std::vector<int32_t> cells_;
     std::vector<int32_t> stepStart_;
     std::vector<int32_t> leaving_, entering_;
