@@ -96,6 +96,7 @@ protected:
         // answers Cancel instead.
         setCommandDialogRunner([this](TemplateDialog& d) {
             ++dialogsShown;
+            dialogsOpened.push_back(&d);
             templatesSeen.push_back(d.TemplateId());
             if (auto* p = dynamic_cast<ParameterDialog*>(&d)) {
                 dialogsSeen.emplace_back(p->metaObject()->className());
@@ -134,6 +135,7 @@ protected:
         recorder->texts.clear();
         recorder->ranges.clear();
         dialogsShown = 0;
+        dialogsOpened.clear();
         templatesSeen.clear();
         dialogsSeen.clear();
         dialogModes.clear();
@@ -175,6 +177,7 @@ protected:
     // What was shown: the count (colour dialogs too), every dialog's template, and the
     // parameter dialogs' class and mode.
     int dialogsShown = 0;
+    std::vector<TemplateDialog*> dialogsOpened;
     std::vector<int> templatesSeen;
     std::vector<std::string> dialogsSeen;
     std::vector<int> dialogModes;
