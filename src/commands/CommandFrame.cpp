@@ -25,6 +25,16 @@
 #include "effects/filters/ShakeDlg.h"
 #include "effects/filters/ShiftShakeDlg.h"
 #include "effects/filters/UnsharpMaskDlg.h"
+#include "effects/mosaic/TileMosaicDlg.h"
+#include "effects/mosaic/BeadsDlg.h"
+#include "effects/mosaic/CircleMosaicDlg.h"
+#include "effects/mosaic/CrystalDlg.h"
+#include "effects/mosaic/WeaveDlg.h"
+#include "effects/mosaic/CylinderDlg.h"
+#include "effects/light/LineGlowDlg.h"
+#include "effects/light/CrossGlowDlg.h"
+#include "effects/light/SnowGlowDlg.h"
+#include "effects/light/CloudDlg.h"
 #include "image/ZOvUrize.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
@@ -45,11 +55,14 @@ int RunDialog(TemplateDialog& dialog) { return DialogRunner() ? DialogRunner()(d
 
 // The dialog of `templateId` from the factory, in `mode`, run; after OK `read` takes its
 // values through the concrete class the factory makes for that template.
-template <class Dialog, class Read>
-std::optional<DialogValues> Ask(int templateId, int mode, Read read) {
+// Runs the dialog of a template in a mode, with `preset` setting members the command
+// fills before the dialog shows, and reads its values after OK.
+template <class Dialog, class Read, class Preset = void (*)(Dialog&)>
+std::optional<DialogValues> Ask(int templateId, int mode, Read read, Preset preset = [](Dialog&) {}) {
     std::unique_ptr<ParameterDialog> dialog = CreateParameterDialog(templateId);
     if (!dialog) return DialogValues{};
     dialog->Mode = mode;
+    preset(static_cast<Dialog&>(*dialog));
     if (RunDialog(*dialog) != IDOK) return std::nullopt;
     DialogValues v;
     read(static_cast<const Dialog&>(*dialog), v);
@@ -210,6 +223,78 @@ std::optional<DialogValues> AskDialogValues(int templateId, int mode) {
         return Ask<CBrightMaxMinDlg>(templateId, mode, [](const CBrightMaxMinDlg& d, DialogValues& v) {
             v.value1 = d.Radius;
             v.value2 = d.Shape;
+        });
+    case 148:
+        return Ask<CBeadsDlg>(templateId, mode, [](const CBeadsDlg& d, DialogValues& v) {
+            v.value1 = d.Radius;
+            v.value2 = d.Light;
+            v.value3 = d.Shade;
+            v.value4 = d.Squareness;
+            v.option = d.Type;
+        });
+    case 149:
+        return Ask<CCircleMosaicDlg>(templateId, mode, [](const CCircleMosaicDlg& d, DialogValues& v) {
+            v.value1 = d.Radius;
+            v.value2 = d.Squareness;
+        });
+    case 150:
+        return Ask<CTileMosaicDlg>(templateId, mode, [](const CTileMosaicDlg& d, DialogValues& v) {
+            v.value1 = d.TileWidth;
+            v.value2 = d.TileLength;
+            v.value3 = d.Value3;
+            v.value4 = d.Value4;
+            v.value5 = d.Fraction;
+            v.option = d.Feed;
+        });
+    case 151:
+        return Ask<CCylinderDlg>(templateId, mode, [](const CCylinderDlg& d, DialogValues& v) {
+            v.value1 = d.Width;
+            v.value2 = d.Length;
+            v.value3 = d.Light;
+            v.value4 = d.Shade;
+            v.value5 = d.Feed;
+            v.option = d.FeedDirection;
+            v.option2 = d.Roundness;
+        });
+    case 152:
+        return Ask<CCrystalDlg>(templateId, mode, [](const CCrystalDlg& d, DialogValues& v) {
+            v.value1 = d.Radius;
+            v.value2 = d.Light;
+            v.value3 = d.Shade;
+            v.option = d.Type;
+        });
+    case 154:
+        return Ask<CWeaveDlg>(templateId, mode, [](const CWeaveDlg& d, DialogValues& v) {
+            v.value1 = d.Radius;
+            v.value2 = d.Light;
+            v.value3 = d.Shade;
+            v.option = d.Type;
+        });
+    case 157:
+        return Ask<CLineGlowDlg>(templateId, mode, [](const CLineGlowDlg& d, DialogValues& v) {
+            v.value1 = d.Radius;
+            v.value2 = d.Angle;
+            v.value5 = d.Threshold;
+        });
+    case 158:
+        return Ask<CCrossGlowDlg>(templateId, mode, [](const CCrossGlowDlg& d, DialogValues& v) {
+            v.value1 = d.Radius;
+            v.value2 = d.Angle1;
+            v.value3 = d.Angle2;
+            v.value5 = d.Threshold;
+        });
+    case 159:
+        return Ask<CSnowGlowDlg>(templateId, mode, [](const CSnowGlowDlg& d, DialogValues& v) {
+            v.value1 = d.Radius;
+            v.value2 = d.Angle1;
+            v.value3 = d.Angle2;
+            v.value4 = d.Angle3;
+            v.value5 = d.Threshold;
+        });
+    case 160:
+        return Ask<CCloudDlg>(templateId, mode, [](const CCloudDlg& d, DialogValues& v) {
+            v.value1 = d.Radius;
+            v.value5 = d.Threshold;
         });
     case 155:
         return Ask<CPaintingDlg>(templateId, mode, [](const CPaintingDlg& d, DialogValues& v) {

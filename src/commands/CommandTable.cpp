@@ -20,15 +20,6 @@ std::vector<EditorCommand> EmptyCommands() {
         if (id == 32819) c.menuPath = "フィルタ|シャープ|アンシャープマスク ";
         rows.push_back(std::move(c));
     }
-    // An item enabled with a photo that has no handler at all.
-    EditorCommand weave;
-    weave.id = 32863;
-    weave.menuPath = "フィルタ|モザイク|斜め組織";
-    weave.form = CommandForm::Empty;
-    weave.progressRows = 0;
-    weave.repaint = Repaint::None;
-    weave.updateOnly = true;
-    rows.push_back(std::move(weave));
     return rows;
 }
 
@@ -36,10 +27,12 @@ std::vector<EditorCommand> EmptyCommands() {
 // decides the order of its popups), then the rows without an item.
 std::vector<EditorCommand> FilterRows() {
     std::vector<EditorCommand> rows = FilterCommands();
-    for (auto family : {&NoiseCommands, &MaxMinCommands, &RankCommands, &ShakeCommands, &EdgeCommands})
+    for (auto family : {&NoiseCommands, &MaxMinCommands, &RankCommands, &ShakeCommands, &EdgeCommands, &MosaicCommands, &LightCommands})
         for (EditorCommand& c : family()) rows.push_back(std::move(c));
     static constexpr int kMenuOrder[] = {32809, 32818, 32820, 32822, 32823, 33071, 32842, 32844, 32853, 32855, 32856,
-                                         32866, 32936, 33000, 32917, 32918, 33019, 33020, 33021, 33022, 33068};
+                                         32866, 32936, 33000, 32917, 32918, 33019, 33020, 33021, 33022, 33068,
+                                         32858, 32859, 32860, 32861, 32862, 32863, 32864,
+                                         32868, 32869, 32870, 32871};
     const auto place = [](const EditorCommand& c) {
         const auto it = std::find(std::begin(kMenuOrder), std::end(kMenuOrder), c.id);
         return it == std::end(kMenuOrder) ? std::size(kMenuOrder) + (c.menuPath.empty() ? 1 : 0)

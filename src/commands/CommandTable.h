@@ -56,11 +56,20 @@ enum class Pipeline {
 // in value1; the shake dialog its direction in value1, the shift shake its offsets in
 // value1 and value2; the add-noise dialog its type, roughness and size in
 // value1..value3 and its colour; the maximum and minimum dialog and the painting
-// dialog their radius in value1 and shape or rank in value2.
+// dialog their radius in value1 and shape or rank in value2. The mosaic dialogs give
+// their sliders in value1.. in template order and their radio groups in option and
+// option2: the tile dialog width, length, Value3, Value4, fraction and feed; the beads
+// radius, light, shade, squareness and type; the circles radius and squareness; the
+// cylinders width, length, light, shade, feed, feed direction and roundness; the
+// crystals and the weave radius, light, shade and type.
 struct DialogValues {
     int value1 = 0;
     int value2 = 0;
     int value3 = 0;
+    int value4 = 0;
+    int value5 = 0;
+    int option = 0;   // a radio group's index
+    int option2 = 0;  // a second radio group's index
     int channel = 0;
     uint32_t colour = 0xFFFFFF;   // 0x00BBGGRR; the two-colour dialog's first colour
     uint32_t colour2 = 0xFFFFFF;  // the two-colour dialog's second colour

@@ -24,3 +24,7 @@ std::vector<EditorCommand> RankCommands();
 std::vector<EditorCommand> ShakeCommands();
 // The custom filter and the edge traces.
 std::vector<EditorCommand> EdgeCommands();
+// The cell mosaics: tiles, beads, circles, cylinders, crystals and the weave.
+std::vector<EditorCommand> MosaicCommands();
+// Light diffusion: line, cross, snow and cloud glows.
+std::vector<EditorCommand> LightCommands();

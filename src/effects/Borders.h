@@ -40,13 +40,40 @@ struct Cell {
     friend constexpr bool operator==(const Cell&, const Cell&) = default;
 };
 
-// The rank filter's rule, both axes at once: the cell (x + dx, y + dy), or when that
-// is outside the first inside of (x - dx, y - dy), (x - dx, y + dy) and
-// (x + dx, y - dy); when none is inside, the wanted cell clamped to the image.
+// The four-candidate rule: for a pixel (x, y) and a displacement (dx, dy) the source
+// is the first of four mirrored positions that lies inside the picture, each axis
+// mirrored on its own. The families differ only in the order they try them, given
+// as the signs of dx and dy for each try.
+struct CandidateOrder {
+    int8_t sx[4];
+    int8_t sy[4];
+};
+// (x + dx, y + dy), (x + dx, y - dy), (x - dx, y + dy), (x - dx, y - dy): the sprays,
+// sand pictures, sheens and glass.
+inline constexpr CandidateOrder kDxFirst{{1, 1, -1, -1}, {1, -1, 1, -1}};
+// (x + dx, y + dy), (x - dx, y - dy), (x - dx, y + dy), (x + dx, y - dy): the rank
+// filter, through the centre first.
+inline constexpr CandidateOrder kThroughCentreFirst{{1, -1, -1, 1}, {1, -1, 1, -1}};
+
+// The first candidate inside a w x h picture, in `order`; false when none is.
+inline constexpr bool FourCandidates(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t w, int32_t h,
+                                     const CandidateOrder& order, Cell& source) {
+    for (int i = 0; i < 4; ++i) {
+        const int64_t cx = int64_t(x) + int64_t(order.sx[i]) * dx;
+        const int64_t cy = int64_t(y) + int64_t(order.sy[i]) * dy;
+        if (cx >= 0 && cx < w && cy >= 0 && cy < h) {
+            source = {int32_t(cx), int32_t(cy)};
+            return true;
+        }
+    }
+    return false;
+}
+
+// The rank filter's rule, both axes at once: the first inside of its four candidates;
+// when none is inside, the wanted cell clamped to the image.
 inline constexpr Cell ThroughCentre2D(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t w, int32_t h) {
-    const Cell tries[4] = {{x + dx, y + dy}, {x - dx, y - dy}, {x - dx, y + dy}, {x + dx, y - dy}};
-    for (const Cell& c : tries)
-        if (Inside(c.x, w) && Inside(c.y, h)) return c;
+    Cell c{};
+    if (FourCandidates(x, y, dx, dy, w, h, kThroughCentreFirst, c)) return c;
     return {Clamp(x + dx, w), Clamp(y + dy, h)};
 }
 

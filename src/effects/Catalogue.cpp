@@ -120,7 +120,8 @@ const std::vector<Entry>& Catalogue() {
     static const std::vector<Entry> rows = [] {
         std::vector<Entry> all = MakeCatalogue();
         for (auto family : {&StripeAndFadeEntries, &PrintEntries, &HueEntries, &GradationEntries, &FilterEntries, &NoiseEntries,
-                            &MaxMinEntries, &RankEntries, &ShakeEntries, &EdgeEntries})
+                            &MaxMinEntries, &RankEntries, &ShakeEntries, &EdgeEntries, &TileEntries, &BeadEntries,
+                            &CrystalEntries, &CylinderEntries, &LightEntries, &SprayEntries, &PileEntries})
             for (Entry& e : family()) all.push_back(std::move(e));
         return all;
     }();

@@ -71,6 +71,8 @@ struct Entry {
     // ProgressKind::Formula: the progress total for an image of width x height and
     // these parameter values.
     std::function<int(int width, int height, std::span<const double>)> steps = {};
+    // Buffers the member releases before it returns (helpers it made for itself).
+    unsigned frees = kNone;
 };
 
 const std::vector<Entry>& Catalogue();

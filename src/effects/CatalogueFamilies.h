@@ -28,5 +28,19 @@ std::vector<Entry> RankEntries();
 std::vector<Entry> ShakeEntries();
 // Edge traces (effects/filters/EdgeMembers.cpp).
 std::vector<Entry> EdgeEntries();
+// Bevelled tiles (effects/mosaic/TileMembers.cpp).
+std::vector<Entry> TileEntries();
+// Beads and circles (effects/mosaic/BeadMembers.cpp).
+std::vector<Entry> BeadEntries();
+// Crystals and the weave (effects/mosaic/CrystalMembers.cpp).
+std::vector<Entry> CrystalEntries();
+// Cylinders (effects/mosaic/CylinderMembers.cpp).
+std::vector<Entry> CylinderEntries();
+// Light diffusion (effects/light/LightMembers.cpp).
+std::vector<Entry> LightEntries();
+// Sprays, sand pictures, noises, sheens and cut glass (effects/spray/SprayMembers.cpp).
+std::vector<Entry> SprayEntries();
+// Streaks and piles (effects/texture/PileMembers.cpp).
+std::vector<Entry> PileEntries();
 
 }  // namespace effect

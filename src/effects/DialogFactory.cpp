@@ -16,6 +16,17 @@
 #include "effects/filters/ShakeDlg.h"
 #include "effects/filters/ShiftShakeDlg.h"
 #include "effects/filters/UnsharpMaskDlg.h"
+#include "effects/mosaic/TileMosaicDlg.h"
+#include "effects/mosaic/BeadsDlg.h"
+#include "effects/mosaic/CircleMosaicDlg.h"
+#include "effects/mosaic/CrystalDlg.h"
+#include "effects/mosaic/WeaveDlg.h"
+#include "effects/mosaic/CylinderDlg.h"
+#include "effects/light/LineGlowDlg.h"
+#include "effects/light/CrossGlowDlg.h"
+#include "effects/light/SnowGlowDlg.h"
+#include "effects/light/CloudDlg.h"
+
 
 namespace {
 
@@ -36,6 +47,16 @@ const ParameterDialogEntry kDialogs[] = {
     {144, "CAddNoiseDlg", AddNoiseTemplate, AddNoiseTable, Make<CAddNoiseDlg>},
     {146, "CShiftShakeDlg", ShiftShakeTemplate, ShiftShakeTable, Make<CShiftShakeDlg>},
     {147, "CBrightMaxMinDlg", BrightMaxMinTemplate, BrightMaxMinTable, Make<CBrightMaxMinDlg>},
+    {148, "CBeadsDlg", BeadsTemplate, BeadsTable, Make<CBeadsDlg>},
+    {149, "CCircleMosaicDlg", CircleMosaicTemplate, CircleMosaicTable, Make<CCircleMosaicDlg>},
+    {150, "CTileMosaicDlg", TileMosaicTemplate, TileMosaicTable, Make<CTileMosaicDlg>},
+    {151, "CCylinderDlg", CylinderTemplate, CylinderTable, Make<CCylinderDlg>},
+    {152, "CCrystalDlg", CrystalTemplate, CrystalTable, Make<CCrystalDlg>},
+    {154, "CWeaveDlg", WeaveTemplate, WeaveTable, Make<CWeaveDlg>},
+    {157, "CLineGlowDlg", LineGlowTemplate, LineGlowTable, Make<CLineGlowDlg>},
+    {158, "CCrossGlowDlg", CrossGlowTemplate, CrossGlowTable, Make<CCrossGlowDlg>},
+    {159, "CSnowGlowDlg", SnowGlowTemplate, SnowGlowTable, Make<CSnowGlowDlg>},
+    {160, "CCloudDlg", CloudTemplate, CloudTable, Make<CCloudDlg>},
     {155, "CPaintingDlg", PaintingTemplate, PaintingTable, Make<CPaintingDlg>},
     {187, "CTwoColorDlg", TwoColorTemplate, TwoColorTable, Make<CTwoColorDlg>},
     {188, "CSingleHueFilterDlg", SingleHueFilterTemplate, SingleHueFilterTable, Make<CSingleHueFilterDlg>},

@@ -1,11 +1,19 @@
 #include "effects/ParameterDialog.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QSlider>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "document/Globals.h"
 #include "document/TavrelDoc.h"
@@ -13,12 +21,112 @@
 #include "image/ZOvUrize.h"
 #include "platform/WaitCursor.h"
 
+// One background thread per dialog that computes its slow previews, one at a time. A
+// new preview stops the one running (through its progress, for the rules that listen)
+// and replaces any still waiting, so only the latest values are ever finished.
+struct PreviewWorkerJob {
+    QImage image;  // the region copy, processed in place
+    PreviewRule rule;
+    std::atomic<bool> cancelled{false};
+    std::atomic<int64_t> steps{0};
+    bool done = false;  // under the worker's lock
+};
+
+class PreviewWorker {
+public:
+    using Job = PreviewWorkerJob;
+
+    PreviewWorker() : thread_([this] { Loop(); }) {}
+    ~PreviewWorker() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+            Drop();
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    PreviewWorker(const PreviewWorker&) = delete;
+    PreviewWorker& operator=(const PreviewWorker&) = delete;
+
+    std::shared_ptr<Job> Submit(QImage image, PreviewRule rule) {
+        auto job = std::make_shared<Job>();
+        job->image = std::move(image);
+        job->rule = std::move(rule);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            Drop();
+            pending_ = job;
+        }
+        changed_.notify_all();
+        return job;
+    }
+    // Stops the running job and forgets the waiting one.
+    void Cancel() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            Drop();
+        }
+        changed_.notify_all();
+    }
+    // True when the job is done (finished, or dropped) within `wait`.
+    bool WaitFor(const Job& job, std::chrono::milliseconds wait) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, wait, [&] { return job.done; });
+    }
+    void Wait(const Job& job) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return job.done; });
+    }
+
+private:
+    // Under the lock.
+    void Drop() {
+        if (running_) running_->cancelled = true;
+        if (pending_) {
+            pending_->cancelled = true;
+            pending_->done = true;
+            pending_.reset();
+        }
+    }
+
+    void Loop() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return stopping_ || pending_; });
+            if (stopping_) return;
+            running_ = std::move(pending_);
+            Job& job = *running_;
+            lock.unlock();
+            auto step = [&job](int rows) {
+                job.steps += rows;
+                return !job.cancelled.load();
+            };
+            job.rule.run({job.image.bits(), job.image.width(), job.image.height(), job.image.bytesPerLine(), false},
+                         RowProgress(step));
+            lock.lock();
+            job.done = true;
+            running_.reset();
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::shared_ptr<Job> running_;
+    std::shared_ptr<Job> pending_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
 ParameterDialog::ParameterDialog(const DialogTemplate& t, ZOvUrize* image, QWidget* parent)
     : ParameterDialog(t, DialogTable{}, image, parent) {}
 
 ParameterDialog::ParameterDialog(const DialogTemplate& t, const DialogTable& table, ZOvUrize* image,
                                  QWidget* parent)
     : TemplateDialog(t, parent), table_(table), image_(image) {}
+
+ParameterDialog::~ParameterDialog() = default;
 
 ZOvUrize* ParameterDialog::Image() const {
     if (image_) return image_;
@@ -58,7 +166,27 @@ void ParameterDialog::RequestRepaint() {
 
 const QImage& ParameterDialog::PreviewPicture() {
     if (stale_) ComputePreview();
+    if (computing_ && job_) {
+        worker_->Wait(*job_);
+        FinishBackground();
+    }
     return preview_;
+}
+
+const QImage& ParameterDialog::ShownPreview() {
+    if (stale_) ComputePreview();
+    return preview_;
+}
+
+bool ParameterDialog::PreviewComputing() const { return computing_; }
+
+bool ParameterDialog::IsChecked(int id) const {
+    const auto* b = control<QAbstractButton>(id);
+    return b && b->isChecked();
+}
+
+PreviewRule ParameterDialog::CapturePreview() {
+    return {[this](ImageView region, RowProgress progress) { ApplyPreview(region, progress); }, 1, true};
 }
 
 int ParameterDialog::SliderPos(int id) const {
@@ -107,13 +235,20 @@ void ParameterDialog::PaintThumbnail(QPainter& p) {
 }
 
 void ParameterDialog::PaintPreview(QPainter& p) {
-    const QImage& picture = PreviewPicture();
+    const QImage& picture = ShownPreview();
     if (!picture.isNull()) p.drawImage(0, 0, picture);
 }
 
 void ParameterDialog::ComputePreview() {
     stale_ = false;
     preview_ = QImage();
+    // Whatever was computing is for values no longer shown.
+    if (computing_) {
+        worker_->Cancel();
+        job_.reset();
+        computing_ = false;
+        if (tick_) tick_->stop();
+    }
     ZOvUrize* im = Image();
     if (!im) return;
 
@@ -155,18 +290,74 @@ void ParameterDialog::ComputePreview() {
 void ParameterDialog::RunPreview(QImage& copy) {
     const bool wanted = !PreviewCheck || PreviewCheck->isChecked();
     if (dragging_ || !wanted || copy.isNull()) return;
-    WaitCursor wait;
+    PreviewRule rule = CapturePreview();
+    if (!rule.run) return;
     auto* bar = control<QProgressBar>(kPreviewProgress);
-    const bool disable = PreviewCheck || table_.disableWhileComputing;
-    if (disable) EnablePreviewControls(false);
     if (bar) {
-        bar->setRange(0, copy.height());
+        bar->setRange(0, int(std::clamp<int64_t>(int64_t(std::max(rule.passes, 1)) * copy.height(), 0, INT32_MAX)));
         bar->setValue(0);
     }
+    if (!rule.windowThreadOnly) {
+        RunInBackground(copy, std::move(rule));
+        return;
+    }
+    WaitCursor wait;
+    const bool disable = PreviewCheck || table_.disableWhileComputing;
+    if (disable) EnablePreviewControls(false);
     auto step = [bar](int rows) { bar->setValue(bar->value() + rows); };
     const RowProgress progress = bar ? RowProgress(step) : RowProgress();
-    ApplyPreview({copy.bits(), copy.width(), copy.height(), copy.bytesPerLine(), false}, progress);
+    rule.run({copy.bits(), copy.width(), copy.height(), copy.bytesPerLine(), false}, progress);
     if (disable) EnablePreviewControls(true);
+}
+
+// The rule runs on the worker; the window thread waits for it a moment, so a quick
+// preview shows at once as if computed here. A slow one is left to finish in the
+// background while the pane shows the region unprocessed and the dialog takes input:
+// a changed value drops it and starts the new one.
+void ParameterDialog::RunInBackground(QImage& copy, PreviewRule rule) {
+    if (!worker_) worker_ = std::make_unique<PreviewWorker>();
+    const bool disable = PreviewCheck || table_.disableWhileComputing;
+    {
+        WaitCursor wait;
+        if (disable) EnablePreviewControls(false);
+        job_ = worker_->Submit(copy.copy(), std::move(rule));
+        const bool done = worker_->WaitFor(*job_, std::chrono::milliseconds(kForegroundMilliseconds));
+        if (disable) EnablePreviewControls(true);
+        if (done) {
+            copy = job_->image;
+            job_.reset();
+            if (auto* bar = control<QProgressBar>(kPreviewProgress)) bar->setValue(bar->maximum());
+            return;
+        }
+    }
+    computing_ = true;
+    if (!tick_) {
+        tick_ = new QTimer(this);
+        tick_->setInterval(30);
+        connect(tick_, &QTimer::timeout, this, [this] { OnBackgroundTick(); });
+    }
+    tick_->start();
+}
+
+void ParameterDialog::OnBackgroundTick() {
+    if (!computing_ || !job_) {
+        tick_->stop();
+        return;
+    }
+    if (auto* bar = control<QProgressBar>(kPreviewProgress))
+        bar->setValue(int(std::min<int64_t>(job_->steps.load(), bar->maximum())));
+    if (worker_->WaitFor(*job_, std::chrono::milliseconds(0))) {
+        FinishBackground();
+        for (PictureControl* pane : findChildren<PictureControl*>()) pane->update();
+    }
+}
+
+void ParameterDialog::FinishBackground() {
+    computing_ = false;
+    if (tick_) tick_->stop();
+    if (job_ && !job_->cancelled) preview_ = job_->image;
+    job_.reset();
+    if (auto* bar = control<QProgressBar>(kPreviewProgress)) bar->setValue(bar->maximum());
 }
 
 void ParameterDialog::EnablePreviewControls(bool enable) {

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "image/ImageView.h"
@@ -21,6 +22,7 @@
 #include "platform/Rect.h"
 
 class QCheckBox;
+class QTimer;
 class QProgressBar;
 class QSlider;
 class ZOvUrize;
@@ -58,6 +60,20 @@ struct DialogTable {
     bool followMouse = false;
 };
 
+// What a preview computes, captured on the window thread from the controls: the rule
+// runs on a private copy of the region, possibly on another thread, so it reads
+// nothing of the dialog. A rule that does (the default, which calls ApplyPreview) says
+// so and always runs on the window thread.
+struct PreviewRule {
+    std::function<void(ImageView region, RowProgress progress)> run;
+    // The progress control counts the region's rows this many times.
+    int passes = 1;
+    bool windowThreadOnly = false;
+};
+
+class PreviewWorker;
+struct PreviewWorkerJob;
+
 class ParameterDialog : public TemplateDialog {
     Q_OBJECT
 public:
@@ -65,6 +81,7 @@ public:
     explicit ParameterDialog(const DialogTemplate& t, ZOvUrize* image = nullptr, QWidget* parent = nullptr);
     ParameterDialog(const DialogTemplate& t, const DialogTable& table, ZOvUrize* image = nullptr,
                     QWidget* parent = nullptr);
+    ~ParameterDialog() override;
 
     // Set by the opener before the dialog is shown; selects the row of the dialog's
     // modes. Dialogs with one form ignore it.
@@ -87,9 +104,19 @@ public:
     void RequestRepaint();
 
     ZOvUrize* Image() const;
-    // The preview as it now stands (recomputed first when a repaint is pending): the
-    // clipped region, top row first; in the whole-picture layout the pane's picture.
+    // The preview with the controls' current values (recomputed first when a repaint is
+    // pending, and waited for when it computes in the background): the clipped region,
+    // top row first; in the whole-picture layout the pane's picture.
     const QImage& PreviewPicture();
+    // What the pane shows now: the finished preview, or the region unprocessed while a
+    // slow one computes in the background.
+    const QImage& ShownPreview();
+    // A preview is computing in the background.
+    bool PreviewComputing() const;
+
+    // How long the window thread waits for a preview before leaving it to the
+    // background (and showing the region unprocessed until it is done).
+    static constexpr int kForegroundMilliseconds = 50;
     // A drag of the region, or a press that places a point, is under way.
     bool Dragging() const { return dragging_; }
 
@@ -102,8 +129,15 @@ public:
 
 protected:
     // The dialog's pixel rule over the region copy (top row first, so its rows run the
-    // other way from the effect's). progress steps control 1186 where there is one.
-    virtual void ApplyPreview(ImageView region, RowProgress progress) = 0;
+    // other way from the effect's) with the controls' current values. The frame calls
+    // CapturePreview on the window thread and runs what it returns; a dialog whose
+    // preview may be slow returns a rule that captures the values it needs, so that the
+    // rule can run in the background. The default runs ApplyPreview, on the window
+    // thread. progress steps control 1186 where there is one.
+    virtual PreviewRule CapturePreview();
+    virtual void ApplyPreview(ImageView, RowProgress) {}
+    // Whether control `id` (a radio button or check box) is checked.
+    bool IsChecked(int id) const;
 
     // A click in the whole picture placed this point: an image column and a buffer row
     // (counted from the bottom row), not clamped to the image.
@@ -138,6 +172,9 @@ private:
     void PaintPreview(QPainter& p);
     void ComputePreview();
     void RunPreview(QImage& copy);
+    void RunInBackground(QImage& copy, PreviewRule rule);
+    void OnBackgroundTick();
+    void FinishBackground();
     void MoveRegionTo(QPoint mouse);
     void OnPreviewCheck();
     bool WholePicture() const { return table_.layout == PreviewLayout::WholePicture; }
@@ -147,5 +184,9 @@ private:
     ZOvUrize* image_;
     QImage preview_;
     bool stale_ = true;
+    std::unique_ptr<PreviewWorker> worker_;
+    std::shared_ptr<PreviewWorkerJob> job_;
+    bool computing_ = false;  // job_ is computing in the background
+    QTimer* tick_ = nullptr;
     bool dragging_ = false;
 };

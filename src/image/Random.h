@@ -17,6 +17,22 @@ public:
         return static_cast<int>((state_ >> 16) & 0x7fffu);
     }
 
+    // Jumps over n draws at once, leaving the state n calls of Next would leave, so
+    // a band of rows can start where the walk from the seed reaches it. The step is
+    // affine modulo 2^32 and composes by squaring: log2 n steps.
+    void Discard(uint64_t n) {
+        uint32_t mul = 1, add = 0, stepMul = 214013u, stepAdd = 2531011u;
+        for (; n != 0; n >>= 1) {
+            if (n & 1) {
+                mul *= stepMul;
+                add = add * stepMul + stepAdd;
+            }
+            stepAdd *= stepMul + 1;
+            stepMul *= stepMul;
+        }
+        state_ = state_ * mul + add;
+    }
+
 private:
     uint32_t state_;
 };

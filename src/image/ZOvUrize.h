@@ -287,6 +287,81 @@ public:
     void TraceEdgesInGivenColor(int threshold, uint32_t colour);
     void TraceEdgesInColor(int threshold);
 
+    // Cell mosaics (src/effects/mosaic/). Base to current, allocated zero-filled when
+    // missing; one progress step per band of cells.
+    // Bevelled tiles of a x b with a rim of `bevel`, fed by rows or by columns
+    // (TileMembers.cpp).
+    void MosaicChocolateFeedHorizontal(int tileWidth, int tileLength, int bevel, short light, short shade,
+                                       int fraction);
+    void MosaicChocolateFeedVertical(int tileWidth, int tileLength, int bevel, short light, short shade,
+                                     int fraction);
+    // Shaded beads, one layer or two, and discs over squares (BeadMembers.cpp).
+    void MosaicBeadsSingle(int radius, double light, double shade, int squareness);
+    void MosaicBeadsDouble(int radius, double light, double shade, int squareness);
+    void MosaicCircles(int radius, int squareness);
+    // Diamond facets and the woven reliefs (CrystalMembers.cpp).
+    void MosaicCrystalsUp(int radius, double light, double shade);
+    void MosaicCrystalsDown(int radius, double light, double shade);
+    void MosaicWeave(int radius, double light, double shade, int code);
+    // Curved bars, fed by rows or by columns (CylinderMembers.cpp).
+    void MosaicCylindersFeedHorizontal(int tileWidth, int tileLength, double light, double shade, bool across,
+                                       int feed);
+    void MosaicCylindersFeedVertical(int tileWidth, int tileLength, double light, double shade, bool across,
+                                     int feed);
+
+    // Light diffusion (src/effects/light/). Base to current, allocated zero-filled when
+    // missing; one progress step per row. Sources are the pixels with a channel at or
+    // above the threshold; angles in radians, counter-clockwise. A radius below 1
+    // changes nothing.
+    void DiffuseLightCloud(int radius, uint8_t threshold);
+    void DiffuseLightLine(int radius, double angle, uint8_t threshold);
+    void DiffuseLightCross(int radius, double angle1, double angle2, uint8_t threshold);
+    void DiffuseLightSnow(int radius, double angle1, double angle2, double angle3, uint8_t threshold);
+    // Sprays, sand pictures and glass (src/effects/spray/). Base to current, allocated
+    // zero-filled when missing; one progress step per row. Sizes below 1 do nothing.
+    // Colours are 0x00BBGGRR.
+    void SprayEvenly(int s);
+    void SprayHorizontal(int s);
+    void SprayVertical(int s);
+    void SprayRisingDiagonal(int s);
+    void SprayFallingDiagonal(int s);
+    void SprayAtAngle(int s, int angle);
+    void SprayWhite(int s);
+    // The outline and the sand pictures also read the current buffer's own pixel.
+    void SprayOutline(int s, int threshold);
+    void PaintSand(int s);
+    void PaintSandOnWhite(int s, uint32_t colour);
+    void PaintSandOnBlack(int s, uint32_t colour);
+    void CutGlassGrid(int m);
+    void CutGlassHorizontal(int m);
+    void CutGlassVertical(int m);
+    void BlockGlass(int a);
+    // Whole-picture noise of amount a >= 1, base to current.
+    void AddNoiseColor(int a);
+    void AddNoiseGray(int a);
+    // Sheens: the current buffer holds the picture; each makes its own base, sprays,
+    // blurs the spray on the over layer and combines, then frees base and over.
+    // 2 height + 6 (height - 10) progress steps.
+    void AddPearlSheen(int s);
+    void AddHaze(int s);
+    void AddDullness(int s);
+    void AddSoftGlow(int s);
+    // Streaks and piles (src/effects/texture/PileMembers.cpp). Base to current,
+    // allocated zero-filled when missing; one progress step of the band's thickness per
+    // band. length < 2 or band / thickness < 1 would never end a band: nothing happens.
+    void StreakHorizontal(int length, int band);
+    void StreakVertical(int length, int band);
+    // lighten nonzero adds the run's ramp (counter x shade), zero subtracts it.
+    void PileLeftToRight(int length, double shade, int thickness, int lighten);
+    void PileRightToLeft(int length, double shade, int thickness, int lighten);
+    void PileTopToBottom(int length, double shade, int thickness, int lighten);
+    void PileBottomToTop(int length, double shade, int thickness, int lighten);
+    // The same ramps over each pixel's own colour.
+    void PileBrightnessLeftToRight(int length, double shade, int thickness, int lighten);
+    void PileBrightnessRightToLeft(int length, double shade, int thickness, int lighten);
+    void PileBrightnessTopToBottom(int length, double shade, int thickness, int lighten);
+    void PileBrightnessBottomToTop(int length, double shade, int thickness, int lighten);
+
     // Hair-colour simulation (src/hair/, results in hair/HairSimulation.h). region and
     // box are in buffer coordinates (x = column, y = buffer row), built from the outline
     // by BuildOutlineRegion; all three read the base buffer and poll for abort before

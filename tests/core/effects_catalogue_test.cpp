@@ -133,8 +133,11 @@ TEST(EffectCatalogue, EveryEffectKeepsTheContract) {
                             const std::vector<double>& p, const std::string& what) {
             ZOvUrize* im = &result;
             const Layers after = Take(*im);
+            // A buffer the member frees is gone; the others it does not write stay.
             const auto unchanged = [&](unsigned bit, const Bytes& was, const Bytes& is) {
-                if (!(e.writes & bit)) {
+                if (e.frees & bit) {
+                    EXPECT_TRUE(is.empty()) << what;
+                } else if (!(e.writes & bit)) {
                     EXPECT_EQ(is, was) << what;
                 }
             };
@@ -143,7 +146,9 @@ TEST(EffectCatalogue, EveryEffectKeepsTheContract) {
             unchanged(effect::kOver, before.over, after.over);
             unchanged(effect::kMask, before.mask, after.mask);
             for (const uint8_t* b : {im->basePixels, im->currentPixels, im->overPixels, im->maskPixels})
-                EXPECT_TRUE(PaddingIs(b, *im, kPadding)) << what;
+                if (b) {
+                    EXPECT_TRUE(PaddingIs(b, *im, kPadding)) << what;
+                }
             EXPECT_EQ(host.pos, ExpectedSteps(e, s, p)) << what;
             EXPECT_TRUE(host.messages.empty()) << what;
 
@@ -161,7 +166,7 @@ TEST(EffectCatalogue, EveryEffectKeepsTheContract) {
             for (const auto& [bit, buffer] : {std::pair{effect::kCurrent, bare->currentPixels},
                                               std::pair{effect::kOver, bare->overPixels},
                                               std::pair{effect::kMask, bare->maskPixels}}) {
-                if (!(e.writes & bit)) continue;
+                if (!(e.writes & bit) || (e.frees & bit)) continue;
                 ASSERT_NE(buffer, nullptr) << what;
                 EXPECT_TRUE(PaddingIs(buffer, *bare, 0)) << what;
             }

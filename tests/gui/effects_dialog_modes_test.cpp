@@ -116,6 +116,18 @@ ModeShown MaxMin(int mode, const char* caption, bool registered) {
             {}, {1063, 1064}};
 }
 
+// Weave (template 154): whatever the mode, radius 3..100 from 10, light and shade
+// 0..255 from 100 and "右から" checked among the twelve types; only mode 0 renames it.
+ModeShown Weave(int mode, const char* caption, bool registered) {
+    return {154, mode, registered, caption,
+            {{1066, 3, 100, 10, true, 0, "", 1055, "10", "100"},
+             {1067, 0, 255, 100, true, 0, "", 1056, "100", "255"},
+             {1068, 0, 255, 100, true, 0, "", 1057, "100", "255"}},
+            {{1187, true}, {1062, false}, {1195, false}, {1072, false}, {1060, false}, {1061, false},
+             {1193, false}, {1194, false}, {1059, false}, {1188, false}, {1073, false}, {1075, false}},
+            {}, {1063, 1064, 1187, 1075}};
+}
+
 // Blur (template 137): one slider beside the fixed caption "強度"; the Gaussian modes
 // start from the profile (default 5).
 const std::vector<ProfileKey> kGaussKeys = {{"bokashi", "gauss_ar", 5}};
@@ -131,6 +143,48 @@ ModeShown Blur(int mode, const char* caption) {
 ModeShown Unsharp(int mode, const char* caption, SliderShown first, SliderShown second) {
     return {138, mode, true, caption, {first, second}, {}, {1186, 1196, 1198}, {1063, 1064}};
 }
+
+// Tile mosaic (template 150): the fraction and the feed hidden in every mode, 1/1 and
+// "横送り"; the region tools' looks start from the profile's "mosaic" keys.
+const SliderShown kTileFraction{1070, 1, 10, 1, false, 0, "", 1062, "1分の１", "10分の１"};
+const std::vector<int> kTileFeedHidden = {1070, 1062, 1059, 1060};
+const std::vector<ProfileKey> kTileSizeKeys = {{"mosaic", "tile_width", 10}, {"mosaic", "tile_length", 10}};
+
+// The chocolate bar: any mode value but 1..5 (registered: only 0).
+ModeShown TileChocolate(int mode, bool registered) {
+    return {150, mode, registered, "板チョコ",
+            {{1066, 3, 300, 50, true, 0, "", 1055, "50", "300"},
+             {1067, 3, 300, 40, true, 0, "", 1056, "40", "300"},
+             {1068, 0, 20, 10, true, 1262, "横の隙間", 1057, "10", "20"},
+             {1069, -255, 255, 50, true, 1263, "縦の隙間", 1061, "50", "255"},
+             kTileFraction},
+            {{1059, true}, {1060, false}}, kTileFeedHidden, {1063, 1064}};
+}
+
+// A region tool's look: the sizes 2..100 from 10, then the look's third and fourth
+// sliders (nothing shown for the plain mosaics).
+ModeShown TileLook(int mode, const char* caption, std::vector<SliderShown> extra, std::vector<ProfileKey> extraKeys) {
+    std::vector<SliderShown> sliders = {{1066, 2, 100, 10, true, 0, "", 1055, "10", "100"},
+                                        {1067, 2, 100, 10, true, 0, "", 1056, "10", "100"}};
+    std::vector<int> hidden = kTileFeedHidden;
+    if (extra.empty()) {
+        extra = {{1068, 0, 100, 0, false, 1262, "", 1057, "0", "100"},
+                 {1069, 0, 100, 0, false, 1263, "", 1061, "0", "100"}};
+        hidden.insert(hidden.end(), {1068, 1057, 1262, 1069, 1061, 1263});
+    }
+    sliders.insert(sliders.end(), extra.begin(), extra.end());
+    sliders.push_back(kTileFraction);
+    std::vector<ProfileKey> keys = kTileSizeKeys;
+    keys.insert(keys.end(), extraKeys.begin(), extraKeys.end());
+    return {150, mode, true, caption, sliders, {{1059, true}, {1060, false}}, hidden, {1063, 1064}, keys};
+}
+
+const std::vector<SliderShown> kTileGaps = {{1068, 0, 50, 4, true, 1262, "横の隙間", 1057, "4", "50"},
+                                            {1069, 0, 50, 4, true, 1263, "縦の隙間", 1061, "4", "50"}};
+const std::vector<SliderShown> kTileRelief = {{1068, 1, 20, 4, true, 1262, "高さ", 1057, "4", "20"},
+                                              {1069, 1, 100, 25, true, 1263, "濃淡", 1061, "25", "100"}};
+const std::vector<ProfileKey> kTileGapKeys = {{"mosaic", "zurashi_width", 4}, {"mosaic", "zurashi_length", 4}};
+const std::vector<ProfileKey> kTileReliefKeys = {{"mosaic", "tile_depth", 4}, {"mosaic", "tile_noutan", 25}};
 
 const ModeShown kShown[] = {
     // Colour adjustment (template 136).
@@ -227,6 +281,74 @@ const ModeShown kShown[] = {
     MaxMin(1, "明るさの最小値", true),
     MaxMin(2, "ﾀﾞｲｱﾛｸﾞ", false),
     MaxMin(-1, "ﾀﾞｲｱﾛｸﾞ", false),
+    // Beads (template 148): one form, "シングル" checked.
+    {148, 0, true, "ビーズ",
+     {{1066, 3, 100, 10, true, 0, "", 1055, "10", "100"},
+      {1067, 0, 255, 100, true, 0, "", 1056, "100", "255"},
+      {1068, 0, 255, 100, true, 0, "", 1057, "100", "255"},
+      {1069, 0, 50, 0, true, 0, "", 1061, "0", "50"}},
+     {{1059, true}, {1060, false}}, {}, {1063, 1064}},
+    // Circles (template 149): one form.
+    {149, 0, true, "円形",
+     {{1066, 3, 100, 10, true, 0, "", 1055, "10", "100"}, {1067, 0, 50, 0, true, 0, "", 1056, "0", "50"}}, {}, {},
+     {1063, 1064}},
+    // Tile mosaic (template 150).
+    TileChocolate(0, true),
+    TileChocolate(7, false),
+    TileChocolate(-1, false),
+    TileLook(1, "ノーマルモザイク", {}, {}),
+    TileLook(2, "横ずらしモザイク", {}, {}),
+    TileLook(3, "見えそうで見えないモザイク", kTileGaps, kTileGapKeys),
+    TileLook(4, "板チョコモザイク", kTileRelief, kTileReliefKeys),
+    TileLook(5, "レンガモザイク", kTileRelief, kTileReliefKeys),
+    // Cylinders (template 151): one form whatever the mode; "横送り" and "縦" checked,
+    // the feed echoed as a fraction.
+    {151, 0, true, "円筒",
+     {{1066, 1, 300, 100, true, 0, "", 1055, "100", "300"},
+      {1067, 1, 300, 50, true, 0, "", 1056, "50", "300"},
+      {1068, 0, 255, 100, true, 0, "", 1057, "100", "255"},
+      {1069, 0, 255, 50, true, 0, "", 1061, "50", "255"},
+      {1070, 1, 10, 1, true, 0, "", 1062, "1分の１", "10分の１"}},
+     {{1059, true}, {1060, false}, {1072, true}, {1073, false}}, {}, {1063, 1064}},
+    {151, 3, true, "円筒",
+     {{1066, 1, 300, 100, true, 0, "", 1055, "100", "300"},
+      {1070, 1, 10, 1, true, 0, "", 1062, "1分の１", "10分の１"}},
+     {{1059, true}, {1060, false}, {1072, true}, {1073, false}}},
+    // Crystals (template 152): one form, "上向き" checked, the other two types hidden.
+    {152, 0, true, "結晶",
+     {{1066, 3, 100, 10, true, 0, "", 1055, "10", "100"},
+      {1067, 0, 255, 100, true, 0, "", 1056, "100", "255"},
+      {1068, 0, 255, 100, true, 0, "", 1057, "100", "255"}},
+     {{1059, false}, {1060, true}, {1061, false}, {1062, false}}, {1059, 1062}, {1063, 1064, 1060, 1061}},
+    // Weave (template 154): mode 0 renames it; any mode starts at "右から".
+    Weave(0, "縦横組織", true),
+    Weave(1, "ツイル", false),
+    Weave(-1, "ツイル", false),
+    // Glows (templates 157 to 160): one form whatever the mode; the preview box is
+    // unticked and its progress control hidden; angles echo with "°".
+    {157, 0, true, "ライン",
+     {{1066, 1, 150, 20, true, 0, "", 1055, "20", "150"},
+      {1067, -90, 90, 0, true, 0, "", 1056, "0°", "90°"},
+      {1068, 0, 255, 255, true, 0, "", 1057, "255", "255"}},
+     {}, {1186}, {1063, 1064, 1192}},
+    {158, 0, true, "クロス",
+     {{1066, 1, 150, 20, true, 0, "", 1055, "20", "150"},
+      {1067, -90, 90, 45, true, 0, "", 1056, "45°", "90°"},
+      {1068, -90, 90, -45, true, 0, "", 1057, "-45°", "90°"},
+      {1069, 0, 255, 255, true, 0, "", 1061, "255", "255"}},
+     {}, {1186}, {1063, 1064, 1192}},
+    {159, 0, true, "スノー",
+     {{1066, 1, 150, 20, true, 0, "", 1055, "20", "150"},
+      {1067, -90, 90, -30, true, 0, "", 1056, "-30°", "90°"},
+      {1068, -90, 90, 30, true, 0, "", 1057, "30°", "90°"},
+      {1069, -90, 90, 90, true, 0, "", 1061, "90°", "90°"},
+      {1070, 0, 255, 255, true, 0, "", 1062, "255", "255"}},
+     {}, {1186}, {1063, 1064, 1192}},
+    {160, 0, true, "クラウド",
+     {{1066, 1, 150, 20, true, 0, "", 1055, "20", "150"}, {1067, 0, 255, 255, true, 0, "", 1056, "255", "255"}},
+     {}, {1186}, {1063, 1064, 1192}},
+    {160, 3, true, "クラウド",
+     {{1066, 1, 150, 20, true, 0, "", 1055, "20", "150"}, {1067, 0, 255, 255, true, 0, "", 1056, "255", "255"}}},
     // Painting (template 155).
     // The rank first: moving the radius to its end re-ranges the rank.
     {155, 0, true, "絵画",

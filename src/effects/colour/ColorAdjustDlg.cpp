@@ -96,7 +96,11 @@ bool CColorAdjustDlg::OnInitDialog() {
     return true;
 }
 
-void CColorAdjustDlg::ApplyPreview(ImageView region, RowProgress) {
-    colour::PreviewColourAdjust(region, Mode, SliderPos(kSliders[0]), SliderPos(kSliders[1]), SliderPos(kSliders[2]),
-                                photoMean_);
+PreviewRule CColorAdjustDlg::CapturePreview() {
+    const int mode = Mode;
+    const int v1 = SliderPos(kSliders[0]), v2 = SliderPos(kSliders[1]), v3 = SliderPos(kSliders[2]);
+    const auto mean = photoMean_;
+    return {[mode, v1, v2, v3, mean](ImageView region, RowProgress) {
+        colour::PreviewColourAdjust(region, mode, v1, v2, v3, mean);
+    }};
 }

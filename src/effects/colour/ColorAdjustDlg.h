@@ -27,7 +27,7 @@ public:
 protected:
     void DoDataExchange(DataExchange& dx) override;
     bool OnInitDialog() override;
-    void ApplyPreview(ImageView region, RowProgress progress) override;
+    PreviewRule CapturePreview() override;
 
 private:
     colour::ChannelAmounts photoMean_{0, 0, 0};

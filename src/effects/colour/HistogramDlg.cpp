@@ -127,6 +127,10 @@ void CHistogramDlg::DrawPlot(QPainter& p, const QSize& size) {
         p.drawLine(offset + level, h - 2, offset + level, 1);
 }
 
-void CHistogramDlg::ApplyPreview(ImageView region, RowProgress) {
-    colour::PreviewLevelStretch(region, CheckedChannel({0, 1, 2, 3}), SliderPos(kMinSlider), SliderPos(kMaxSlider));
+PreviewRule CHistogramDlg::CapturePreview() {
+    const int channel = CheckedChannel({0, 1, 2, 3});
+    const int low = SliderPos(kMinSlider), high = SliderPos(kMaxSlider);
+    return {[channel, low, high](ImageView region, RowProgress) {
+        colour::PreviewLevelStretch(region, channel, low, high);
+    }};
 }

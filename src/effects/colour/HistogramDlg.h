@@ -29,7 +29,7 @@ public:
 protected:
     void DoDataExchange(DataExchange& dx) override;
     bool OnInitDialog() override;
-    void ApplyPreview(ImageView region, RowProgress progress) override;
+    PreviewRule CapturePreview() override;
 
 private:
     // Index of the first checked channel radio in the order given, -1 for none.

@@ -112,38 +112,44 @@ void CHueGradationDlg::DoDataExchange(DataExchange& dx) {
     dx.Slider(kSideSlider, SideLength);
 }
 
-void CHueGradationDlg::ApplyPreview(ImageView region, RowProgress) {
+PreviewRule CHueGradationDlg::CapturePreview() {
     const ZOvUrize* im = Image();
-    if (region.IsEmpty() || !im || Mode < 0 || Mode > kHexagonMode) return;
+    const int mode = Mode;
+    if (!im || mode < 0 || mode > kHexagonMode) return {};
     const int base = SliderPos(kBaseSlider);
-    const int step = StepOf(Mode, SliderPos(kIntervalSlider));
+    const int step = StepOf(mode, SliderPos(kIntervalSlider));
+    const int side = SliderPos(kSideSlider);
+    const int width = im->width, height = im->height;
+    const int px = PreviewX, py = PreviewY;
+    return {[=](ImageView region, RowProgress) {
+        if (region.IsEmpty()) return;
+        if (mode == kHexagonMode) {
+            // The cells are laid over the region alone, from its own lower-left pixel, so
+            // they match the result's only while the region sits at the photo's corner.
+            const size_t bytes = static_cast<size_t>(region.stride) * static_cast<size_t>(region.height);
+            const std::vector<uint8_t> source(region.data, region.data + bytes);
+            const ConstImageView src{source.data(), region.width, region.height, region.stride, region.bottomUp};
+            colour::GradateHueHexagons(src, region, side, step, base);
+            return;
+        }
 
-    if (Mode == kHexagonMode) {
-        // The cells are laid over the region alone, from its own lower-left pixel, so
-        // they match the result's only while the region sits at the photo's corner.
-        const size_t bytes = static_cast<size_t>(region.stride) * static_cast<size_t>(region.height);
-        const std::vector<uint8_t> source(region.data, region.data + bytes);
-        const ConstImageView src{source.data(), region.width, region.height, region.stride, region.bottomUp};
-        colour::GradateHueHexagons(src, region, SliderPos(kSideSlider), step, base);
-        return;
-    }
-
-    // The plain shapes count positions from the photo's lower-left pixel, the region's
-    // at (PreviewX, PreviewY).
-    using colour::HueShape;
-    const int cx = im->width / 2 - PreviewX;
-    // The preview's centre row, (H - 1 - H/2), lies one row lower than the effect's H/2
-    // for an even height.
-    const int cy = (im->height - 1 - im->height / 2) - PreviewY;
-    const int diagonal = PreviewX - PreviewY;
-    switch (Mode) {
-    case 0: return GradateAt(region, 0, PreviewY, HueShape::Horizontal, step, base);
-    case 1: return GradateAt(region, PreviewX, 0, HueShape::Vertical, step, base);
-    case 2: return GradateAt(region, PreviewX + PreviewY, 0, HueShape::LeftDiagonal, step, base);
-    case 3: return GradateAt(region, 0, 0, HueShape::Concentric, step, base, cx, cy);
-    case 4: return GradateAt(region, 0, 0, HueShape::Rotation, step, base, cx, cy);
-    default:
-        return GradateAt(region, diagonal > 0 ? diagonal : 0, diagonal < 0 ? -diagonal : 0, HueShape::RightDiagonal,
-                         step, base);
-    }
+        // The plain shapes count positions from the photo's lower-left pixel, the
+        // region's at (PreviewX, PreviewY).
+        using colour::HueShape;
+        const int cx = width / 2 - px;
+        // The preview's centre row, (H - 1 - H/2), lies one row lower than the effect's
+        // H/2 for an even height.
+        const int cy = (height - 1 - height / 2) - py;
+        const int diagonal = px - py;
+        switch (mode) {
+        case 0: return GradateAt(region, 0, py, HueShape::Horizontal, step, base);
+        case 1: return GradateAt(region, px, 0, HueShape::Vertical, step, base);
+        case 2: return GradateAt(region, px + py, 0, HueShape::LeftDiagonal, step, base);
+        case 3: return GradateAt(region, 0, 0, HueShape::Concentric, step, base, cx, cy);
+        case 4: return GradateAt(region, 0, 0, HueShape::Rotation, step, base, cx, cy);
+        default:
+            return GradateAt(region, diagonal > 0 ? diagonal : 0, diagonal < 0 ? -diagonal : 0,
+                             HueShape::RightDiagonal, step, base);
+        }
+    }};
 }

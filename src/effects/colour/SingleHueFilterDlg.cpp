@@ -50,11 +50,14 @@ bool CSingleHueFilterDlg::OnInitDialog() {
     return true;
 }
 
-void CSingleHueFilterDlg::ApplyPreview(ImageView region, RowProgress) {
-    if (region.IsEmpty()) return;
-    const size_t bytes = static_cast<size_t>(region.stride) * static_cast<size_t>(region.height);
-    const std::vector<uint8_t> source(region.data, region.data + bytes);
-    const ConstImageView src{source.data(), region.width, region.height, region.stride, region.bottomUp};
-    // The preview adds the luma's green and blue products first, unlike the effect.
-    colour::TintSingleHue(src, region, SliderPos(kSlider), luma::LumaOrder::GreenBlueFirst);
+PreviewRule CSingleHueFilterDlg::CapturePreview() {
+    const int hue = SliderPos(kSlider);
+    return {[hue](ImageView region, RowProgress) {
+        if (region.IsEmpty()) return;
+        const size_t bytes = static_cast<size_t>(region.stride) * static_cast<size_t>(region.height);
+        const std::vector<uint8_t> source(region.data, region.data + bytes);
+        const ConstImageView src{source.data(), region.width, region.height, region.stride, region.bottomUp};
+        // The preview adds the luma's green and blue products first, unlike the effect.
+        colour::TintSingleHue(src, region, hue, luma::LumaOrder::GreenBlueFirst);
+    }};
 }

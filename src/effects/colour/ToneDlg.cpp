@@ -44,4 +44,7 @@ CToneDlg::CToneDlg(ZOvUrize* image, QWidget* parent) : ParameterDialog(ToneTempl
 
 void CToneDlg::DoDataExchange(DataExchange& dx) { dx.Slider(kSlider, Value); }
 
-void CToneDlg::ApplyPreview(ImageView region, RowProgress) { colour::PreviewTone(region, Mode, SliderPos(kSlider)); }
+PreviewRule CToneDlg::CapturePreview() {
+    const int mode = Mode, v = SliderPos(kSlider);
+    return {[mode, v](ImageView region, RowProgress) { colour::PreviewTone(region, mode, v); }};
+}

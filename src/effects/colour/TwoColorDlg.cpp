@@ -205,7 +205,11 @@ void CTwoColorDlg::OnColor2Button() {
     RequestRepaint();
 }
 
-void CTwoColorDlg::ApplyPreview(ImageView region, RowProgress) {
+namespace {
+
+// The preview of a mode with the two colours, the bias and the base (0 black, 1 white,
+// -1 none) as the controls held them.
+void PreviewTwoColours(ImageView region, int mode, uint32_t color1, uint32_t color2, double bias, int chosenBase) {
     if (region.IsEmpty()) return;
     // The kernels read one picture and write another; the pane's copy is both here.
     const size_t bytes = static_cast<size_t>(region.stride) * static_cast<size_t>(region.height);
@@ -213,16 +217,15 @@ void CTwoColorDlg::ApplyPreview(ImageView region, RowProgress) {
     const ConstImageView src{source.data(), region.width, region.height, region.stride, region.bottomUp};
     const int cw = region.width;
     const int ch = region.height;
-    const double bias = ParameterDialog::SliderPos(kSlider) * 0.01;
 
-    if (Mode == 1 || (Mode >= kFirstPrint && Mode < kFirstFade)) {
+    if (mode == 1 || (mode >= kFirstPrint && mode < kFirstFade)) {
         // The prints show the tint: their dot pattern would not survive the scaling.
-        colour::TintTwoColors(src, region, colour::FromColorRef(Color1), colour::FromColorRef(Color2));
+        colour::TintTwoColors(src, region, colour::FromColorRef(color1), colour::FromColorRef(color2));
         return;
     }
-    if (Mode >= kFirstFade && Mode <= 23) {
-        const colour::Rgb8 c = colour::FromColorRef(Color2);
-        switch (Mode) {
+    if (mode >= kFirstFade && mode <= 23) {
+        const colour::Rgb8 c = colour::FromColorRef(color2);
+        switch (mode) {
         case 19: colour::FadeStraight(src, region, colour::FadeSide::Right, c, bias); break;
         case 20: colour::FadeStraight(src, region, colour::FadeSide::Down, c, bias); break;
         case 21: colour::FadeCircle(src, region, c, cw / 2, RowFromBottom(ch / 2, ch), bias); break;
@@ -231,16 +234,10 @@ void CTwoColorDlg::ApplyPreview(ImageView region, RowProgress) {
         }
         return;
     }
-    if (Mode < kFirstGradation || Mode >= kFirstPrint) return;
+    if (mode < kFirstGradation || mode >= kFirstPrint) return;
 
-    // With neither base selected the pane keeps the picture as drawn.
-    colour::GradationBase base;
-    if (control<QRadioButton>(kBlackBase)->isChecked())
-        base = colour::GradationBase::Black;
-    else if (control<QRadioButton>(kWhiteBase)->isChecked())
-        base = colour::GradationBase::White;
-    else
-        return;
+    if (chosenBase < 0) return;
+    const colour::GradationBase base = chosenBase == 0 ? colour::GradationBase::Black : colour::GradationBase::White;
 
     using colour::GradationShape;
     struct Geometry {
@@ -248,7 +245,7 @@ void CTwoColorDlg::ApplyPreview(ImageView region, RowProgress) {
         int x, y;  // on screen, y downward
     };
     const Geometry g = [&]() -> Geometry {
-        switch (Mode) {
+        switch (mode) {
         case 2: return {GradationShape::LeftToRight, 0, 0};
         case 3: return {GradationShape::TopToBottom, 0, 0};
         case 4: return {GradationShape::Circle, cw / 2, ch / 2};
@@ -265,8 +262,21 @@ void CTwoColorDlg::ApplyPreview(ImageView region, RowProgress) {
         default: return {GradationShape::FromPoint, cw / 2, ch / 2};
         }
     }();
-    colour::Gradate(src, region, g.shape, base, Color2, Color1, g.x, RowFromBottom(g.y, ch), bias, {},
+    colour::Gradate(src, region, g.shape, base, color2, color1, g.x, RowFromBottom(g.y, ch), bias, {},
                     colour::GradationLuma::Preview);
+}
+
+}  // namespace
+
+PreviewRule CTwoColorDlg::CapturePreview() {
+    const int mode = Mode;
+    const uint32_t color1 = Color1, color2 = Color2;
+    // With neither base selected the pane keeps the picture as drawn.
+    const int chosenBase = IsChecked(kBlackBase) ? 0 : (IsChecked(kWhiteBase) ? 1 : -1);
+    const double bias = ParameterDialog::SliderPos(kSlider) * 0.01;
+    return {[mode, color1, color2, bias, chosenBase](ImageView region, RowProgress) {
+        PreviewTwoColours(region, mode, color1, color2, bias, chosenBase);
+    }};
 }
 
 void CTwoColorDlg::paintEvent(QPaintEvent* e) {

@@ -43,7 +43,7 @@ public:
 protected:
     void DoDataExchange(DataExchange& dx) override;
     bool OnInitDialog() override;
-    void ApplyPreview(ImageView region, RowProgress progress) override;
+    PreviewRule CapturePreview() override;
     void paintEvent(QPaintEvent* e) override;
 
 private:

@@ -125,13 +125,16 @@ int CAddNoiseDlg::SpinPosition(int id) const {
     return spin->Value();
 }
 
-void CAddNoiseDlg::ApplyPreview(ImageView region, RowProgress) {
+PreviewRule CAddNoiseDlg::CapturePreview() {
     const RgbBytes c = SplitColorRef(NoiseColor);
     const noise::Colour colour{c.r, c.g, c.b};
     const int size = SpinPosition(kSizeSpin);
     const int roughness = SpinPosition(kRoughnessSpin);
-    if (control<QRadioButton>(kEven)->isChecked())
-        noise::PreviewEven(region, colour, roughness, size);
-    else
-        noise::PreviewRandom(region, colour, roughness, size);
+    const bool even = IsChecked(kEven);
+    return {[colour, size, roughness, even](ImageView region, RowProgress) {
+        if (even)
+            noise::PreviewEven(region, colour, roughness, size);
+        else
+            noise::PreviewRandom(region, colour, roughness, size);
+    }};
 }

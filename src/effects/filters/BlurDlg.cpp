@@ -1,6 +1,5 @@
 #include "effects/filters/BlurDlg.h"
 
-#include <QProgressBar>
 #include <QSlider>
 #include <cstring>
 #include <vector>
@@ -66,40 +65,42 @@ bool CBlurDlg::OnInitDialog() {
 
 void CBlurDlg::DoDataExchange(DataExchange& dx) { dx.Slider(kSlider, Strength); }
 
-void CBlurDlg::ApplyPreview(ImageView region, RowProgress progress) {
+PreviewRule CBlurDlg::CapturePreview() {
     const int s = SliderPos(kSlider);
-    auto* bar = control<QProgressBar>(kPreviewProgress);
-    const std::vector<uint8_t> copy = previews::Copy(region);
-    const ConstImageView source = previews::ViewOf(copy, region);
-    switch (Mode) {
-    case 1:
-    case 2: {
-        const filters::Kernel k = Mode == 1 ? filters::ConeKernel(s) : filters::SharpenKernel(s);
-        filters::Convolve(source, region, k.View(), false, filters::Edges::Skip, progress);
-        if (bar) bar->setValue(region.height);
-        previews::WhiteMargin(region, k.View().Radius());
-        break;
-    }
-    case 3: {
-        const filters::Kernel k = filters::ConeKernel(5);
-        const int passes = s + 1;
-        if (bar) bar->setRange(0, passes * region.height);
-        for (int pass = 0; pass < passes; ++pass)
-            filters::ConvolveInPlace(region, k.View(), filters::Edges::Skip, progress);
-        if (bar) bar->setValue(passes * region.height);
-        previews::WhiteMargin(region, k.View().Radius());
-        break;
-    }
-    case 4:
-        filters::BlurGaussian(source, region, s);
-        break;
-    case 5:
-        filters::GaussianRows(source, region, s);
-        break;
-    case 6:
-        filters::GaussianColumns(source, region, s);
-        break;
-    default:
-        break;
-    }
+    const int mode = Mode;
+    return {[s, mode](ImageView region, RowProgress progress) {
+                const std::vector<uint8_t> copy = previews::Copy(region);
+                const ConstImageView source = previews::ViewOf(copy, region);
+                switch (mode) {
+                case 1:
+                case 2: {
+                    const filters::Kernel k = mode == 1 ? filters::ConeKernel(s) : filters::SharpenKernel(s);
+                    filters::Convolve(source, region, k.View(), false, filters::Edges::Skip, progress);
+                    previews::WhiteMargin(region, k.View().Radius());
+                    break;
+                }
+                case 3: {
+                    const filters::Kernel k = filters::ConeKernel(5);
+                    for (int pass = 0; pass < s + 1; ++pass)
+                        {
+                            if (!progress(0)) return;  // a newer preview took over
+                            filters::ConvolveInPlace(region, k.View(), filters::Edges::Skip, progress);
+                        }
+                    previews::WhiteMargin(region, k.View().Radius());
+                    break;
+                }
+                case 4:
+                    filters::BlurGaussian(source, region, s);
+                    break;
+                case 5:
+                    filters::GaussianRows(source, region, s);
+                    break;
+                case 6:
+                    filters::GaussianColumns(source, region, s);
+                    break;
+                default:
+                    break;
+                }
+            },
+            mode == 3 ? s + 1 : 1};
 }

@@ -78,12 +78,15 @@ void CBrightMaxMinDlg::DoDataExchange(DataExchange& dx) {
     dx.Radio(kShapes[0], Shape);
 }
 
-void CBrightMaxMinDlg::ApplyPreview(ImageView region, RowProgress progress) {
+PreviewRule CBrightMaxMinDlg::CapturePreview() {
     int shape = -1;
     for (int i = 0; i < maxmin::kShapeCount && shape < 0; ++i)
-        if (auto* radio = control<QRadioButton>(kShapes[i]); radio && radio->isChecked()) shape = i;
-    const std::vector<uint8_t> copy = previews::Copy(region);
-    // The copy runs top-down; the kernel turns its diagonals round to match the image.
-    maxmin::Filter(previews::ViewOf(copy, region), region, SliderPos(kSlider), shape,
-                   Mode == 0 ? maxmin::Extreme::Maximum : maxmin::Extreme::Minimum, progress);
+        if (IsChecked(kShapes[i])) shape = i;
+    const int radius = SliderPos(kSlider);
+    const maxmin::Extreme extreme = Mode == 0 ? maxmin::Extreme::Maximum : maxmin::Extreme::Minimum;
+    return {[shape, radius, extreme](ImageView region, RowProgress progress) {
+        const std::vector<uint8_t> copy = previews::Copy(region);
+        // The copy runs top-down; the kernel turns its diagonals round to match the image.
+        maxmin::Filter(previews::ViewOf(copy, region), region, radius, shape, extreme, progress);
+    }};
 }

@@ -120,10 +120,10 @@ void CCustomFilterDlg::DoDataExchange(DataExchange& dx) {
 // weighs the row five above. The texts are taken as they stand: a cell beyond the
 // 16-bit range is held at its end, and a weight of 0 (or none typed) leaves the
 // region unprocessed rather than divide by it.
-void CCustomFilterDlg::ApplyPreview(ImageView region, RowProgress progress) {
+PreviewRule CCustomFilterDlg::CapturePreview() {
     const auto* weightEdit = control<QLineEdit>(kWeightEdit);
     const int64_t weight = weightEdit ? LeadingInteger(weightEdit->text()) : 0;
-    if (weight == 0) return;
+    if (weight == 0) return {};
     std::vector<int16_t> cells(kCells, 0);
     for (int row = 0; row < kSize; ++row)
         for (int column = 0; column < kSize; ++column)
@@ -133,8 +133,10 @@ void CCustomFilterDlg::ApplyPreview(ImageView region, RowProgress progress) {
                                         std::numeric_limits<int16_t>::max()));
     const int divisor = static_cast<int>(
         std::clamp<int64_t>(weight, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    const std::vector<uint8_t> copy = previews::Copy(region);
-    filters::Convolve(previews::ViewOf(copy, region), region, {cells.data(), kSize, divisor}, false,
-                      filters::Edges::Skip, progress);
-    previews::WhiteMargin(region, kRadius);
+    return {[cells = std::move(cells), divisor](ImageView region, RowProgress progress) {
+        const std::vector<uint8_t> copy = previews::Copy(region);
+        filters::Convolve(previews::ViewOf(copy, region), region, {cells.data(), kSize, divisor}, false,
+                          filters::Edges::Skip, progress);
+        previews::WhiteMargin(region, kRadius);
+    }};
 }

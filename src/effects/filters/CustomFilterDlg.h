@@ -28,7 +28,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
-    void ApplyPreview(ImageView region, RowProgress progress) override;
+    PreviewRule CapturePreview() override;
 
 private:
     void Reset();

@@ -74,9 +74,11 @@ void CPaintingDlg::DoDataExchange(DataExchange& dx) {
     if (dx.Saving()) Rank = std::clamp(Rank, 0, WindowSize(Radius) - 1);
 }
 
-void CPaintingDlg::ApplyPreview(ImageView region, RowProgress progress) {
+PreviewRule CPaintingDlg::CapturePreview() {
     const int radius = SliderPos(kRadiusSlider);
     const int rank = std::clamp(SliderPos(kRankSlider), 0, WindowSize(radius) - 1);
-    const std::vector<uint8_t> copy = previews::Copy(region);
-    filters::RankFilter(previews::ViewOf(copy, region), region, radius, rank, false, progress);
+    return {[radius, rank](ImageView region, RowProgress progress) {
+        const std::vector<uint8_t> copy = previews::Copy(region);
+        filters::RankFilter(previews::ViewOf(copy, region), region, radius, rank, false, progress);
+    }};
 }

@@ -52,19 +52,20 @@ bool CShakeDlg::OnInitDialog() {
 
 void CShakeDlg::DoDataExchange(DataExchange& dx) { dx.Radio(kFirstDirection, Direction); }
 
-void CShakeDlg::ApplyPreview(ImageView region, RowProgress progress) {
+PreviewRule CShakeDlg::CapturePreview() {
     const std::vector<QRadioButton*> radios = RadioGroup(kFirstDirection);
     int direction = -1;
     for (size_t i = 0; i < radios.size(); ++i)
         if (radios[i]->isChecked()) direction = static_cast<int>(i);
     const filters::Kernel echo = filters::EchoKernel(direction);
-    if (echo.size == 0) return;
+    if (echo.size == 0) return {};
     // The region copy runs top-down: turned over, the kernel shows the diagonals on the
     // side the effect puts them.
-    const filters::Kernel k = filters::RowsReversed(echo);
-    const std::vector<uint8_t> copy = previews::Copy(region);
-    filters::Convolve(previews::ViewOf(copy, region), region, k.View(), false, filters::Edges::Skip, progress);
-    previews::WhiteMargin(region, k.View().Radius());
+    return {[k = filters::RowsReversed(echo)](ImageView region, RowProgress progress) {
+        const std::vector<uint8_t> copy = previews::Copy(region);
+        filters::Convolve(previews::ViewOf(copy, region), region, k.View(), false, filters::Edges::Skip, progress);
+        previews::WhiteMargin(region, k.View().Radius());
+    }};
 }
 
 // No drag: presses and moves are left to the dialog's default handling.

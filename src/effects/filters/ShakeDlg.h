@@ -19,7 +19,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
-    void ApplyPreview(ImageView region, RowProgress progress) override;
+    PreviewRule CapturePreview() override;
 
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;

@@ -1,7 +1,6 @@
 #include "effects/filters/UnsharpMaskDlg.h"
 
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QSlider>
 #include <algorithm>
 #include <vector>
@@ -114,41 +113,44 @@ void CUnsharpMaskDlg::DoDataExchange(DataExchange& dx) {
     if (dx.Saving() && !dx.Failed()) Factor = FactorOf(Value2);
 }
 
-void CUnsharpMaskDlg::ApplyPreview(ImageView region, RowProgress progress) {
+PreviewRule CUnsharpMaskDlg::CapturePreview() {
     const int v1 = SliderPos(kSlider1);
     const int v2 = SliderPos(kSlider2);
-    auto* bar = control<QProgressBar>(kPreviewProgress);
-    const std::vector<uint8_t> copy = previews::Copy(region);
-    const ConstImageView source = previews::ViewOf(copy, region);
-    switch (Mode) {
-    case 4: {
-        const filters::Kernel k = filters::FocusKernel(v1);
-        filters::CorrectFocus(source, region, k.View(), Factor, filters::Edges::Skip, progress);
-        if (bar) bar->setValue(region.height);
-        previews::WhiteMargin(region, k.View().Radius());
-        break;
-    }
-    case kFlowMode: {
-        const filters::Kernel k = TopDown(filters::FlowKernel(v1));
-        const int passes = v2 + 1;
-        if (bar) bar->setRange(0, passes * region.height);
-        for (int pass = 0; pass < passes; ++pass)
-            filters::ConvolveInPlace(region, k.View(), filters::Edges::Skip, progress);
-        if (bar) bar->setValue(passes * region.height);
-        previews::WhiteMargin(region, k.View().Radius());
-        break;
-    }
-    case 6:
-        soften::Detail(source, region, v1, Factor);
-        break;
-    case 7:
-    case 8:
-        soften::MedianBlend(source, region, v1, v2);
-        break;
-    case 9:
-        soften::RemoveNoise(source, region, v1, 256 - v2);
-        break;
-    default:
-        break;
-    }
+    const int mode = Mode;
+    const auto factor = Factor;
+    return {[v1, v2, mode, factor](ImageView region, RowProgress progress) {
+                const std::vector<uint8_t> copy = previews::Copy(region);
+                const ConstImageView source = previews::ViewOf(copy, region);
+                switch (mode) {
+                case 4: {
+                    const filters::Kernel k = filters::FocusKernel(v1);
+                    filters::CorrectFocus(source, region, k.View(), factor, filters::Edges::Skip, progress);
+                    previews::WhiteMargin(region, k.View().Radius());
+                    break;
+                }
+                case kFlowMode: {
+                    const filters::Kernel k = TopDown(filters::FlowKernel(v1));
+                    for (int pass = 0; pass < v2 + 1; ++pass)
+                        {
+                            if (!progress(0)) return;  // a newer preview took over
+                            filters::ConvolveInPlace(region, k.View(), filters::Edges::Skip, progress);
+                        }
+                    previews::WhiteMargin(region, k.View().Radius());
+                    break;
+                }
+                case 6:
+                    soften::Detail(source, region, v1, factor);
+                    break;
+                case 7:
+                case 8:
+                    soften::MedianBlend(source, region, v1, v2);
+                    break;
+                case 9:
+                    soften::RemoveNoise(source, region, v1, 256 - v2);
+                    break;
+                default:
+                    break;
+                }
+            },
+            mode == kFlowMode ? v2 + 1 : 1};
 }

@@ -1,0 +1,94 @@
+// The cell mosaics. Each dialog's radio picks one of two members (or, for the weave,
+// the member's code); light goes over as a double and the shade sliders in tenths,
+// the weave's saddles in 255ths. The chocolate bar's Value4 is both the lit and the
+// shaded amount, narrowed to 16 bits as the member takes it. Steps beyond a radio's
+// choices call no member.
+#include "commands/FamilyTables.h"
+#include "effects/mosaic/WeaveTypes.h"
+#include "image/ZOvUrize.h"
+
+namespace {
+
+constexpr int kBeadsDlg = 148;
+constexpr int kCircleMosaicDlg = 149;
+constexpr int kTileMosaicDlg = 150;
+constexpr int kCylinderDlg = 151;
+constexpr int kCrystalDlg = 152;
+constexpr int kWeaveDlg = 154;
+
+// The tile dialog's chocolate-bar set-up: any mode other than the region tools' 1..5.
+constexpr int kChocolateBarMode = 0;
+
+double Tenths(int v) { return v * 0.1; }
+
+}  // namespace
+
+std::vector<EditorCommand> MosaicCommands() {
+    using F = CommandForm;
+    using V = DialogValues;
+    std::vector<EditorCommand> rows = {
+        {.id = 32858, .menuPath = "フィルタ|モザイク|板チョコ", .caption = "板チョコ", .form = F::Open,
+         .dialog = kTileMosaicDlg, .mode = kChocolateBarMode, .effect = "MosaicChocolateFeedHorizontal",
+         .call =
+             [](ZOvUrize& im, const V& v) {
+                 const auto amount = static_cast<short>(v.value4);
+                 if (v.option == 0)
+                     im.MosaicChocolateFeedHorizontal(v.value1, v.value2, v.value3, amount, amount, v.value5);
+                 else if (v.option == 1)
+                     im.MosaicChocolateFeedVertical(v.value1, v.value2, v.value3, amount, amount, v.value5);
+             }},
+        {.id = 32859, .menuPath = "フィルタ|モザイク|ビーズ", .caption = "ビーズ", .form = F::Open,
+         .dialog = kBeadsDlg, .effect = "MosaicBeadsSingle",
+         .call =
+             [](ZOvUrize& im, const V& v) {
+                 if (v.option == 0)
+                     im.MosaicBeadsSingle(v.value1, double(v.value2), Tenths(v.value3), v.value4);
+                 else if (v.option == 1)
+                     im.MosaicBeadsDouble(v.value1, double(v.value2), Tenths(v.value3), v.value4);
+             }},
+        {.id = 32860, .menuPath = "フィルタ|モザイク|円形", .caption = "円形", .form = F::Open,
+         .dialog = kCircleMosaicDlg, .effect = "MosaicCircles",
+         .call = [](ZOvUrize& im, const V& v) { im.MosaicCircles(v.value1, v.value2); }, .progressRows = 3},
+        {.id = 32861, .menuPath = "フィルタ|モザイク|円筒", .caption = "円筒", .form = F::Open,
+         .dialog = kCylinderDlg, .effect = "MosaicCylindersFeedHorizontal",
+         .call =
+             [](ZOvUrize& im, const V& v) {
+                 if (v.option2 != 0 && v.option2 != 1) return;
+                 const bool across = v.option2 == 1;
+                 if (v.option == 0)
+                     im.MosaicCylindersFeedHorizontal(v.value1, v.value2, double(v.value3), Tenths(v.value4), across,
+                                                      v.value5);
+                 else if (v.option == 1)
+                     im.MosaicCylindersFeedVertical(v.value1, v.value2, double(v.value3), Tenths(v.value4), across,
+                                                    v.value5);
+             }},
+        {.id = 32862, .menuPath = "フィルタ|モザイク|結晶", .caption = "結晶", .form = F::Open,
+         .dialog = kCrystalDlg, .effect = "MosaicCrystalsUp",
+         .call =
+             [](ZOvUrize& im, const V& v) {
+                 if (v.option == 0)
+                     im.MosaicCrystalsUp(v.value1, double(v.value2), Tenths(v.value3));
+                 else if (v.option == 1)
+                     im.MosaicCrystalsDown(v.value1, double(v.value2), Tenths(v.value3));
+             }},
+        {.id = 32864, .menuPath = "フィルタ|モザイク|縦横組織", .caption = "縦横組織", .form = F::Open,
+         .dialog = kWeaveDlg, .effect = "MosaicWeave",
+         .call =
+             [](ZOvUrize& im, const V& v) {
+                 const int code = mosaic::WeaveTypeCode(v.option);
+                 if (code == 0) return;
+                 im.MosaicWeave(v.value1, double(v.value2), v.value3 * mosaic::WeaveShadeFactor(v.option), code);
+             }},
+    };
+    // An item enabled with a photo that has no handler at all; it stands between the
+    // crystals and the weave.
+    EditorCommand diagonalWeave;
+    diagonalWeave.id = 32863;
+    diagonalWeave.menuPath = "フィルタ|モザイク|斜め組織";
+    diagonalWeave.form = CommandForm::Empty;
+    diagonalWeave.progressRows = 0;
+    diagonalWeave.repaint = Repaint::None;
+    diagonalWeave.updateOnly = true;
+    rows.insert(rows.end() - 1, std::move(diagonalWeave));
+    return rows;
+}
