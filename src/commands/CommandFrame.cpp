@@ -25,16 +25,21 @@
 #include "effects/filters/ShakeDlg.h"
 #include "effects/filters/ShiftShakeDlg.h"
 #include "effects/filters/UnsharpMaskDlg.h"
-#include "effects/mosaic/TileMosaicDlg.h"
+#include "effects/light/CloudDlg.h"
+#include "effects/light/CrossGlowDlg.h"
+#include "effects/light/LineGlowDlg.h"
+#include "effects/light/SnowGlowDlg.h"
 #include "effects/mosaic/BeadsDlg.h"
 #include "effects/mosaic/CircleMosaicDlg.h"
 #include "effects/mosaic/CrystalDlg.h"
-#include "effects/mosaic/WeaveDlg.h"
 #include "effects/mosaic/CylinderDlg.h"
-#include "effects/light/LineGlowDlg.h"
-#include "effects/light/CrossGlowDlg.h"
-#include "effects/light/SnowGlowDlg.h"
-#include "effects/light/CloudDlg.h"
+#include "effects/mosaic/GlassDlg.h"
+#include "effects/mosaic/PolygonMosaicDlg.h"
+#include "effects/mosaic/PyramidDlg.h"
+#include "effects/mosaic/RandomPolygonDlg.h"
+#include "effects/mosaic/SphereDlg.h"
+#include "effects/mosaic/TileMosaicDlg.h"
+#include "effects/mosaic/WeaveDlg.h"
 #include "image/ZOvUrize.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
@@ -295,6 +300,44 @@ std::optional<DialogValues> AskDialogValues(int templateId, int mode) {
         return Ask<CCloudDlg>(templateId, mode, [](const CCloudDlg& d, DialogValues& v) {
             v.value1 = d.Radius;
             v.value5 = d.Threshold;
+        });
+    case 156:
+        return Ask<CGlassDlg>(templateId, mode, [](const CGlassDlg& d, DialogValues& v) {
+            v.value1 = d.Width;
+            v.value2 = d.Length;
+            v.option = d.Shape;
+        });
+    case 161:
+        return Ask<CPyramidDlg>(templateId, mode, [](const CPyramidDlg& d, DialogValues& v) {
+            v.value1 = d.BlockWidth;
+            v.value2 = d.BlockLength;
+            v.value3 = d.CenterX;
+            v.value4 = d.CenterY;
+        });
+    case 186:
+        return Ask<CPolygonMosaicDlg>(templateId, mode,
+                                      [](const CPolygonMosaicDlg& d, DialogValues& v) { v.value1 = d.SideLength; });
+    case 182:
+        // The fineness ranges from a 25th to half the photo's shorter side.
+        return Ask<CRandomPolygonDlg>(
+            templateId, mode, [](const CRandomPolygonDlg& d, DialogValues& v) { v.value1 = d.Fineness; },
+            [](CRandomPolygonDlg& d) {
+                const ZOvUrize* photo = TheDoc ? TheDoc->PhotoImage : nullptr;
+                if (!photo) return;
+                const int side = std::min(photo->width, photo->height);
+                d.ImageWidth = photo->width;
+                d.ImageHeight = photo->height;
+                d.RangeMax = side / 2;
+                d.RangeMin = side / 25;
+            });
+    case 185:
+        return Ask<CSphereDlg>(templateId, mode, [](const CSphereDlg& d, DialogValues& v) {
+            v.value1 = d.Interval;
+            v.value2 = d.Radius;
+            v.value3 = d.Shade;
+            v.value4 = d.Brightness;
+            v.option = d.LightPosition;
+            v.colour = d.BackColor;
         });
     case 155:
         return Ask<CPaintingDlg>(templateId, mode, [](const CPaintingDlg& d, DialogValues& v) {

@@ -61,7 +61,12 @@ enum class Pipeline {
 // option2: the tile dialog width, length, Value3, Value4, fraction and feed; the beads
 // radius, light, shade, squareness and type; the circles radius and squareness; the
 // cylinders width, length, light, shade, feed, feed direction and roundness; the
-// crystals and the weave radius, light, shade and type.
+// crystals and the weave radius, light, shade and type. The glass dialog its width and
+// length in value1 and value2 and its shape in option; the pyramid dialog its block
+// width, block length, apex column and apex row in value1..value4; the polygon dialog
+// its side in value1; the random polygon dialog its fineness in value1; the sphere
+// dialog its interval, radius, shade and brightness in value1..value4, its light
+// position in option and its background in colour.
 struct DialogValues {
     int value1 = 0;
     int value2 = 0;

@@ -28,3 +28,5 @@ std::vector<EditorCommand> EdgeCommands();
 std::vector<EditorCommand> MosaicCommands();
 // Light diffusion: line, cross, snow and cloud glows.
 std::vector<EditorCommand> LightCommands();
+// Polygon cells: glass, pyramids, regular and random polygons, hex-lattice patterns.
+std::vector<EditorCommand> PolygonCommands();

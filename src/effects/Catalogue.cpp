@@ -121,7 +121,8 @@ const std::vector<Entry>& Catalogue() {
         std::vector<Entry> all = MakeCatalogue();
         for (auto family : {&StripeAndFadeEntries, &PrintEntries, &HueEntries, &GradationEntries, &FilterEntries, &NoiseEntries,
                             &MaxMinEntries, &RankEntries, &ShakeEntries, &EdgeEntries, &TileEntries, &BeadEntries,
-                            &CrystalEntries, &CylinderEntries, &LightEntries, &SprayEntries, &PileEntries})
+                            &CrystalEntries, &CylinderEntries, &LightEntries, &SprayEntries, &PileEntries,
+                            &GlassEntries, &PolygonEntries, &RandomPolygonEntries, &PatternEntries})
             for (Entry& e : family()) all.push_back(std::move(e));
         return all;
     }();

@@ -42,5 +42,13 @@ std::vector<Entry> LightEntries();
 std::vector<Entry> SprayEntries();
 // Streaks and piles (effects/texture/PileMembers.cpp).
 std::vector<Entry> PileEntries();
+// Glass and pyramids (effects/mosaic/GlassMembers.cpp).
+std::vector<Entry> GlassEntries();
+// Regular polygon mosaics (effects/mosaic/PolygonMembers.cpp).
+std::vector<Entry> PolygonEntries();
+// Random polygon mosaics (effects/mosaic/RandomPolygonMembers.cpp).
+std::vector<Entry> RandomPolygonEntries();
+// Hex-lattice patterns (effects/mosaic/PatternMembers.cpp).
+std::vector<Entry> PatternEntries();
 
 }  // namespace effect

@@ -16,17 +16,21 @@
 #include "effects/filters/ShakeDlg.h"
 #include "effects/filters/ShiftShakeDlg.h"
 #include "effects/filters/UnsharpMaskDlg.h"
-#include "effects/mosaic/TileMosaicDlg.h"
+#include "effects/light/CloudDlg.h"
+#include "effects/light/CrossGlowDlg.h"
+#include "effects/light/LineGlowDlg.h"
+#include "effects/light/SnowGlowDlg.h"
 #include "effects/mosaic/BeadsDlg.h"
 #include "effects/mosaic/CircleMosaicDlg.h"
 #include "effects/mosaic/CrystalDlg.h"
-#include "effects/mosaic/WeaveDlg.h"
 #include "effects/mosaic/CylinderDlg.h"
-#include "effects/light/LineGlowDlg.h"
-#include "effects/light/CrossGlowDlg.h"
-#include "effects/light/SnowGlowDlg.h"
-#include "effects/light/CloudDlg.h"
-
+#include "effects/mosaic/GlassDlg.h"
+#include "effects/mosaic/PolygonMosaicDlg.h"
+#include "effects/mosaic/PyramidDlg.h"
+#include "effects/mosaic/RandomPolygonDlg.h"
+#include "effects/mosaic/SphereDlg.h"
+#include "effects/mosaic/TileMosaicDlg.h"
+#include "effects/mosaic/WeaveDlg.h"
 
 namespace {
 
@@ -53,11 +57,16 @@ const ParameterDialogEntry kDialogs[] = {
     {151, "CCylinderDlg", CylinderTemplate, CylinderTable, Make<CCylinderDlg>},
     {152, "CCrystalDlg", CrystalTemplate, CrystalTable, Make<CCrystalDlg>},
     {154, "CWeaveDlg", WeaveTemplate, WeaveTable, Make<CWeaveDlg>},
+    {155, "CPaintingDlg", PaintingTemplate, PaintingTable, Make<CPaintingDlg>},
+    {156, "CGlassDlg", GlassTemplate, GlassTable, Make<CGlassDlg>},
     {157, "CLineGlowDlg", LineGlowTemplate, LineGlowTable, Make<CLineGlowDlg>},
     {158, "CCrossGlowDlg", CrossGlowTemplate, CrossGlowTable, Make<CCrossGlowDlg>},
     {159, "CSnowGlowDlg", SnowGlowTemplate, SnowGlowTable, Make<CSnowGlowDlg>},
     {160, "CCloudDlg", CloudTemplate, CloudTable, Make<CCloudDlg>},
-    {155, "CPaintingDlg", PaintingTemplate, PaintingTable, Make<CPaintingDlg>},
+    {161, "CPyramidDlg", PyramidTemplate, PyramidTable, Make<CPyramidDlg>},
+    {182, "CRandomPolygonDlg", RandomPolygonTemplate, RandomPolygonTable, Make<CRandomPolygonDlg>},
+    {185, "CSphereDlg", SphereTemplate, SphereTable, Make<CSphereDlg>},
+    {186, "CPolygonMosaicDlg", PolygonMosaicTemplate, PolygonMosaicTable, Make<CPolygonMosaicDlg>},
     {187, "CTwoColorDlg", TwoColorTemplate, TwoColorTable, Make<CTwoColorDlg>},
     {188, "CSingleHueFilterDlg", SingleHueFilterTemplate, SingleHueFilterTable, Make<CSingleHueFilterDlg>},
     {190, "CHueGradationDlg", HueGradationTemplate, HueGradationTable, Make<CHueGradationDlg>},

@@ -309,6 +309,30 @@ public:
     void MosaicCylindersFeedVertical(int tileWidth, int tileLength, double light, double shade, bool across,
                                      int feed);
 
+    // Polygon cells (src/effects/mosaic/). Base to current, allocated zero-filled when
+    // missing, except the patterns' in-place methods, which shade the current buffer.
+    // Glass: sorted pools dealt over triangles, diamonds or hexagons; pyramids with
+    // four faces (GlassMembers.cpp).
+    void GlassTriangles(int a, int b);
+    void GlassDiamonds(int a, int b);
+    void GlassHexagons(int a, int b);
+    void GlassPyramids(int a, int b, int c, int d);
+    // Regular cells on the triangle lattice of side a (PolygonMembers.cpp).
+    void MosaicTriangles(int a);
+    void MosaicDiamonds(int a);
+    void MosaicHexagons(int a);
+    // Random triangles and quadrilaterals on a C x R grid (RandomPolygonMembers.cpp).
+    void MosaicRandomTriangles(int columns, int rows);
+    void MosaicRandomRects(int columns, int rows);
+    // Hex-lattice patterns (PatternMembers.cpp).
+    void TileDiscs(int spacing, double ratio, uint8_t red, uint8_t green, uint8_t blue);
+    void TileSpheres(int spacing, int shade, int brightness, double ratio, uint8_t red, uint8_t green, uint8_t blue,
+                     int lightPosition);
+    void TileRaisedRounds(int spacing, int shade, int brightness, double ratio);
+    void TilePatternedSpheres(int spacing, int shade, int brightness, double ratio, uint8_t red, uint8_t green,
+                              uint8_t blue, int lightPosition);
+    void TilePatternedDiscs(int spacing, double ratio, uint8_t red, uint8_t green, uint8_t blue);
+
     // Light diffusion (src/effects/light/). Base to current, allocated zero-filled when
     // missing; one progress step per row. Sources are the pixels with a channel at or
     // above the threshold; angles in radians, counter-clockwise. A radius below 1

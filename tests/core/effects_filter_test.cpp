@@ -18,6 +18,7 @@
 
 #include "effects/Parallel.h"
 #include "effects/filters/LinearFilters.h"
+#include "effect_pictures.h"
 #include "effects_images.h"
 #include "filter_modes.h"
 #include "support/RecordingHost.h"
@@ -29,42 +30,6 @@ using filters::Kernel;
 namespace {
 
 constexpr const char* kAborted = "処理を中止しました。";
-
-// ---------------------------------------------------------------------------------
-// A picture in the image buffers' layout (bottom-up, rows padded to the stride).
-
-struct Pic {
-    int w = 0, h = 0;
-    ptrdiff_t stride = 0;
-    std::vector<uint8_t> bytes;
-
-    Pic(int width, int height, uint8_t fill = kPadding)
-        : w(width), h(height), stride(ZOvUrize::StrideOf(width)), bytes(size_t(stride) * height, fill) {}
-    static Pic Of(const uint8_t* buffer, const ZOvUrize& im) {
-        Pic p(im.width, im.height);
-        std::memcpy(p.bytes.data(), buffer, p.bytes.size());
-        return p;
-    }
-    uint8_t At(int x, int y, int c) const { return bytes[size_t(y) * stride + 3 * x + c]; }
-    uint8_t& At(int x, int y, int c) { return bytes[size_t(y) * stride + 3 * x + c]; }
-    ConstImageView In() const { return {bytes.data(), w, h, stride, true}; }
-    ImageView Out() { return {bytes.data(), w, h, stride, true}; }
-};
-
-// "" when equal, else the first byte that differs.
-std::string FirstDifference(const Pic& want, const uint8_t* got) {
-    for (size_t i = 0; i < want.bytes.size(); ++i)
-        if (want.bytes[i] != got[i]) {
-            const int y = int(i / want.stride), offset = int(i % want.stride);
-            const std::string where = offset < 3 * want.w ? "pixel (" + std::to_string(offset / 3) + "," +
-                                                                std::to_string(y) + ") channel " +
-                                                                std::to_string(offset % 3)
-                                                          : "padding of row " + std::to_string(y);
-            return where + ": want " + std::to_string(want.bytes[i]) + " got " + std::to_string(got[i]);
-        }
-    return "";
-}
-std::string FirstDifference(const Pic& want, const Pic& got) { return FirstDifference(want, got.bytes.data()); }
 
 // An image holding copies of the pictures; a null picture leaves that buffer absent.
 std::unique_ptr<ZOvUrize> ImageOf(const Pic* base, const Pic* current = nullptr, const Pic* over = nullptr) {
@@ -80,15 +45,6 @@ std::unique_ptr<ZOvUrize> ImageOf(const Pic* base, const Pic* current = nullptr,
     fill(im->currentPixels, current);
     fill(im->overPixels, over);
     return im;
-}
-
-Pic Seeded(int w, int h, uint32_t seed) {
-    Pic p(w, h);
-    EffectRandom random(seed);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c) p.At(x, y, c) = static_cast<uint8_t>(random.Next() & 255);
-    return p;
 }
 
 // Soft gradients with a little grain, as a crop of a photo looks.
@@ -444,7 +400,7 @@ TEST(ConvolutionRules, MembersAndViewsMatchThePlainRules) {
         const int r = Radius(k);
         for (const Shape& shape : ShapesFor(r)) {
             const Pic base = shape.Make(++seed), current = Seeded(shape.w, shape.h, ++seed),
-                      over = Seeded(shape.w, shape.h, ++seed), zeros(shape.w, shape.h, 0);
+                      over = Seeded(shape.w, shape.h, ++seed), zeros(shape.w, shape.h, true, 0);
             const Pic plain = RefConvolve(base, current, k, false, false);
             const Pic inverted = RefConvolve(base, current, k, true, false);
             const Pic plainFromZeros = RefConvolve(base, zeros, k, false, false);
@@ -828,7 +784,7 @@ TEST(GaussianBlur, SmallSigmaCopiesAndUniformImagesLoseAtMostTwoLevels) {
                 auto im = ImageOf(&flat);
                 im->BlurGaussian(sigma);
                 const Pic got = Pic::Of(im->currentPixels, *im);
-                EXPECT_EQ(FirstDifference(RefGaussian(flat, Pic(shape.w, shape.h, 0), sigma), got), "");
+                EXPECT_EQ(FirstDifference(RefGaussian(flat, Pic(shape.w, shape.h, true, 0), sigma), got), "");
                 for (int y = 0; y < shape.h; ++y)
                     for (int x = 0; x < shape.w; ++x)
                         for (int c = 0; c < 3; ++c)

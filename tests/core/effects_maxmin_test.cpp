@@ -14,6 +14,7 @@
 #include "effects/Parallel.h"
 #include "effects/filters/LinearFilters.h"
 #include "effects/filters/MaxMinKernels.h"
+#include "effect_pictures.h"
 #include "effects_images.h"
 #include "filter_modes.h"
 #include "support/RecordingHost.h"
@@ -23,31 +24,6 @@ using filters::FilterPath;
 using maxmin::Extreme;
 
 namespace {
-
-// Pixels in a buffer of the image layout (padded rows); bottomUp says which way the
-// rows run in the picture.
-struct Pic {
-    int w = 0, h = 0;
-    ptrdiff_t stride = 0;
-    bool bottomUp = true;
-    std::vector<uint8_t> bytes;
-
-    Pic(int width, int height, bool up = true, uint8_t fill = kPadding)
-        : w(width), h(height), stride(ZOvUrize::StrideOf(width)), bottomUp(up), bytes(size_t(stride) * height, fill) {}
-    uint8_t At(int x, int y, int c) const { return bytes[size_t(y) * stride + 3 * x + c]; }
-    uint8_t& At(int x, int y, int c) { return bytes[size_t(y) * stride + 3 * x + c]; }
-    ConstImageView In() const { return {bytes.data(), w, h, stride, bottomUp}; }
-    ImageView Out() { return {bytes.data(), w, h, stride, bottomUp}; }
-};
-
-Pic Seeded(int w, int h, uint32_t seed, bool up = true) {
-    Pic p(w, h, up);
-    EffectRandom random(seed);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c) p.At(x, y, c) = static_cast<uint8_t>(random.Next() & 255);
-    return p;
-}
 
 // The shape's rule for an offset in columns to the right and rows up the picture.
 bool InShape(int shape, int r, int dx, int dy) {
@@ -85,16 +61,6 @@ Pic Reference(const Pic& src, int r, int shape, Extreme e) {
                 out.At(x, y, c) = static_cast<uint8_t>(v);
             }
     return out;
-}
-
-std::string FirstDifference(const Pic& want, const Pic& got) {
-    for (size_t i = 0; i < want.bytes.size(); ++i)
-        if (want.bytes[i] != got.bytes[i]) {
-            const int y = int(i / want.stride), offset = int(i % want.stride);
-            return "row " + std::to_string(y) + " byte " + std::to_string(offset) + ": want " +
-                   std::to_string(want.bytes[i]) + " got " + std::to_string(got.bytes[i]);
-        }
-    return "";
 }
 
 using Mode = PathMode<FilterPath>;

@@ -15,6 +15,7 @@
 #include "effects/Parallel.h"
 #include "effects/mosaic/CrystalKernels.h"
 #include "effects/mosaic/WeaveTypes.h"
+#include "effect_pictures.h"
 #include "effects_images.h"
 
 using namespace effects_test;
@@ -22,29 +23,6 @@ using mosaic::CrystalLayer;
 using mosaic::WeaveRows;
 
 namespace {
-
-// Pixels in a buffer of the image layout (padded rows).
-struct Pic {
-    int w = 0, h = 0;
-    ptrdiff_t stride = 0;
-    std::vector<uint8_t> bytes;
-
-    Pic(int width, int height, uint8_t fill = kPadding)
-        : w(width), h(height), stride(ZOvUrize::StrideOf(width)), bytes(size_t(stride) * height, fill) {}
-    uint8_t At(int x, int y, int c) const { return bytes[size_t(y) * stride + 3 * x + c]; }
-    uint8_t& At(int x, int y, int c) { return bytes[size_t(y) * stride + 3 * x + c]; }
-    ConstImageView In() const { return {bytes.data(), w, h, stride, true}; }
-    ImageView Out() { return {bytes.data(), w, h, stride, true}; }
-};
-
-Pic Seeded(int w, int h, uint32_t seed) {
-    Pic p(w, h);
-    EffectRandom random(seed);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c) p.At(x, y, c) = static_cast<uint8_t>(random.Next() & 255);
-    return p;
-}
 
 Pic Uniform(int w, int h, uint8_t value) {
     Pic p(w, h);
@@ -138,18 +116,6 @@ Pic WeaveReference(const Pic& src, Pic out, int r, double light, double shade, i
         }
     }
     return out;
-}
-
-// Padding included unless `coloursOnly`.
-std::string FirstDifference(const Pic& want, const Pic& got, bool coloursOnly = false) {
-    for (size_t i = 0; i < want.bytes.size(); ++i)
-        if (want.bytes[i] != got.bytes[i]) {
-            const int y = int(i / want.stride), offset = int(i % want.stride);
-            if (coloursOnly && offset >= 3 * want.w) continue;
-            return "row " + std::to_string(y) + " byte " + std::to_string(offset) + ": want " +
-                   std::to_string(want.bytes[i]) + " got " + std::to_string(got.bytes[i]);
-        }
-    return "";
 }
 
 // Runs `body` at one and several threads, the default restored after.
@@ -313,13 +279,13 @@ TEST(CellMosaics, EveryPixelIsWritten) {
     for (int r : {3, 7, 10}) {
         SCOPED_TRACE(r);
         for (CrystalLayer layer : {CrystalLayer::Descending, CrystalLayer::Ascending}) {
-            Pic dark(37, 29, 0), light(37, 29, 255);
+            Pic dark(37, 29, true, 0), light(37, 29, true, 255);
             mosaic::Crystals(src.In(), dark.Out(), r, 50, 3, layer);
             mosaic::Crystals(src.In(), light.Out(), r, 50, 3, layer);
             EXPECT_EQ(FirstDifference(dark, light, true), "") << LayerName(layer);
         }
         for (int code : {1, 5, 11}) {
-            Pic dark(37, 29, 0), light(37, 29, 255);
+            Pic dark(37, 29, true, 0), light(37, 29, true, 255);
             mosaic::Weave(src.In(), dark.Out(), r, 50, 3, code);
             mosaic::Weave(src.In(), light.Out(), r, 50, 3, code);
             EXPECT_EQ(FirstDifference(dark, light, true), "") << code;
@@ -398,7 +364,7 @@ TEST(CellMosaics, MembersRunTheKernelsAndRefuseRadiiBelowOne) {
         auto im = SeededImage(31, 26, 9);
         row.member(*im, 5);
         ASSERT_NE(im->currentPixels, nullptr);
-        Pic want(31, 26, 0);
+        Pic want(31, 26, true, 0);
         row.kernel(BufferView(im->basePixels, *im), want.Out(), 5);
         for (int y = 0; y < 26; ++y)
             for (int x = 0; x < 31; ++x)

@@ -15,6 +15,7 @@
 
 #include "effects/Parallel.h"
 #include "effects/mosaic/TileKernels.h"
+#include "effect_pictures.h"
 #include "effects_images.h"
 #include "support/RecordingHost.h"
 
@@ -22,34 +23,10 @@ using namespace effects_test;
 
 namespace {
 
-// Pixels in padded rows, as an image buffer holds them; bottomUp says which way the
-// rows run in the picture (the plain loops below only use memory rows).
-struct Pic {
-    int w = 0, h = 0;
-    ptrdiff_t stride = 0;
-    bool bottomUp = true;
-    std::vector<uint8_t> bytes;
-
-    Pic(int width, int height, bool up = true, uint8_t fill = kPadding)
-        : w(width), h(height), stride(ZOvUrize::StrideOf(width)), bottomUp(up), bytes(size_t(stride) * height, fill) {}
-    uint8_t At(int x, int y, int c) const { return bytes[size_t(y) * stride + 3 * x + c]; }
-    uint8_t& At(int x, int y, int c) { return bytes[size_t(y) * stride + 3 * x + c]; }
-    bool Inside(int64_t x, int64_t y) const { return x >= 0 && x < w && y >= 0 && y < h; }
-    void Set(int64_t x, int64_t y, const int c[3]) {
-        if (!Inside(x, y)) return;
-        for (int i = 0; i < 3; ++i) At(int(x), int(y), i) = uint8_t(c[i]);
-    }
-    ConstImageView In() const { return {bytes.data(), w, h, stride, bottomUp}; }
-    ImageView Out() { return {bytes.data(), w, h, stride, bottomUp}; }
-};
-
-Pic Seeded(int w, int h, uint32_t seed, bool up = true) {
-    Pic p(w, h, up);
-    EffectRandom random(seed);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c) p.At(x, y, c) = static_cast<uint8_t>(random.Next() & 255);
-    return p;
+// Pixel (x, y) set to c where it lies inside the picture.
+void Set(Pic& p, int64_t x, int64_t y, const int c[3]) {
+    if (!p.Inside(x, y)) return;
+    for (int i = 0; i < 3; ++i) p.At(int(x), int(y), i) = uint8_t(c[i]);
 }
 
 Pic Grey(int w, int h, int level, bool up = true) {
@@ -58,17 +35,6 @@ Pic Grey(int w, int h, int level, bool up = true) {
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c) p.At(x, y, c) = uint8_t(level);
     return p;
-}
-
-std::string FirstDifference(const Pic& want, const Pic& got) {
-    for (int y = 0; y < want.h; ++y)
-        for (ptrdiff_t i = 0; i < want.stride; ++i) {
-            const size_t at = size_t(y) * want.stride + i;
-            if (want.bytes[at] != got.bytes[at])
-                return "row " + std::to_string(y) + " byte " + std::to_string(i) + ": want " +
-                       std::to_string(want.bytes[at]) + ", got " + std::to_string(got.bytes[at]);
-        }
-    return "";
 }
 
 int Clamp16(int v) {
@@ -101,15 +67,15 @@ void EffectTile(const Pic& src, Pic& out, int64_t x, int64_t y, int a, int b, in
         k[c] = Clamp16(m[c] - shade);
     }
     for (int v = 0; v < b; ++v)
-        for (int u = 0; u < a; ++u) out.Set(x + u, y + v, m);
+        for (int u = 0; u < a; ++u) Set(out, x + u, y + v, m);
     for (int u = 0; u < d; ++u)
-        for (int v = 0; v < b; ++v) out.Set(x + u, y + v, l);
+        for (int v = 0; v < b; ++v) Set(out, x + u, y + v, l);
     for (int u = a - d - 1; u <= a - 1; ++u)
-        for (int v = 0; v < b; ++v) out.Set(x + u, y + v, k);
+        for (int v = 0; v < b; ++v) Set(out, x + u, y + v, k);
     for (int v = 0; v < d; ++v)
-        for (int u = v; u <= a - 1; ++u) out.Set(x + u, y + v, k);
+        for (int u = v; u <= a - 1; ++u) Set(out, x + u, y + v, k);
     for (int i = 0; i < d; ++i)
-        for (int u = 0; u <= a - 2 - i; ++u) out.Set(x + u, y + b - 1 - i, l);
+        for (int u = 0; u <= a - 2 - i; ++u) Set(out, x + u, y + b - 1 - i, l);
 }
 
 struct Tiles {
@@ -143,15 +109,15 @@ void PreviewTile(const Pic& src, Pic& out, int64_t x, int64_t y, int a, int b, i
         k[c] = Clamp16(m[c] - shade);
     }
     for (int v = 0; v < b; ++v)
-        for (int u = 0; u < a; ++u) out.Set(x + u, y + v, m);
+        for (int u = 0; u < a; ++u) Set(out, x + u, y + v, m);
     for (int u = 0; u < d; ++u)
-        for (int v = 0; v < b; ++v) out.Set(x + u, y + v, l);
+        for (int v = 0; v < b; ++v) Set(out, x + u, y + v, l);
     for (int u = a - d - 1; u <= a - 1; ++u)
-        for (int v = 0; v < b; ++v) out.Set(x + u, y + v, k);
+        for (int v = 0; v < b; ++v) Set(out, x + u, y + v, k);
     for (int i = 0; i < d; ++i)
-        for (int u = 0; u <= a - 2 - i; ++u) out.Set(x + u, y + i, l);
+        for (int u = 0; u <= a - 2 - i; ++u) Set(out, x + u, y + i, l);
     for (int i = 0; i < d; ++i)
-        for (int u = i; u <= a - 1; ++u) out.Set(x + u, y + b - 1 - i, k);
+        for (int u = i; u <= a - 1; ++u) Set(out, x + u, y + b - 1 - i, k);
 }
 
 Pic PreviewBevel(const Pic& src, int a, int b, int d, int amount, int type, bool byRows, Pic out) {
@@ -175,7 +141,7 @@ void PlainTile(const Pic& src, Pic& out, int x, int y, int a, int b) {
     int m[3];
     if (!TileMean(src, x, y, a, b, m, true)) return;
     for (int v = 0; v < b; ++v)
-        for (int u = 0; u < a; ++u) out.Set(x + u, y + v, m);
+        for (int u = 0; u < a; ++u) Set(out, x + u, y + v, m);
 }
 
 Pic PreviewNormal(const Pic& src, int a, int b, Pic out) {

@@ -11,52 +11,40 @@
 #include <string>
 #include <vector>
 
+#include "effect_pictures.h"
 #include "effects/filters/SoftenKernels.h"
-#include "image/Random.h"
+
+using namespace effects_test;
 
 namespace {
 
-constexpr uint8_t kPad = 0xA5;
-
-// Pixels with two padding bytes after each row, so a write past a row shows.
-struct Pic {
-    int w = 0, h = 0;
-    std::vector<uint8_t> bytes;
-    Pic(int width, int height, uint8_t v = 0) : w(width), h(height), bytes(size_t(Stride()) * height, kPad) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) Set(x, y, {v, v, v});
-    }
-    int Stride() const { return 3 * w + 2; }
-    uint8_t* P(int x, int y) { return bytes.data() + size_t(y) * Stride() + 3 * x; }
-    const uint8_t* P(int x, int y) const { return bytes.data() + size_t(y) * Stride() + 3 * x; }
-    void Set(int x, int y, std::array<uint8_t, 3> bgr) { std::copy(bgr.begin(), bgr.end(), P(x, y)); }
-    ImageView View() { return {bytes.data(), w, h, Stride(), false}; }
-    ConstImageView View() const { return {bytes.data(), w, h, Stride(), false}; }
-    bool PaddingIntact() const {
-        for (int y = 0; y < h; ++y)
-            if (P(w, y)[0] != kPad || P(w, y)[1] != kPad) return false;
-        return true;
-    }
-};
-
-Pic Seeded(int w, int h, uint32_t seed, int low = 0, int span = 256) {
-    Pic p(w, h);
-    EffectRandom random(seed);
+// Top-down pixels of value v with two padding bytes after each row, so that a write
+// past a row shows at every width.
+Pic Flat(int w, int h, uint8_t v = 0) {
+    Pic p = Pic::WithStride(w, h, 3 * w + 2, false);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c) p.P(x, y)[c] = uint8_t(low + random.Next() % span);
+            for (int c = 0; c < 3; ++c) p.At(x, y, c) = v;
     return p;
+}
+
+void Set(Pic& p, int x, int y, std::array<uint8_t, 3> bgr) {
+    for (int c = 0; c < 3; ++c) p.At(x, y, c) = bgr[c];
+}
+
+bool PaddingIntact(const Pic& p) {
+    for (int y = 0; y < p.h; ++y)
+        if (p.At(p.w, y, 0) != kPadding || p.At(p.w, y, 1) != kPadding) return false;
+    return true;
 }
 
 // --- Plain reference of the median window ----------------------------------------
 
-bool Inside(const Pic& p, int x, int y) { return x >= 0 && y >= 0 && x < p.w && y < p.h; }
-
 int WindowCell(const Pic& p, int x, int y, int dx, int dy, int c) {
     const int tries[4][2] = {{x + dx, y + dy}, {x - dx, y - dy}, {x - dx, y + dy}, {x + dx, y - dy}};
     for (const auto& t : tries)
-        if (Inside(p, t[0], t[1])) return p.P(t[0], t[1])[c];
-    return p.P(std::clamp(x + dx, 0, p.w - 1), std::clamp(y + dy, 0, p.h - 1))[c];
+        if (p.Inside(t[0], t[1])) return p.At(t[0], t[1], c);
+    return p.At(std::clamp(x + dx, 0, p.w - 1), std::clamp(y + dy, 0, p.h - 1), c);
 }
 
 int Median(const Pic& p, int x, int y, int m, int c) {
@@ -70,29 +58,29 @@ int Median(const Pic& p, int x, int y, int m, int c) {
 uint8_t ClampTrunc(double v) { return v < 0 ? 0 : v > 255 ? 255 : uint8_t(std::trunc(v)); }
 
 Pic ReferenceBlend(const Pic& src, int m, int t) {
-    Pic out(src.w, src.h);
+    Pic out = Flat(src.w, src.h);
     for (int y = 0; y < src.h; ++y)
         for (int x = 0; x < src.w; ++x)
             for (int c = 0; c < 3; ++c) {
                 const int med = Median(src, x, y, m, c);
-                const int p = src.P(x, y)[c];
+                const int p = src.At(x, y, c);
                 const double d = std::abs(p - med);
-                out.P(x, y)[c] = ClampTrunc((1 - d / t) * med + p * d / t);
+                out.At(x, y, c) = ClampTrunc((1 - d / t) * med + p * d / t);
             }
     return out;
 }
 
 Pic ReferenceNoise(const Pic& src, int m, int limit) {
-    Pic out(src.w, src.h);
+    Pic out = Flat(src.w, src.h);
     for (int y = 0; y < src.h; ++y)
         for (int x = 0; x < src.w; ++x) {
             int med[3];
             bool noisy = false;
             for (int c = 0; c < 3; ++c) {
                 med[c] = Median(src, x, y, m, c);
-                noisy |= std::abs(src.P(x, y)[c] - med[c]) > limit;
+                noisy |= std::abs(src.At(x, y, c) - med[c]) > limit;
             }
-            for (int c = 0; c < 3; ++c) out.P(x, y)[c] = uint8_t(noisy ? med[c] : src.P(x, y)[c]);
+            for (int c = 0; c < 3; ++c) out.At(x, y, c) = uint8_t(noisy ? med[c] : src.At(x, y, c));
         }
     return out;
 }
@@ -103,15 +91,15 @@ TEST(SoftenMedians, MatchThePlainReferenceWhereTheWindowMeetsTheBorders) {
         for (int w : {1, 2, 2 * m, 2 * m + 1, 2 * m + 2})
             for (int h : {1, 2 * m + 1, 2 * m + 2, 17}) {
                 SCOPED_TRACE("radius " + std::to_string(m) + " size " + std::to_string(w) + "x" + std::to_string(h));
-                const Pic src = Seeded(w, h, seed++);
+                const Pic src = Seeded(Flat(w, h), seed++);
                 for (int t : {1, 37, 255}) {
-                    Pic out(w, h, 7);
-                    soften::MedianBlend(src.View(), out.View(), m, t);
+                    Pic out = Flat(w, h, 7);
+                    soften::MedianBlend(src.In(), out.Out(), m, t);
                     EXPECT_EQ(out.bytes, ReferenceBlend(src, m, t).bytes) << "threshold " << t;
                 }
                 for (int limit : {1, 40, 255}) {
-                    Pic out(w, h, 7);
-                    soften::RemoveNoise(src.View(), out.View(), m, limit);
+                    Pic out = Flat(w, h, 7);
+                    soften::RemoveNoise(src.In(), out.Out(), m, limit);
                     EXPECT_EQ(out.bytes, ReferenceNoise(src, m, limit).bytes) << "limit " << limit;
                 }
             }
@@ -138,23 +126,23 @@ TEST(SoftenMedians, BlendPullsNearPixelsOntoTheMedianAndPushesFarOnesOut) {
     for (const Case& c : cases) {
         SCOPED_TRACE("ground " + std::to_string(c.ground) + " delta " + std::to_string(c.delta) + " threshold " +
                      std::to_string(c.threshold));
-        Pic src(5, 5, uint8_t(c.ground));
-        src.P(2, 2)[0] = uint8_t(c.ground + c.delta);
-        Pic out(5, 5);
-        soften::MedianBlend(src.View(), out.View(), 1, c.threshold);
-        EXPECT_EQ(out.P(2, 2)[0], c.expected);
-        EXPECT_EQ(out.P(2, 2)[1], c.ground);
-        EXPECT_EQ(out.P(2, 2)[2], c.ground);
-        EXPECT_TRUE(out.PaddingIntact());
+        Pic src = Flat(5, 5, uint8_t(c.ground));
+        src.At(2, 2, 0) = uint8_t(c.ground + c.delta);
+        Pic out = Flat(5, 5);
+        soften::MedianBlend(src.In(), out.Out(), 1, c.threshold);
+        EXPECT_EQ(out.At(2, 2, 0), c.expected);
+        EXPECT_EQ(out.At(2, 2, 1), c.ground);
+        EXPECT_EQ(out.At(2, 2, 2), c.ground);
+        EXPECT_TRUE(PaddingIntact(out));
     }
 }
 
 TEST(SoftenMedians, FlatPicturesStayFlat) {
     for (int m : {1, 13}) {
-        Pic src(9, 7, 77);
-        Pic blended(9, 7), cleaned(9, 7);
-        soften::MedianBlend(src.View(), blended.View(), m, 1);
-        soften::RemoveNoise(src.View(), cleaned.View(), m, 1);
+        Pic src = Flat(9, 7, 77);
+        Pic blended = Flat(9, 7), cleaned = Flat(9, 7);
+        soften::MedianBlend(src.In(), blended.Out(), m, 1);
+        soften::RemoveNoise(src.In(), cleaned.Out(), m, 1);
         EXPECT_EQ(blended.bytes, src.bytes) << m;
         EXPECT_EQ(cleaned.bytes, src.bytes) << m;
     }
@@ -163,20 +151,20 @@ TEST(SoftenMedians, FlatPicturesStayFlat) {
 // --- Noise removal ----------------------------------------------------------------
 
 TEST(SoftenMedians, NoiseRemovalReplacesAllThreeChannelsOfAPixelBeyondTheLimit) {
-    Pic src(7, 5, 100);
-    src.Set(1, 2, {102, 101, 100});  // blue 2 away: the whole pixel goes
-    src.Set(4, 2, {101, 101, 99});   // 1 away everywhere: kept at limit 1
-    Pic out(7, 5);
-    soften::RemoveNoise(src.View(), out.View(), 1, 1);
-    EXPECT_EQ(std::vector<uint8_t>(out.P(1, 2), out.P(1, 2) + 3), (std::vector<uint8_t>{100, 100, 100}));
-    EXPECT_EQ(std::vector<uint8_t>(out.P(4, 2), out.P(4, 2) + 3), (std::vector<uint8_t>{101, 101, 99}));
+    Pic src = Flat(7, 5, 100);
+    Set(src, 1, 2, {102, 101, 100});  // blue 2 away: the whole pixel goes
+    Set(src, 4, 2, {101, 101, 99});   // 1 away everywhere: kept at limit 1
+    Pic out = Flat(7, 5);
+    soften::RemoveNoise(src.In(), out.Out(), 1, 1);
+    EXPECT_EQ(std::vector<uint8_t>(&out.At(1, 2, 0), &out.At(1, 2, 0) + 3), (std::vector<uint8_t>{100, 100, 100}));
+    EXPECT_EQ(std::vector<uint8_t>(&out.At(4, 2, 0), &out.At(4, 2, 0) + 3), (std::vector<uint8_t>{101, 101, 99}));
 
     // Limit 255: no difference is above it, so nothing changes. One step per row.
-    const Pic noisy = Seeded(12, 9, 5);
-    Pic kept(12, 9);
+    const Pic noisy = Seeded(Flat(12, 9), 5);
+    Pic kept = Flat(12, 9);
     int steps = 0;
     auto count = [&steps](int rows) { steps += rows; };
-    soften::RemoveNoise(noisy.View(), kept.View(), 3, 255, count);
+    soften::RemoveNoise(noisy.In(), kept.Out(), 3, 255, count);
     EXPECT_EQ(kept.bytes, noisy.bytes);
     EXPECT_EQ(steps, 9);
 }
@@ -187,7 +175,7 @@ std::array<double, 3> Means(const Pic& p) {
     std::array<double, 3> sums{0, 0, 0};
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x)
-            for (int c = 0; c < 3; ++c) sums[c] += p.P(x, y)[c];
+            for (int c = 0; c < 3; ++c) sums[c] += p.At(x, y, c);
     for (double& s : sums) s /= double(p.w) * p.h;
     return sums;
 }
@@ -195,37 +183,37 @@ std::array<double, 3> Means(const Pic& p) {
 TEST(SoftenDetail, FlatStaysAndNoAmountCopies) {
     // 128, a power of two, so that the Gaussian's weighted mean of equal values is
     // exact; other values may lose a unit in each pass and come back as v + 1.
-    Pic flat(40, 30, 128);
-    Pic out(40, 30);
-    soften::Detail(flat.View(), out.View(), 5, 0.5f);
+    Pic flat = Flat(40, 30, 128);
+    Pic out = Flat(40, 30);
+    soften::Detail(flat.In(), out.Out(), 5, 0.5f);
     EXPECT_EQ(out.bytes, flat.bytes);
 
-    const Pic src = Seeded(33, 21, 9);
-    Pic copy(33, 21);
-    soften::Detail(src.View(), copy.View(), 7, 0.0f);
+    const Pic src = Seeded(Flat(33, 21), 9);
+    Pic copy = Flat(33, 21);
+    soften::Detail(src.In(), copy.Out(), 7, 0.0f);
     EXPECT_EQ(copy.bytes, src.bytes);
 }
 
 TEST(SoftenDetail, SharpensAndKeepsTheMean) {
     // Mid-range values, so that no result clips and the correction restores the mean
     // up to the truncation of each value.
-    const Pic src = Seeded(60, 45, 3, 64, 128);
-    Pic out(60, 45);
-    soften::Detail(src.View(), out.View(), 5, 0.5f);
-    EXPECT_TRUE(out.PaddingIntact());
+    const Pic src = Seeded(Flat(60, 45), 3, 64, 128);
+    Pic out = Flat(60, 45);
+    soften::Detail(src.In(), out.Out(), 5, 0.5f);
+    EXPECT_TRUE(PaddingIntact(out));
     EXPECT_NE(out.bytes, src.bytes);
     const auto before = Means(src), after = Means(out);
     for (int c = 0; c < 3; ++c) EXPECT_LT(std::abs(after[c] - before[c]), 1.0) << c;
 
     // A step from 80 to 160: the dark side darkens and the light side brightens next
     // to the edge, where the blur mixes both.
-    Pic step(40, 10);
+    Pic step = Flat(40, 10);
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 40; ++x) step.Set(x, y, {uint8_t(x < 20 ? 80 : 160), 120, 120});
-    Pic sharp(40, 10);
-    soften::Detail(step.View(), sharp.View(), 5, 1.0f);
-    EXPECT_LT(sharp.P(19, 5)[0], 80);
-    EXPECT_GT(sharp.P(20, 5)[0], 160);
+        for (int x = 0; x < 40; ++x) Set(step, x, y, {uint8_t(x < 20 ? 80 : 160), 120, 120});
+    Pic sharp = Flat(40, 10);
+    soften::Detail(step.In(), sharp.Out(), 5, 1.0f);
+    EXPECT_LT(sharp.At(19, 5, 0), 80);
+    EXPECT_GT(sharp.At(20, 5, 0), 160);
 }
 
 }  // namespace

@@ -47,6 +47,30 @@ struct ModeShown {
     std::vector<ProfileKey> keys = {};  // of a registered mode, in the dialog's order
 };
 
+// The pattern dialog (template 185) in one mode: the radius first, since moving the
+// interval re-ranges it.
+ModeShown SphereLook(int mode, const char* caption, std::vector<int> hidden) {
+    auto gone = [&](int id) { return std::find(hidden.begin(), hidden.end(), id) != hidden.end(); };
+    const bool honeycomb = mode == 5 || mode == 6;
+    std::vector<int> shown;
+    for (int id : {1063, 1064, 1184, 1067, 1056, 1185, 1066, 1055, 1204, 1068, 1057, 1205, 1069, 1061, 1207, 1070, 1062,
+                   1206, 1048, 1059})
+        if (!gone(id)) shown.push_back(id);
+    return {185,
+            mode,
+            true,
+            caption,
+            {{1067, 4, honeycomb ? 100 : 18, 16, true, 1184, "半径", 1056, "16", honeycomb ? "100" : "18"},
+             {1066, 5, 100, 20, !gone(1066), 1185, "間隔", 1055, "20", "100"},
+             {1068, 1, 100, 50, !gone(1068), 1204, "明るさ", 1057, "50", "100"},
+             {1069, 1, 100, 5, !gone(1069), 1205, "陰影", 1061, "5", "100"},
+             {1070, 0, 6, 0, !gone(1070), 1207, "光源の位置", 1062, "中央", "左下"}},
+            {},
+            hidden,
+            shown,
+            {{"color", "CircleNew", 0}}};
+}
+
 // The two-colour dialog (template 187): which controls each family of modes keeps.
 const std::vector<int> kTwoColourAll = {1064, 1228, 1048, 1057, 1063, 1072, 1227, 1059, 1060, 1185, 1066, 1055};
 const std::vector<int> kTwoColourNoBase = {1227, 1059, 1060, 1185, 1066, 1055};
@@ -349,6 +373,38 @@ const ModeShown kShown[] = {
      {}, {1186}, {1063, 1064, 1192}},
     {160, 3, true, "クラウド",
      {{1066, 1, 150, 20, true, 0, "", 1055, "20", "150"}, {1067, 0, 255, 255, true, 0, "", 1056, "255", "255"}}},
+    // Glass (template 156): one form, "三角形" selected.
+    {156, 0, true, "ガラス効果",
+     {{1066, 3, 30, 10, true, 0, "", 1055, "10", "30"}, {1067, 3, 30, 10, true, 0, "", 1056, "10", "30"}},
+     {{1059, true}, {1060, false}, {1061, false}}, {}, {1063, 1064}},
+    // Pyramids (template 161): the apex sliders span the block sliders' position to
+    // three times it, so they go first; the block sliders then carry them along.
+    {161, 0, true, "四角錘",
+     {{1068, 10, 30, 20, true, 0, "", 1057, "20", "30"},
+      {1069, 10, 30, 20, true, 0, "", 1061, "20", "30"},
+      {1066, 1, 50, 10, true, 0, "", 1055, "10", "50"},
+      {1067, 1, 50, 10, true, 0, "", 1056, "10", "50"}},
+     {}, {}, {1063, 1064}},
+    // Regular polygons (template 186): the mode names the shape; any other mode keeps
+    // the template's caption but not its slider, which is set up whatever the mode.
+    {186, 0, true, "正三角形", {{1066, 5, 100, 20, true, 1185, "一辺の長さ", 1055, "20", "100"}}},
+    {186, 1, true, "ひし形", {{1066, 5, 100, 20, true, 1185, "一辺の長さ", 1055, "20", "100"}}},
+    {186, 2, true, "正六角形", {{1066, 5, 100, 20, true, 1185, "一辺の長さ", 1055, "20", "100"}}},
+    {186, 3, false, "ﾀﾞｲｱﾛｸﾞ", {{1066, 5, 100, 20, true, 1185, "一辺の長さ", 1055, "20", "100"}}},
+    // Random polygons (template 182): the range comes from the opener, none here.
+    {182, 0, true, "ランダムな三角形", {{1066, 0, 0, 0, true, 0, "", 1055, "0", "0"}}},
+    {182, 1, true, "ランダムな四角形", {{1066, 0, 0, 0, true, 0, "", 1055, "0", "0"}}},
+    {182, 2, false, "ランダムな三角形", {{1066, 0, 0, 0, true, 0, "", 1055, "0", "0"}}},
+    // Patterns (template 185): the radius up to 0.92 x the interval, the honeycombs'
+    // up to 100 with the interval hidden; the light echoed by name; the background
+    // from "color"/"CircleNew".
+    SphereLook(0, "円板", {1204, 1068, 1057, 1205, 1069, 1061, 1207, 1070, 1062}),
+    SphereLook(1, "球", {}),
+    SphereLook(2, "柄入りの球", {}),
+    SphereLook(3, "丸く盛上げる", {1059, 1206, 1048, 1207, 1070, 1062}),
+    SphereLook(4, "柄入りの円板", {1204, 1068, 1057, 1205, 1069, 1061, 1207, 1070, 1062}),
+    SphereLook(5, "蜂の巣", {1185, 1066, 1055, 1059, 1206, 1048, 1207, 1070, 1062}),
+    SphereLook(6, "柄入りの蜂の巣", {1185, 1066, 1055, 1059, 1206, 1048, 1207, 1070, 1062}),
     // Painting (template 155).
     // The rank first: moving the radius to its end re-ranges the rank.
     {155, 0, true, "絵画",

@@ -270,7 +270,9 @@ ShapePainter<Shade> PaintShape(const Shape& shape, Shade shade) {
 template <class Painter>
 void WalkCells(ConstImageView src, ImageView dst, std::span<const Band> bands, const Shape& sample,
                const Painter& paint, RowProgress progress) {
-    const auto [reachFirst, reachLast] = paint.Reach();
+    // Plain copies: the row painters below capture them.
+    const std::pair<int32_t, int32_t> reach = paint.Reach();
+    const int64_t reachFirst = reach.first, reachLast = reach.second;
     // Groups of bands, each averaged then painted before the next: enough bands to
     // share among the threads, few enough that their means stay small.
     const size_t groupSize = size_t(std::max(16, 4 * effect::ParallelThreads()));

@@ -1,0 +1,48 @@
+// The random triangles and quadrilaterals on a 12-megapixel view (the first 3000 rows
+// and 4000 columns of the seeded photo) at one thread and at eight, with the fineness
+// the dialog opens with on that picture ((120 + 1500) / 2 = 810 columns, 607 rows) and
+// at its coarse end (120 columns, 90 rows).
+//   BM_RandomPolygon/<shape>_<columns>/threads:<n>
+#include <benchmark/benchmark.h>
+
+#include "bench_filters.h"
+#include "effects/Parallel.h"
+#include "effects/mosaic/RandomPolygonKernels.h"
+#include "image/ZOvUrize.h"
+
+namespace {
+
+using namespace benchfilters;
+
+constexpr int kViewWidth = 4000;
+constexpr int kViewHeight = 3000;
+
+struct Grid {
+    bool triangles;
+    int columns;
+};
+
+void BM_RandomPolygon(benchmark::State& state, Grid grid) {
+    Threads threads(state);
+    ZOvUrize& im = Photo();
+    ConstImageView src = BaseOf(im);
+    ImageView dst = CurrentOf(im);
+    src.width = dst.width = kViewWidth;
+    src.height = dst.height = kViewHeight;
+    const int rows = grid.columns * kViewHeight / kViewWidth;
+    for (auto _ : state) {
+        (grid.triangles ? mosaic::RandomTriangles : mosaic::RandomRects)(src, dst, grid.columns, rows, {});
+        benchmark::DoNotOptimize(dst.data);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kViewWidth * kViewHeight);
+}
+
+#define RANDOM_BENCH(name, grid) SORVANE_THREADS_BENCH(BM_RandomPolygon, name, grid)->Arg(1)->Arg(8)
+
+RANDOM_BENCH(triangles_810, (Grid{true, 810}));
+RANDOM_BENCH(rects_810, (Grid{false, 810}));
+RANDOM_BENCH(triangles_120, (Grid{true, 120}));
+RANDOM_BENCH(rects_120, (Grid{false, 120}));
+
+}  // namespace

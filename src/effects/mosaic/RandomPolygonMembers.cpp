@@ -1,0 +1,62 @@
+// Random triangles and quadrilaterals as ZOvUrize members, and their catalogue rows.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "effects/CatalogueFamilies.h"
+#include "effects/EffectBuffers.h"
+#include "effects/mosaic/RandomPolygonKernels.h"
+#include "image/ZOvUrize.h"
+#include "platform/Progress.h"
+
+// Counts below 1 are taken as 1 (the commands give 0 rows on very wide pictures);
+// counts with more cells than the progress can count make no buffer and change nothing.
+void ZOvUrize::MosaicRandomTriangles(int columns, int rows) {
+    if (!basePixels || !mosaic::RandomCountsUsable(columns, rows)) return;
+    mosaic::RandomTriangles(effect::BaseView(*this), effect::CurrentView(*this), columns, rows, &StepProgress);
+}
+
+void ZOvUrize::MosaicRandomRects(int columns, int rows) {
+    if (!basePixels || !mosaic::RandomCountsUsable(columns, rows)) return;
+    mosaic::RandomRects(effect::BaseView(*this), effect::CurrentView(*this), columns, rows, &StepProgress);
+}
+
+namespace effect {
+
+namespace {
+
+using P = std::span<const double>;
+
+int Int(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e9, 1e9)); }
+
+// The commands' columns are the fineness, min(W, H) / 25 .. min(W, H) / 2; the rows
+// follow the picture's proportions and are 0 on very wide ones.
+const Param kColumns{"columns", ParamType::Int, 0, 200, 20};
+const Param kRows{"rows", ParamType::Int, 0, 200, 15};
+
+int Steps(P p) { return static_cast<int>(mosaic::RandomPolygonSteps(Int(p[0]), Int(p[1]))); }
+
+}  // namespace
+
+std::vector<Entry> RandomPolygonEntries() {
+    return {
+        {"MosaicRandomTriangles",
+         kBase,
+         kCurrent,
+         ProgressKind::Formula,
+         false,
+         {kColumns, kRows},
+         [](ZOvUrize& im, P p) { im.MosaicRandomTriangles(Int(p[0]), Int(p[1])); },
+         [](int, int, P p) { return Steps(p); }},
+        {"MosaicRandomRects",
+         kBase,
+         kCurrent,
+         ProgressKind::Formula,
+         false,
+         {kColumns, kRows},
+         [](ZOvUrize& im, P p) { im.MosaicRandomRects(Int(p[0]), Int(p[1])); },
+         [](int, int, P p) { return Steps(p); }},
+    };
+}
+
+}  // namespace effect
