@@ -51,21 +51,12 @@ std::unique_ptr<ZOvUrize> Photo() {
     return im;
 }
 
-// The region at the photo's bottom-left corner as the preview copies it: top row first.
-std::vector<uint8_t> Region(const ZOvUrize& im, int w, int h) {
-    std::vector<uint8_t> bytes(size_t(w) * h * 3);
-    for (int row = 0; row < h; ++row)
-        std::memcpy(&bytes[size_t(row) * w * 3], im.currentPixels + size_t(h - 1 - row) * im.Stride(), size_t(w) * 3);
-    return bytes;
-}
+using effects_gui::Region;
 
 using Rule = std::function<void(ConstImageView, ImageView)>;
 
 std::vector<uint8_t> Expected(const ZOvUrize& im, int w, int h, const Rule& rule) {
-    std::vector<uint8_t> out = Region(im, w, h);
-    const std::vector<uint8_t> in = out;
-    rule(ConstImageView{in.data(), w, h, ptrdiff_t(w) * 3, false}, ImageView{out.data(), w, h, ptrdiff_t(w) * 3, false});
-    return out;
+    return effects_gui::RegionThrough(im, w, h, rule);
 }
 
 struct DialogCase {

@@ -3,7 +3,14 @@
 
 #include <QImage>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
+
+#include "image/ImageView.h"
+#include "image/PixelBuffers.h"
+#include "image/Random.h"
+#include "image/ZOvUrize.h"
 
 namespace effects_gui {
 
@@ -13,6 +20,38 @@ inline std::vector<uint8_t> Bytes(const QImage& picture) {
     for (int y = 0; y < picture.height(); ++y)
         bytes.insert(bytes.end(), picture.constScanLine(y), picture.constScanLine(y) + 3 * picture.width());
     return bytes;
+}
+
+// A w x h photo with seeded pixels in the current buffer and no base buffer.
+inline std::unique_ptr<ZOvUrize> SeededPhoto(int w, int h, uint32_t seed) {
+    auto im = std::make_unique<ZOvUrize>(w, h, 0, 0, 0);
+    ReleaseBuffer(im->basePixels);
+    im->basePixels = nullptr;
+    im->currentPixels = NewZeroedBuffer(im->BufferSize());
+    EffectRandom random(seed);
+    for (int y = 0; y < im->height; ++y)
+        for (int x = 0; x < im->width * 3; ++x)
+            im->currentPixels[size_t(y) * im->Stride() + x] = static_cast<uint8_t>(random.Next() & 255);
+    return im;
+}
+
+// The region at the photo's bottom-left corner as the preview copies it: its top
+// buffer row first, w x h, packed rows.
+inline std::vector<uint8_t> Region(const ZOvUrize& im, int w, int h) {
+    std::vector<uint8_t> bytes(size_t(w) * h * 3);
+    for (int row = 0; row < h; ++row)
+        std::memcpy(&bytes[size_t(row) * w * 3], im.currentPixels + size_t(h - 1 - row) * im.Stride(), size_t(w) * 3);
+    return bytes;
+}
+
+// `rule` run on the region copy as the preview must run it: reading an untouched copy,
+// writing the region.
+template <class Rule>
+std::vector<uint8_t> RegionThrough(const ZOvUrize& im, int w, int h, Rule rule) {
+    std::vector<uint8_t> out = Region(im, w, h);
+    const std::vector<uint8_t> in = out;
+    rule(ConstImageView{in.data(), w, h, ptrdiff_t(w) * 3, false}, ImageView{out.data(), w, h, ptrdiff_t(w) * 3, false});
+    return out;
 }
 
 }  // namespace effects_gui

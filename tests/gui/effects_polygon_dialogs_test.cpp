@@ -23,26 +23,9 @@
 namespace {
 
 // A photo larger than the preview pane, seeded pixels in the current buffer.
-std::unique_ptr<ZOvUrize> SeededPhoto() {
-    auto im = std::make_unique<ZOvUrize>(420, 380, 0, 0, 0);
-    ReleaseBuffer(im->basePixels);
-    im->basePixels = nullptr;
-    im->currentPixels = NewZeroedBuffer(im->BufferSize());
-    EffectRandom random(42);
-    for (int y = 0; y < im->height; ++y)
-        for (int x = 0; x < im->width * 3; ++x)
-            im->currentPixels[size_t(y) * im->Stride() + x] = static_cast<uint8_t>(random.Next() & 255);
-    return im;
-}
+std::unique_ptr<ZOvUrize> SeededPhoto() { return effects_gui::SeededPhoto(420, 380, 42); }
 
-// The region at the photo's bottom-left corner as the preview copies it: its top buffer
-// row first, w x h, packed rows.
-std::vector<uint8_t> Region(const ZOvUrize& im, int w, int h) {
-    std::vector<uint8_t> bytes(size_t(w) * h * 3);
-    for (int row = 0; row < h; ++row)
-        std::memcpy(&bytes[size_t(row) * w * 3], im.currentPixels + size_t(h - 1 - row) * im.Stride(), size_t(w) * 3);
-    return bytes;
-}
+using effects_gui::Region;
 
 // The mosaic run on the region copy with rows from the top, as the preview must.
 std::vector<uint8_t> Expected(const ZOvUrize& im, int w, int h, mosaic::PolygonShape shape, int side) {

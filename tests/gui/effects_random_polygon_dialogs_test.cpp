@@ -26,28 +26,11 @@
 namespace {
 
 // A photo larger than the preview pane, seeded pixels in the current buffer.
-std::unique_ptr<ZOvUrize> SeededPhoto() {
-    auto im = std::make_unique<ZOvUrize>(420, 380, 0, 0, 0);
-    ReleaseBuffer(im->basePixels);
-    im->basePixels = nullptr;
-    im->currentPixels = NewZeroedBuffer(im->BufferSize());
-    EffectRandom random(17);
-    for (int y = 0; y < im->height; ++y)
-        for (int x = 0; x < im->width * 3; ++x)
-            im->currentPixels[size_t(y) * im->Stride() + x] = static_cast<uint8_t>(random.Next() & 255);
-    return im;
-}
+std::unique_ptr<ZOvUrize> SeededPhoto() { return effects_gui::SeededPhoto(420, 380, 17); }
 
-// The region at the photo's bottom-left corner as the preview copies it (top buffer
-// row first), run through `rule` reading an untouched copy.
 template <class Rule>
 std::vector<uint8_t> Expected(const ZOvUrize& im, int w, int h, Rule rule) {
-    std::vector<uint8_t> out(size_t(w) * h * 3);
-    for (int row = 0; row < h; ++row)
-        std::memcpy(&out[size_t(row) * w * 3], im.currentPixels + size_t(h - 1 - row) * im.Stride(), size_t(w) * 3);
-    const std::vector<uint8_t> in = out;
-    rule(ConstImageView{in.data(), w, h, ptrdiff_t(w) * 3, false}, ImageView{out.data(), w, h, ptrdiff_t(w) * 3, false});
-    return out;
+    return effects_gui::RegionThrough(im, w, h, rule);
 }
 
 void Preset(CRandomPolygonDlg& d, const ZOvUrize& photo, int low, int high) {

@@ -34,17 +34,7 @@ struct OwnProfile {
     OwnProfile() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path()); }
 };
 
-std::unique_ptr<ZOvUrize> SeededPhoto() {
-    auto im = std::make_unique<ZOvUrize>(420, 380, 0, 0, 0);
-    ReleaseBuffer(im->basePixels);
-    im->basePixels = nullptr;
-    im->currentPixels = NewZeroedBuffer(im->BufferSize());
-    EffectRandom random(7);
-    for (int y = 0; y < im->height; ++y)
-        for (int x = 0; x < im->width * 3; ++x)
-            im->currentPixels[size_t(y) * im->Stride() + x] = static_cast<uint8_t>(random.Next() & 255);
-    return im;
-}
+std::unique_ptr<ZOvUrize> SeededPhoto() { return effects_gui::SeededPhoto(420, 380, 7); }
 
 std::unique_ptr<CSphereDlg> Open(ZOvUrize* photo, int mode) {
     auto dlg = std::make_unique<CSphereDlg>(photo);
@@ -59,13 +49,7 @@ void Answer(CSphereDlg& d, int button) {
     QTimer::singleShot(0, &d, [&d, button] { qobject_cast<QPushButton*>(d.item(button))->click(); });
 }
 
-// The region at the photo's bottom-left corner, top buffer row first.
-std::vector<uint8_t> Region(const ZOvUrize& im, int w, int h) {
-    std::vector<uint8_t> bytes(size_t(w) * h * 3);
-    for (int row = 0; row < h; ++row)
-        std::memcpy(&bytes[size_t(row) * w * 3], im.currentPixels + size_t(h - 1 - row) * im.Stride(), size_t(w) * 3);
-    return bytes;
-}
+using effects_gui::Region;
 
 // `rule` over the region: in = an untouched copy, out = the region itself.
 std::vector<uint8_t> Expected(const ZOvUrize& im, int w, int h,
