@@ -322,13 +322,13 @@ void ParameterDialog::RunInBackground(QImage& copy, PreviewRule rule) {
         if (disable) EnablePreviewControls(false);
         job_ = worker_->Submit(copy.copy(), std::move(rule));
         const bool done = worker_->WaitFor(*job_, std::chrono::milliseconds(kForegroundMilliseconds));
-        if (disable) EnablePreviewControls(true);
         if (done) {
             copy = job_->image;
             job_.reset();
             if (auto* bar = control<QProgressBar>(kPreviewProgress)) bar->setValue(bar->maximum());
-            return;
         }
+        if (disable) EnablePreviewControls(true);
+        if (done) return;
     }
     computing_ = true;
     if (!tick_) {

@@ -54,8 +54,11 @@ void CCloudDlg::DoDataExchange(DataExchange& dx) {
 }
 
 // The disc is symmetric, so the copy's top-down rows need no turning.
-void CCloudDlg::ApplyPreview(ImageView region, RowProgress progress) {
-    const std::vector<uint8_t> copy = previews::Copy(region);
-    light::GlowCloud(previews::ViewOf(copy, region), region, SliderPos(kRadiusSlider),
-                     static_cast<uint8_t>(SliderPos(kThresholdSlider)), progress);
+PreviewRule CCloudDlg::CapturePreview() {
+    const int radius = SliderPos(kRadiusSlider);
+    const auto threshold = static_cast<uint8_t>(SliderPos(kThresholdSlider));
+    return {[radius, threshold](ImageView region, RowProgress progress) {
+        const std::vector<uint8_t> copy = previews::Copy(region);
+        light::GlowCloud(previews::ViewOf(copy, region), region, radius, threshold, progress);
+    }};
 }

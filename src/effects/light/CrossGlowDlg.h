@@ -19,5 +19,5 @@ public:
 
 protected:
     void DoDataExchange(DataExchange& dx) override;
-    void ApplyPreview(ImageView region, RowProgress progress) override;
+    PreviewRule CapturePreview() override;
 };

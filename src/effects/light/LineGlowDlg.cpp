@@ -65,9 +65,12 @@ void CLineGlowDlg::DoDataExchange(DataExchange& dx) {
 
 // The copy's rows run top-down, the effect's bottom-up: the negated angle draws the
 // streak in the effect's direction on the screen.
-void CLineGlowDlg::ApplyPreview(ImageView region, RowProgress progress) {
-    const std::vector<uint8_t> copy = previews::Copy(region);
-    light::GlowLine(previews::ViewOf(copy, region), region, SliderPos(kRadiusSlider),
-                    light::Radians(-SliderPos(kAngleSlider)), static_cast<uint8_t>(SliderPos(kThresholdSlider)),
-                    progress);
+PreviewRule CLineGlowDlg::CapturePreview() {
+    const int radius = SliderPos(kRadiusSlider);
+    const double angle = light::Radians(-SliderPos(kAngleSlider));
+    const auto threshold = static_cast<uint8_t>(SliderPos(kThresholdSlider));
+    return {[radius, angle, threshold](ImageView region, RowProgress progress) {
+        const std::vector<uint8_t> copy = previews::Copy(region);
+        light::GlowLine(previews::ViewOf(copy, region), region, radius, angle, threshold, progress);
+    }};
 }

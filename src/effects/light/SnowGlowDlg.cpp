@@ -80,10 +80,13 @@ void CSnowGlowDlg::DoDataExchange(DataExchange& dx) {
 }
 
 // Negated angles: the copy's rows run top-down, the effect's bottom-up.
-void CSnowGlowDlg::ApplyPreview(ImageView region, RowProgress progress) {
-    const std::vector<uint8_t> copy = previews::Copy(region);
-    light::GlowSnow(previews::ViewOf(copy, region), region, SliderPos(kRadiusSlider),
-                    light::Radians(-SliderPos(kAngle1Slider)), light::Radians(-SliderPos(kAngle2Slider)),
-                    light::Radians(-SliderPos(kAngle3Slider)), static_cast<uint8_t>(SliderPos(kThresholdSlider)),
-                    progress);
+PreviewRule CSnowGlowDlg::CapturePreview() {
+    const int radius = SliderPos(kRadiusSlider);
+    const double angle1 = light::Radians(-SliderPos(kAngle1Slider)), angle2 = light::Radians(-SliderPos(kAngle2Slider)),
+                 angle3 = light::Radians(-SliderPos(kAngle3Slider));
+    const auto threshold = static_cast<uint8_t>(SliderPos(kThresholdSlider));
+    return {[radius, angle1, angle2, angle3, threshold](ImageView region, RowProgress progress) {
+        const std::vector<uint8_t> copy = previews::Copy(region);
+        light::GlowSnow(previews::ViewOf(copy, region), region, radius, angle1, angle2, angle3, threshold, progress);
+    }};
 }
