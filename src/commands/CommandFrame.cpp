@@ -40,6 +40,8 @@
 #include "effects/mosaic/SphereDlg.h"
 #include "effects/mosaic/TileMosaicDlg.h"
 #include "effects/mosaic/WeaveDlg.h"
+#include "effects/spray/SprayDlg.h"
+#include "effects/texture/PileDlg.h"
 #include "image/ZOvUrize.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
@@ -360,6 +362,19 @@ std::optional<DialogValues> AskDialogValues(int templateId, int mode) {
             v.colour2 = MakeColorRef(d.Red2, d.Green2, d.Blue2);
             v.base = d.Base;
             v.bias = d.Bias;
+        });
+    case 175:
+        return Ask<CSprayDlg>(templateId, mode, [](const CSprayDlg& d, DialogValues& v) {
+            v.value1 = d.Value1;
+            v.value2 = d.Value2;
+            v.colour = d.Color;
+        });
+    case 195:
+        return Ask<CPileDlg>(templateId, mode, [](const CPileDlg& d, DialogValues& v) {
+            v.value1 = d.Value1;
+            v.value2 = d.Value2;
+            v.value3 = d.Value3;
+            v.option = d.Gloss;
         });
     default:
         return DialogValues{};

@@ -66,7 +66,9 @@ enum class Pipeline {
 // width, block length, apex column and apex row in value1..value4; the polygon dialog
 // its side in value1; the random polygon dialog its fineness in value1; the sphere
 // dialog its interval, radius, shade and brightness in value1..value4, its light
-// position in option and its background in colour.
+// position in option and its background in colour. The spray dialog its sliders 1066
+// and 1067 in value1 and value2 and its drawing colour in colour; the pile dialog its
+// sliders 1066, 1067 and 1068 in value1..value3 and its gloss in option.
 struct DialogValues {
     int value1 = 0;
     int value2 = 0;

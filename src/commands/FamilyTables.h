@@ -30,3 +30,8 @@ std::vector<EditorCommand> MosaicCommands();
 std::vector<EditorCommand> LightCommands();
 // Polygon cells: glass, pyramids, regular and random polygons, hex-lattice patterns.
 std::vector<EditorCommand> PolygonCommands();
+// Sprays, sand pictures, noise, sheens, cut and block glass, streaks, oil painting and
+// the coloured edge traces: the spray dialog's commands.
+std::vector<EditorCommand> SprayCommands();
+// Piles, random tiles and brightness piles.
+std::vector<EditorCommand> PileCommands();

@@ -31,6 +31,8 @@
 #include "effects/mosaic/SphereDlg.h"
 #include "effects/mosaic/TileMosaicDlg.h"
 #include "effects/mosaic/WeaveDlg.h"
+#include "effects/spray/SprayDlg.h"
+#include "effects/texture/PileDlg.h"
 
 namespace {
 
@@ -64,12 +66,14 @@ const ParameterDialogEntry kDialogs[] = {
     {159, "CSnowGlowDlg", SnowGlowTemplate, SnowGlowTable, Make<CSnowGlowDlg>},
     {160, "CCloudDlg", CloudTemplate, CloudTable, Make<CCloudDlg>},
     {161, "CPyramidDlg", PyramidTemplate, PyramidTable, Make<CPyramidDlg>},
+    {175, "CSprayDlg", SprayTemplate, SprayTable, Make<CSprayDlg>},
     {182, "CRandomPolygonDlg", RandomPolygonTemplate, RandomPolygonTable, Make<CRandomPolygonDlg>},
     {185, "CSphereDlg", SphereTemplate, SphereTable, Make<CSphereDlg>},
     {186, "CPolygonMosaicDlg", PolygonMosaicTemplate, PolygonMosaicTable, Make<CPolygonMosaicDlg>},
     {187, "CTwoColorDlg", TwoColorTemplate, TwoColorTable, Make<CTwoColorDlg>},
     {188, "CSingleHueFilterDlg", SingleHueFilterTemplate, SingleHueFilterTable, Make<CSingleHueFilterDlg>},
     {190, "CHueGradationDlg", HueGradationTemplate, HueGradationTable, Make<CHueGradationDlg>},
+    {195, "CPileDlg", PileTemplate, PileTable, Make<CPileDlg>},
 };
 
 }  // namespace

@@ -436,6 +436,8 @@ const ModeRow* TemplateDialog::ApplyMode(const DialogModes& modes, int mode) {
         }
         for (int id : row->hidden)
             if (QWidget* w = item(id)) w->hide();
+        for (int id : row->shown)
+            if (QWidget* w = item(id)) w->show();
         for (int id : row->radios)
             if (auto* b = control<QAbstractButton>(id)) b->setChecked(true);
         for (const auto& [id, checked] : row->checks)

@@ -166,6 +166,7 @@ struct ModeRow {
     std::vector<int> radios = {};                   // radio buttons checked
     std::vector<std::pair<int, bool>> checks = {};  // check boxes and their states
     std::vector<ProfileKey> profileKeys = {};
+    std::vector<int> shown = {};  // controls the template hides, shown in this mode
 
     // The profile value of profileKeys[index] (0 when the row has no such key).
     int ProfileValue(size_t index) const;

@@ -302,7 +302,12 @@ TEST_F(EditorCommandsTest, FilterMenuItemsKeepTheirTrailingBlanks) {
     };
     using Items = std::vector<std::pair<int, QString>>;
     EXPECT_EQ(items("ぼかし"),
-              (Items{{32809, "ぼかし "}, {32822, "ぼかし強 "}, {32823, "流れるように "}, {33071, "ガウスぼかし"}}));
+              (Items{{32809, "ぼかし "},
+                     {32822, "ぼかし強 "},
+                     {32823, "流れるように "},
+                     {33071, "ガウスぼかし"},
+                     {33063, "もやをかける"},
+                     {33064, "くすませる"}}));
     EXPECT_EQ(items("シャープ"), (Items{{32818, "シャープ "}, {32819, "アンシャープマスク "}}));
 }
 

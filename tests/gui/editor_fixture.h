@@ -148,6 +148,32 @@ protected:
         EXPECT_TRUE(frame->isEnabled());
         EXPECT_EQ(WaitCursorCount(), 0);
     }
+    // A second run of `id` on the first one's result: undo gives the first back, redo
+    // the second.
+    void ExpectSecondRunUndoesAndRedoes(int id) {
+        const Bytes first = Current();
+        ASSERT_TRUE(Run(id));
+        const Bytes second = Current();
+        doc->OnEditUndo();
+        EXPECT_EQ(Current(), first);
+        doc->OnEditRedo();
+        EXPECT_EQ(Current(), second);
+    }
+    // Cancel in the dialog of `id` on a fresh w x h picture: one dialog shown, and the
+    // picture, the states, the status texts and the frame left as they were.
+    void ExpectCancelChangesNothing(int id, int w, int h) {
+        SetPhoto(editor_test::Patterned(w, h));
+        const Bytes start = Current();
+        cancel = true;
+        const bool ran = Run(id);
+        cancel = false;
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(dialogsShown, 1);
+        EXPECT_EQ(Current(), start);
+        EXPECT_EQ(doc->LastState, -1);
+        EXPECT_TRUE(recorder->texts.empty());
+        ExpectIdle();
+    }
     // The upper end of the progress range the last command set.
     int ProgressTotal() {
         frame->SetProgressPos(INT32_MAX);

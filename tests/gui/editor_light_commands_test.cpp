@@ -121,15 +121,6 @@ TEST_F(LightCommandsTest, RowsSitUnderTheLightDiffusionMenu) {
 TEST_F(LightCommandsTest, CancelChangesNothing) {
     for (int id : {32868, 32869, 32870, 32871}) {
         SCOPED_TRACE(id);
-        SetPhoto(Patterned(kW, kH));
-        const Bytes start = Current();
-        cancel = true;
-        ASSERT_TRUE(Run(id));
-        cancel = false;
-        EXPECT_EQ(dialogsShown, 1);
-        EXPECT_EQ(Current(), start);
-        EXPECT_EQ(doc->LastState, -1);
-        EXPECT_TRUE(recorder->texts.empty());
-        ExpectIdle();
+        ExpectCancelChangesNothing(id, kW, kH);
     }
 }

@@ -49,13 +49,7 @@ TEST_F(MaxMinCommandsTest, DialogValuesReachTheMembersAndEachRunIsOneUndoableSta
             EXPECT_EQ(frame->GetHistoryItemText(0).toStdString(), c.caption);
             EXPECT_TRUE(Photo().IsBaseEmpty());
 
-            const Bytes first = Current();
-            ASSERT_TRUE(Run(c.id));
-            const Bytes second = Current();
-            doc->OnEditUndo();
-            EXPECT_EQ(Current(), first);
-            doc->OnEditRedo();
-            EXPECT_EQ(Current(), second);
+            ExpectSecondRunUndoesAndRedoes(c.id);
         }
 }
 

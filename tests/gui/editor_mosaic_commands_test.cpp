@@ -94,15 +94,7 @@ TEST_F(MosaicCommandsTest, DialogValuesReachTheMembersAndEachRunIsOneUndoableSta
         EXPECT_EQ(frame->GetHistoryItemText(0).toStdString(), c.caption);
         EXPECT_TRUE(Photo().IsBaseEmpty());
 
-        // A second run on the first one's result: undo gives the first back, redo the
-        // second.
-        const Bytes first = Current();
-        ASSERT_TRUE(Run(c.id));
-        const Bytes second = Current();
-        doc->OnEditUndo();
-        EXPECT_EQ(Current(), first);
-        doc->OnEditRedo();
-        EXPECT_EQ(Current(), second);
+        ExpectSecondRunUndoesAndRedoes(c.id);
     }
     prepare = {};
 }
@@ -124,15 +116,6 @@ TEST_F(MosaicCommandsTest, ChocolateBarOpensTheChocolateSetUpAndItsStartValues) 
 TEST_F(MosaicCommandsTest, CancelChangesNothing) {
     for (int id : {32858, 32859, 32860, 32861, 32862, 32864}) {
         SCOPED_TRACE(id);
-        SetPhoto(Patterned(kW, kH));
-        const Bytes start = Current();
-        cancel = true;
-        ASSERT_TRUE(Run(id));
-        cancel = false;
-        EXPECT_EQ(dialogsShown, 1);
-        EXPECT_EQ(Current(), start);
-        EXPECT_EQ(doc->LastState, -1);
-        EXPECT_TRUE(recorder->texts.empty());
-        ExpectIdle();
+        ExpectCancelChangesNothing(id, kW, kH);
     }
 }

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -209,6 +211,35 @@ const std::vector<SliderShown> kTileRelief = {{1068, 1, 20, 4, true, 1262, "高�
                                               {1069, 1, 100, 25, true, 1263, "濃淡", 1061, "25", "100"}};
 const std::vector<ProfileKey> kTileGapKeys = {{"mosaic", "zurashi_width", 4}, {"mosaic", "zurashi_length", 4}};
 const std::vector<ProfileKey> kTileReliefKeys = {{"mosaic", "tile_depth", 4}, {"mosaic", "tile_noutan", 25}};
+
+// The spray dialog (template 175) in one mode: slider 1066 always, slider 1067 with
+// its label and edit only where the mode gives it a range, the colour group only in
+// the colour modes.
+struct SpraySecond {
+    int low, high, start;
+    const char* label;
+    const char* startEcho;
+    const char* highEcho;
+};
+ModeShown SprayLook(int mode, const char* caption, int low, int high, int start, const char* label,
+                    std::optional<SpraySecond> second = std::nullopt, const char* colourKey = nullptr) {
+    // The echo texts outlive the table: a deque keeps them where they are.
+    static std::deque<std::string> texts;
+    const char* startText = texts.emplace_back(std::to_string(start)).c_str();
+    const char* highText = texts.emplace_back(std::to_string(high)).c_str();
+    ModeShown m{175, mode, true, caption, {{1066, low, high, start, true, 1217, label, 1055, startText, highText}}};
+    if (second)
+        m.sliders.push_back({1067, second->low, second->high, second->start, true, 1212, second->label, 1056,
+                             second->startEcho, second->highEcho});
+    else
+        m.sliders.push_back({1067, 0, 100, 0, false, 1212, "角度", 1056, "0", "100"});
+    const std::vector<int> colour = {1226, 1224, 1225};
+    (colourKey ? m.shown : m.hidden) = colour;
+    m.shown.insert(m.shown.end(), {1063, 1064});
+    if (colourKey) m.keys = {{"color", colourKey, 0xFFFFFF}};
+    if (mode == 0) m.keys = {{"spray", "delta", 10}};
+    return m;
+}
 
 const ModeShown kShown[] = {
     // Colour adjustment (template 136).
@@ -409,6 +440,105 @@ const ModeShown kShown[] = {
     // The rank first: moving the radius to its end re-ranges the rank.
     {155, 0, true, "絵画",
      {{1067, 0, 48, 24, true, 0, "", 1056, "24", "48"}, {1066, 1, 7, 3, true, 0, "", 1055, "3", "7"}}},
+    // Sprays and textures (template 175).
+    SprayLook(0, "スプレー", 2, 300, 10, "半径"),
+    SprayLook(1, "カットガラス（縦横）", 2, 300, 10, "半径"),
+    SprayLook(2, "ブロックガラス", 2, 300, 10, "半径"),
+    SprayLook(3, "砂絵", 2, 300, 100, "半径"),
+    SprayLook(4, "スプレー（水平）", 2, 300, 10, "半径"),
+    SprayLook(5, "スプレー（垂直）", 2, 300, 10, "半径"),
+    SprayLook(6, "スプレー（右上がり）", 2, 300, 10, "半径"),
+    SprayLook(7, "スプレー（左上がり）", 2, 300, 10, "半径"),
+    SprayLook(8, "スプレー（任意の角度）", 2, 300, 10, "半径", SpraySecond{-90, 90, 0, "角度", "0°", "90°"}),
+    SprayLook(9, "ライン（水平）", 2, 300, 10, "半径"),
+    SprayLook(10, "ライン（垂直）", 2, 300, 10, "半径"),
+    SprayLook(11, "油絵", 1, 5, 1, "半径", SpraySecond{1, 50, 10, "粗さ", "10", "50"}),
+    SprayLook(12, "ランダム（横）", 2, 300, 10, "幅", SpraySecond{1, 50, 10, "高さ", "10", "50"}),
+    SprayLook(13, "ランダム（縦）", 2, 300, 10, "高さ", SpraySecond{1, 50, 10, "幅", "10", "50"}),
+    SprayLook(14, "カットガラス（水平）", 2, 300, 10, "半径"),
+    SprayLook(15, "カットガラス（垂直）", 2, 300, 10, "半径"),
+    SprayLook(16, "ノイズ（全面カラー）", 1, 255, 50, "効果"),
+    SprayLook(17, "ノイズ（全面グレー）", 1, 255, 50, "効果"),
+    SprayLook(18, "エッジ（濃淡で描く）", 1, 254, 1, "閾値", SpraySecond{-255, 255, -50, "濃淡", "-50", "255"}),
+    SprayLook(19, "エッジ（指定色で描く）", 1, 254, 1, "閾値", std::nullopt, "edge_color"),
+    SprayLook(20, "砂絵（単一色・白ベース）", 2, 300, 100, "半径", std::nullopt, "sand2_color"),
+    SprayLook(21, "砂絵（単一色・黒ベース）", 2, 300, 100, "半径", std::nullopt, "sand3_color"),
+    SprayLook(22, "パール", 2, 300, 10, "半径"),
+    SprayLook(23, "もやをかける", 2, 300, 10, "半径"),
+    SprayLook(24, "くすませる", 2, 300, 10, "半径"),
+    SprayLook(25, "ほんのり光る", 2, 300, 10, "半径"),
+    SprayLook(26, "スプレー（輪郭）", 2, 300, 10, "半径", SpraySecond{0, 50, 10, "感度", "10", "50"}),
+    // The threshold keeps the label 半径.
+    SprayLook(27, "エッジ（カラーで描く）", 1, 255, 10, "半径"),
+    SprayLook(28, "スプレー（白く）", 2, 300, 10, "半径"),
+    // Piles (template 195): length and shade with the third row hidden; the random
+    // tiles show all three, their first two labels swapped in the vertical modes;
+    // "光沢あり" selected in every mode, outside the table too.
+    {195, 0, true, "パイル（左から右へ）",
+     {{1066, 2, 100, 10, true, 1185, "長さ", 1055, "10", "100"},
+      {1067, 0, 255, 100, true, 1184, "明暗", 1056, "100", "255"},
+      {1068, 1, 255, 100, false, 1204, "", 1057, "100", "255"}},
+     {{1059, true}, {1060, false}}, {1204, 1068, 1057}, {1063, 1064, 1059, 1060}},
+    {195, 1, true, "パイル（右から左へ）",
+     {{1066, 2, 100, 10, true, 1185, "長さ", 1055, "10", "100"},
+      {1067, 0, 255, 100, true, 1184, "明暗", 1056, "100", "255"},
+      {1068, 1, 255, 100, false, 1204, "", 1057, "100", "255"}},
+     {{1059, true}, {1060, false}}, {1204, 1068, 1057}, {1063, 1064, 1059, 1060}},
+    {195, 2, true, "パイル（上から下へ）",
+     {{1066, 2, 100, 10, true, 1185, "長さ", 1055, "10", "100"},
+      {1067, 0, 255, 100, true, 1184, "明暗", 1056, "100", "255"},
+      {1068, 1, 255, 100, false, 1204, "", 1057, "100", "255"}},
+     {{1059, true}, {1060, false}}, {1204, 1068, 1057}, {1063, 1064, 1059, 1060}},
+    {195, 3, true, "パイル（下から上へ）",
+     {{1066, 2, 100, 10, true, 1185, "長さ", 1055, "10", "100"},
+      {1067, 0, 255, 100, true, 1184, "明暗", 1056, "100", "255"},
+      {1068, 1, 255, 100, false, 1204, "", 1057, "100", "255"}},
+     {{1059, true}, {1060, false}}, {1204, 1068, 1057}, {1063, 1064, 1059, 1060}},
+    {195, 4, true, "ランダムタイル（左から右へ）",
+     {{1066, 2, 100, 10, true, 1185, "幅", 1055, "10", "100"},
+      {1067, 2, 100, 10, true, 1184, "高さ", 1056, "10", "100"},
+      {1068, 1, 255, 100, true, 1204, "明暗", 1057, "100", "255"}},
+     {{1059, true}, {1060, false}}, {}, {1063, 1064, 1059, 1060}},
+    {195, 5, true, "ランダムタイル（右から左へ）",
+     {{1066, 2, 100, 10, true, 1185, "幅", 1055, "10", "100"},
+      {1067, 2, 100, 10, true, 1184, "高さ", 1056, "10", "100"},
+      {1068, 1, 255, 100, true, 1204, "明暗", 1057, "100", "255"}},
+     {{1059, true}, {1060, false}}, {}, {1063, 1064, 1059, 1060}},
+    {195, 6, true, "ランダムタイル（上から下へ）",
+     {{1066, 2, 100, 10, true, 1185, "高さ", 1055, "10", "100"},
+      {1067, 2, 100, 10, true, 1184, "幅", 1056, "10", "100"},
+      {1068, 1, 255, 100, true, 1204, "明暗", 1057, "100", "255"}},
+     {{1059, true}, {1060, false}}, {}, {1063, 1064, 1059, 1060}},
+    {195, 7, true, "ランダムタイル（下から上へ）",
+     {{1066, 2, 100, 10, true, 1185, "高さ", 1055, "10", "100"},
+      {1067, 2, 100, 10, true, 1184, "幅", 1056, "10", "100"},
+      {1068, 1, 255, 100, true, 1204, "明暗", 1057, "100", "255"}},
+     {{1059, true}, {1060, false}}, {}, {1063, 1064, 1059, 1060}},
+    {195, 8, true, "明るさパイル（左から右へ）",
+     {{1066, 2, 100, 10, true, 1185, "長さ", 1055, "10", "100"},
+      {1067, 0, 255, 100, true, 1184, "明暗", 1056, "100", "255"},
+      {1068, 1, 255, 100, false, 1204, "", 1057, "100", "255"}},
+     {{1059, true}, {1060, false}}, {1204, 1068, 1057}, {1063, 1064, 1059, 1060}},
+    {195, 9, true, "明るさパイル（右から左へ）",
+     {{1066, 2, 100, 10, true, 1185, "長さ", 1055, "10", "100"},
+      {1067, 0, 255, 100, true, 1184, "明暗", 1056, "100", "255"},
+      {1068, 1, 255, 100, false, 1204, "", 1057, "100", "255"}},
+     {{1059, true}, {1060, false}}, {1204, 1068, 1057}, {1063, 1064, 1059, 1060}},
+    {195, 10, true, "明るさパイル（上から下へ）",
+     {{1066, 2, 100, 10, true, 1185, "長さ", 1055, "10", "100"},
+      {1067, 0, 255, 100, true, 1184, "明暗", 1056, "100", "255"},
+      {1068, 1, 255, 100, false, 1204, "", 1057, "100", "255"}},
+     {{1059, true}, {1060, false}}, {1204, 1068, 1057}, {1063, 1064, 1059, 1060}},
+    {195, 11, true, "明るさパイル（下から上へ）",
+     {{1066, 2, 100, 10, true, 1185, "長さ", 1055, "10", "100"},
+      {1067, 0, 255, 100, true, 1184, "明暗", 1056, "100", "255"},
+      {1068, 1, 255, 100, false, 1204, "", 1057, "100", "255"}},
+     {{1059, true}, {1060, false}}, {1204, 1068, 1057}, {1063, 1064, 1059, 1060}},
+    {195, 12, false, "ﾀﾞｲｱﾛｸﾞ",
+     {{1066, 0, 100, 0, true, 1185, "長さ", 1055, "0", "100"},
+      {1067, 0, 100, 0, true, 1184, "明暗", 1056, "0", "100"},
+      {1068, 0, 100, 0, true, 1204, "太さ", 1057, "0", "100"}},
+     {{1059, true}, {1060, false}}, {}, {1063, 1064, 1204, 1068, 1057}},
     // Two colours (template 187).
     TwoColourBoxes(1, "カラーフィルタ（２色指定）", kFilterKeys),
     TwoColourGradation(2, "グラデーション（左から右へ）", true),

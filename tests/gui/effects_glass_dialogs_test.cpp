@@ -262,13 +262,7 @@ TEST_F(GlassCommandsTest, DialogValuesReachTheMembersAndEachRunIsOneUndoableStat
         EXPECT_EQ(frame->GetHistoryItemText(0).toStdString(), c.caption);
         EXPECT_TRUE(Photo().IsBaseEmpty());
 
-        const Bytes first = Current();
-        ASSERT_TRUE(Run(c.id));
-        const Bytes second = Current();
-        doc->OnEditUndo();
-        EXPECT_EQ(Current(), first);
-        doc->OnEditRedo();
-        EXPECT_EQ(Current(), second);
+        ExpectSecondRunUndoesAndRedoes(c.id);
     }
     prepare = {};
 }
@@ -285,15 +279,6 @@ TEST_F(GlassCommandsTest, TheDialogsStartValuesRunTheTrianglesAndTheCentredPyram
 TEST_F(GlassCommandsTest, CancelChangesNothing) {
     for (int id : {32867, 32872}) {
         SCOPED_TRACE(id);
-        SetPhoto(Patterned(kW, kH));
-        const Bytes start = Current();
-        cancel = true;
-        ASSERT_TRUE(Run(id));
-        cancel = false;
-        EXPECT_EQ(dialogsShown, 1);
-        EXPECT_EQ(Current(), start);
-        EXPECT_EQ(doc->LastState, -1);
-        EXPECT_TRUE(recorder->texts.empty());
-        ExpectIdle();
+        ExpectCancelChangesNothing(id, kW, kH);
     }
 }

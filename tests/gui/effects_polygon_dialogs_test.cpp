@@ -162,15 +162,6 @@ TEST_F(PolygonCommandsTest, TheSideReachesTheModesMemberAndEachRunIsOneUndoableS
 TEST_F(PolygonCommandsTest, CancelChangesNothing) {
     for (const CommandCase& c : kCommands) {
         SCOPED_TRACE(c.caption);
-        SetPhoto(Patterned(kW, kH));
-        const Bytes start = Current();
-        cancel = true;
-        ASSERT_TRUE(Run(c.id));
-        cancel = false;
-        EXPECT_EQ(dialogsShown, 1);
-        EXPECT_EQ(Current(), start);
-        EXPECT_EQ(doc->LastState, -1);
-        EXPECT_TRUE(recorder->texts.empty());
-        ExpectIdle();
+        ExpectCancelChangesNothing(c.id, kW, kH);
     }
 }

@@ -186,13 +186,7 @@ TEST_F(RandomPolygonCommandsTest, PresetsAndFinenessReachTheMembersAndEachRunIsO
         EXPECT_EQ(doc->CurrentState, 0);
         EXPECT_EQ(frame->GetHistoryItemText(0).toStdString(), c.caption);
 
-        const Bytes first = Current();
-        ASSERT_TRUE(Run(c.id));
-        const Bytes second = Current();
-        doc->OnEditUndo();
-        EXPECT_EQ(Current(), first);
-        doc->OnEditRedo();
-        EXPECT_EQ(Current(), second);
+        ExpectSecondRunUndoesAndRedoes(c.id);
     }
     prepare = {};
     sliders = {};
@@ -211,15 +205,6 @@ TEST_F(RandomPolygonCommandsTest, TheStartPositionIsTheMiddleOfTheRange) {
 TEST_F(RandomPolygonCommandsTest, CancelChangesNothing) {
     for (int id : {32940, 32941}) {
         SCOPED_TRACE(id);
-        SetPhoto(Patterned(60, 45));
-        const Bytes start = Current();
-        cancel = true;
-        ASSERT_TRUE(Run(id));
-        cancel = false;
-        EXPECT_EQ(dialogsShown, 1);
-        EXPECT_EQ(Current(), start);
-        EXPECT_EQ(doc->LastState, -1);
-        EXPECT_TRUE(recorder->texts.empty());
-        ExpectIdle();
+        ExpectCancelChangesNothing(id, 60, 45);
     }
 }

@@ -413,19 +413,26 @@ void RankFilter(ConstImageView src, ImageView dst, int radius, int rank, bool bl
 }
 
 void PaintOil(ConstImageView src, ImageView dst, int radius, int divisor, RowProgress progress) {
+    PaintOil(src, dst, radius, divisor, OilLuma::RedFirst, progress);
+}
+
+void PaintOil(ConstImageView src, ImageView dst, int radius, int divisor, OilLuma luma, RowProgress progress) {
     if (src.IsEmpty() || radius < 0 || divisor < 1) return;
     const int32_t w = src.width, h = src.height;
     std::vector<uint8_t> levels(size_t(w) * size_t(h));
-    effect::ForEachRowBand(h, {}, [&](int32_t y0, int32_t y1) {
-        for (int32_t y = y0; y < y1; ++y) {
-            const uint8_t* p = src.Row(y);
-            uint8_t* l = levels.data() + size_t(y) * size_t(w);
-            for (int32_t x = 0; x < w; ++x, p += 3) {
-                const int brightness = static_cast<int>(0.30 * p[2] + 0.59 * p[1] + 0.11 * p[0]);
-                l[x] = static_cast<uint8_t>(brightness / divisor);
+    const auto fill = [&](auto level) {
+        effect::ForEachRowBand(h, {}, [&](int32_t y0, int32_t y1) {
+            for (int32_t y = y0; y < y1; ++y) {
+                const uint8_t* p = src.Row(y);
+                uint8_t* l = levels.data() + size_t(y) * size_t(w);
+                for (int32_t x = 0; x < w; ++x, p += 3) l[x] = static_cast<uint8_t>(level(p) / divisor);
             }
-        }
-    });
+        });
+    };
+    if (luma == OilLuma::RedFirst)
+        fill([](const uint8_t* p) { return static_cast<int>(0.30 * p[2] + 0.59 * p[1] + 0.11 * p[0]); });
+    else
+        fill([](const uint8_t* p) { return static_cast<int>(0.11 * p[0] + 0.59 * p[1] + 0.3 * p[2]); });
     const AxisWindows rows(h, radius), columns(w, radius);
     const int32_t levelCount = (255 / divisor + 1 + 15) / 16 * 16;
     const OilJob job{src, dst, levelCount, levels.data(), &rows, &columns};

@@ -38,4 +38,10 @@ void RankFilter(ConstImageView src, ImageView dst, int radius, int rank, bool bl
 // row (the member's five passes add up to three times the height).
 void PaintOil(ConstImageView src, ImageView dst, int radius, int divisor, RowProgress progress = {});
 
+// The order the level's luma is summed in: the effect adds red first, the spray
+// dialog's oil preview blue first (0.11 B + 0.59 G + 0.3 R). The two sums truncate
+// differently on some colours (1, 1, 1 gives 0 red first and 1 blue first).
+enum class OilLuma { RedFirst, BlueFirst };
+void PaintOil(ConstImageView src, ImageView dst, int radius, int divisor, OilLuma luma, RowProgress progress = {});
+
 }  // namespace filters

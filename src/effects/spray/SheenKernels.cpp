@@ -92,6 +92,10 @@ void AddSheen(ConstImageView picture, ImageView dst, ImageView over, Sheen sheen
     static const filters::Kernel cone = filters::ConeKernel(5);
     for (int pass = 0; pass < 6; ++pass) filters::ConvolveInPlace(over, cone.View(), filters::Edges::Reflect, progress);
 
+    CombineSheen(picture, over, dst, sheen, progress);
+}
+
+void CombineSheen(ConstImageView picture, ConstImageView blurred, ImageView dst, Sheen sheen, RowProgress progress) {
     const auto byChannel = [](auto f) {
         return [f](const uint8_t* p, const uint8_t* q, uint8_t* out) {
             for (int c = 0; c < 3; ++c) out[c] = f(std::abs(p[c] - q[c]));
@@ -106,12 +110,12 @@ void AddSheen(ConstImageView picture, ImageView dst, ImageView over, Sheen sheen
     };
     switch (sheen) {
     case Sheen::Pearl:
-        Combine(picture, over, dst, progress, byChannel([](int d) { return static_cast<uint8_t>(255 - d); }));
+        Combine(picture, blurred, dst, progress, byChannel([](int d) { return static_cast<uint8_t>(255 - d); }));
         break;
-    case Sheen::Haze: Combine(picture, over, dst, progress, pick(true)); break;
-    case Sheen::Dullness: Combine(picture, over, dst, progress, pick(false)); break;
+    case Sheen::Haze: Combine(picture, blurred, dst, progress, pick(true)); break;
+    case Sheen::Dullness: Combine(picture, blurred, dst, progress, pick(false)); break;
     case Sheen::SoftGlow:
-        Combine(picture, over, dst, progress, byChannel([](int d) { return static_cast<uint8_t>(d); }));
+        Combine(picture, blurred, dst, progress, byChannel([](int d) { return static_cast<uint8_t>(d); }));
         break;
     }
 }

@@ -29,4 +29,9 @@ enum class Sheen {
 // the combination. s < 1 writes nothing.
 void AddSheen(ConstImageView picture, ImageView dst, ImageView over, Sheen sheen, int s, RowProgress progress = {});
 
+// The last step alone: the picture and the blurred spray combined into dst (which may
+// be the blurred view itself). One progress step per row.
+void CombineSheen(ConstImageView picture, ConstImageView blurred, ImageView dst, Sheen sheen,
+                  RowProgress progress = {});
+
 }  // namespace spray
