@@ -11,6 +11,8 @@
 #include "app/MainFrame.h"
 #include "document/TavrelDoc.h"
 #include "effects/DialogFactory.h"
+#include "effects/art/LiquidDlg.h"
+#include "effects/art/MetalDlg.h"
 #include "effects/colour/ColorAdjustDlg.h"
 #include "effects/colour/HistogramDlg.h"
 #include "effects/colour/HueGradationDlg.h"
@@ -25,8 +27,11 @@
 #include "effects/filters/ShakeDlg.h"
 #include "effects/filters/ShiftShakeDlg.h"
 #include "effects/filters/UnsharpMaskDlg.h"
+#include "effects/frame/BlindDlg.h"
+#include "effects/frame/ButtonDlg.h"
 #include "effects/light/CloudDlg.h"
 #include "effects/light/CrossGlowDlg.h"
+#include "effects/light/LightSourceDlg.h"
 #include "effects/light/LineGlowDlg.h"
 #include "effects/light/SnowGlowDlg.h"
 #include "effects/mosaic/BeadsDlg.h"
@@ -41,6 +46,8 @@
 #include "effects/mosaic/TileMosaicDlg.h"
 #include "effects/mosaic/WeaveDlg.h"
 #include "effects/spray/SprayDlg.h"
+#include "effects/spray/SprayMoveDlg.h"
+#include "effects/spray/WashiDlg.h"
 #include "effects/texture/PileDlg.h"
 #include "image/ZOvUrize.h"
 #include "platform/FileError.h"
@@ -375,6 +382,46 @@ std::optional<DialogValues> AskDialogValues(int templateId, int mode) {
             v.value2 = d.Value2;
             v.value3 = d.Value3;
             v.option = d.Gloss;
+        });
+    case 176:
+        return Ask<CMetalDlg>(templateId, mode, [](const CMetalDlg& d, DialogValues& v) { v.value1 = d.Gloss; });
+    case 177:
+        return Ask<CLiquidDlg>(templateId, mode, [](const CLiquidDlg& d, DialogValues& v) {
+            v.value1 = d.Softness;
+            v.value2 = d.Gloss;
+        });
+    case 179:
+        return Ask<CBlindDlg>(templateId, mode, [](const CBlindDlg& d, DialogValues& v) {
+            v.value1 = d.Width;
+            v.value2 = d.Brightness;
+            v.value3 = d.Brightness2;
+        });
+    case 180:
+        return Ask<CButtonDlg>(templateId, mode, [](const CButtonDlg& d, DialogValues& v) {
+            v.value1 = d.Height;
+            v.value2 = d.LeftRight;
+            v.value3 = d.TopBottom;
+        });
+    case 174:
+        return Ask<CLightSourceDlg>(templateId, mode, [](const CLightSourceDlg& d, DialogValues& v) {
+            v.value1 = d.LightX;
+            v.value2 = d.LightY;
+            v.value3 = d.Spread;
+            v.value4 = d.Size;
+            v.colour = MakeColorRef(d.ColorR, d.ColorG, d.ColorB);
+        });
+    case 181:
+        return Ask<CWashiDlg>(templateId, mode, [](const CWashiDlg& d, DialogValues& v) {
+            v.value1 = d.Radius;
+            v.value2 = d.Rank;
+            v.value3 = d.Roughness;
+        });
+    case 191:
+        return Ask<CSprayMoveDlg>(templateId, mode, [](const CSprayMoveDlg& d, DialogValues& v) {
+            v.value1 = d.Radius;
+            v.value2 = d.CenterX;
+            v.value3 = d.CenterY;
+            v.option = d.Direction;
         });
     default:
         return DialogValues{};

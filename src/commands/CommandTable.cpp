@@ -28,7 +28,8 @@ std::vector<EditorCommand> EmptyCommands() {
 std::vector<EditorCommand> FilterRows() {
     std::vector<EditorCommand> rows = FilterCommands();
     for (auto family : {&NoiseCommands, &MaxMinCommands, &RankCommands, &ShakeCommands, &EdgeCommands, &MosaicCommands, &LightCommands,
-                        &PolygonCommands, &SprayCommands, &PileCommands})
+                        &PolygonCommands, &SprayCommands, &PileCommands,
+                        &ArtCommands, &FrameCommands, &FinishingCommands})
         for (EditorCommand& c : family()) rows.push_back(std::move(c));
     static constexpr int kMenuOrder[] = {32809, 32818, 32820, 32822, 32823, 33071, 32842, 32844, 32853, 32855, 32856,
                                          32866, 32936, 33000, 32917, 32918, 33019, 33020, 33021, 33022, 33068,
@@ -55,6 +56,20 @@ std::vector<EditorCommand> MakeTable() {
 }
 
 }  // namespace
+
+EditorCommand FilterDialogRow(int id, const char* menu, const char* caption, int dialog, int mode, const char* effect,
+                              EffectCall call) {
+    EditorCommand c;
+    c.id = id;
+    c.menuPath = std::string("フィルタ|") + menu;
+    c.caption = caption;
+    c.form = CommandForm::Open;
+    c.dialog = dialog;
+    c.mode = mode;
+    c.effect = effect;
+    c.call = std::move(call);
+    return c;
+}
 
 const std::vector<EditorCommand>& EditorCommands() {
     static const std::vector<EditorCommand> rows = MakeTable();

@@ -69,6 +69,13 @@ enum class Pipeline {
 // position in option and its background in colour. The spray dialog its sliders 1066
 // and 1067 in value1 and value2 and its drawing colour in colour; the pile dialog its
 // sliders 1066, 1067 and 1068 in value1..value3 and its gloss in option.
+// The metal dialog its gloss in value1; the liquid dialog its softness (or weight) and
+// gloss in value1 and value2; the blind dialog its width and two brightnesses and the
+// button dialog its band height and left-right and top-bottom amounts in value1..value3.
+// The light-source dialog its light column and row, spread and size (the frame width
+// in its frame mode) in value1..value4 and its colour; the moving spray its radius,
+// centre column and centre row in value1..value3 and its direction in option; the
+// Japanese paper dialog its radius, rank and roughness in value1..value3.
 struct DialogValues {
     int value1 = 0;
     int value2 = 0;

@@ -5,6 +5,12 @@
 
 #include "commands/CommandTable.h"
 
+// A row under "フィルタ|" + menu that opens `dialog` in `mode` and then calls the
+// member `effect`: the open form, 2 x height, the layers left to the frame. A family
+// changes what differs.
+EditorCommand FilterDialogRow(int id, const char* menu, const char* caption, int dialog, int mode, const char* effect,
+                              EffectCall call);
+
 // Colour correction and hue commands.
 std::vector<EditorCommand> ColourCommands();
 // Stripe, screen and print commands.
@@ -35,3 +41,9 @@ std::vector<EditorCommand> PolygonCommands();
 std::vector<EditorCommand> SprayCommands();
 // Piles, random tiles and brightness piles.
 std::vector<EditorCommand> PileCommands();
+// Metal, molten metal and illustration.
+std::vector<EditorCommand> ArtCommands();
+// Blinds, the button bevel and the picture frame.
+std::vector<EditorCommand> FrameCommands();
+// Light sources, the moving spray and Japanese paper.
+std::vector<EditorCommand> FinishingCommands();

@@ -18,16 +18,7 @@ std::vector<EditorCommand> SprayCommands() {
     using F = CommandForm;
     using V = DialogValues;
     const auto row = [](int id, const char* menu, const char* caption, int mode, const char* effect, EffectCall call) {
-        EditorCommand c;
-        c.id = id;
-        c.menuPath = std::string("フィルタ|") + menu;
-        c.caption = caption;
-        c.form = F::Open;
-        c.dialog = kSprayDlg;
-        c.mode = mode;
-        c.effect = effect;
-        c.call = std::move(call);
-        return c;
+        return FilterDialogRow(id, menu, caption, kSprayDlg, mode, effect, std::move(call));
     };
     const auto sheen = [&](int id, const char* menu, const char* caption, int mode, const char* effect,
                            EffectCall call) {

@@ -122,7 +122,8 @@ const std::vector<Entry>& Catalogue() {
         for (auto family : {&StripeAndFadeEntries, &PrintEntries, &HueEntries, &GradationEntries, &FilterEntries, &NoiseEntries,
                             &MaxMinEntries, &RankEntries, &ShakeEntries, &EdgeEntries, &TileEntries, &BeadEntries,
                             &CrystalEntries, &CylinderEntries, &LightEntries, &SprayEntries, &PileEntries,
-                            &GlassEntries, &PolygonEntries, &RandomPolygonEntries, &PatternEntries})
+                            &GlassEntries, &PolygonEntries, &RandomPolygonEntries, &PatternEntries,
+                            &ArtEntries, &FrameEntries, &LightSourceEntries, &MotionSprayEntries})
             for (Entry& e : family()) all.push_back(std::move(e));
         return all;
     }();

@@ -50,5 +50,13 @@ std::vector<Entry> PolygonEntries();
 std::vector<Entry> RandomPolygonEntries();
 // Hex-lattice patterns (effects/mosaic/PatternMembers.cpp).
 std::vector<Entry> PatternEntries();
+// Metal, molten metal and illustration (effects/art/ArtMembers.cpp).
+std::vector<Entry> ArtEntries();
+// Blinds, button bevel and picture frame (effects/frame/FrameMembers.cpp).
+std::vector<Entry> FrameEntries();
+// Light sources (effects/light/LightSourceMembers.cpp).
+std::vector<Entry> LightSourceEntries();
+// Sprays with motion (effects/spray/MotionSprayMembers.cpp).
+std::vector<Entry> MotionSprayEntries();
 
 }  // namespace effect

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "effects/art/LiquidDlg.h"
+#include "effects/art/MetalDlg.h"
 #include "effects/colour/ColorAdjustDlg.h"
 #include "effects/colour/HistogramDlg.h"
 #include "effects/colour/HueGradationDlg.h"
@@ -16,8 +18,11 @@
 #include "effects/filters/ShakeDlg.h"
 #include "effects/filters/ShiftShakeDlg.h"
 #include "effects/filters/UnsharpMaskDlg.h"
+#include "effects/frame/BlindDlg.h"
+#include "effects/frame/ButtonDlg.h"
 #include "effects/light/CloudDlg.h"
 #include "effects/light/CrossGlowDlg.h"
+#include "effects/light/LightSourceDlg.h"
 #include "effects/light/LineGlowDlg.h"
 #include "effects/light/SnowGlowDlg.h"
 #include "effects/mosaic/BeadsDlg.h"
@@ -32,6 +37,8 @@
 #include "effects/mosaic/TileMosaicDlg.h"
 #include "effects/mosaic/WeaveDlg.h"
 #include "effects/spray/SprayDlg.h"
+#include "effects/spray/SprayMoveDlg.h"
+#include "effects/spray/WashiDlg.h"
 #include "effects/texture/PileDlg.h"
 
 namespace {
@@ -66,13 +73,20 @@ const ParameterDialogEntry kDialogs[] = {
     {159, "CSnowGlowDlg", SnowGlowTemplate, SnowGlowTable, Make<CSnowGlowDlg>},
     {160, "CCloudDlg", CloudTemplate, CloudTable, Make<CCloudDlg>},
     {161, "CPyramidDlg", PyramidTemplate, PyramidTable, Make<CPyramidDlg>},
+    {174, "CLightSourceDlg", LightSourceTemplate, LightSourceTable, Make<CLightSourceDlg>},
     {175, "CSprayDlg", SprayTemplate, SprayTable, Make<CSprayDlg>},
+    {176, "CMetalDlg", MetalTemplate, MetalTable, Make<CMetalDlg>},
+    {177, "CLiquidDlg", LiquidTemplate, LiquidTable, Make<CLiquidDlg>},
+    {179, "CBlindDlg", BlindTemplate, BlindTable, Make<CBlindDlg>},
+    {180, "CButtonDlg", ButtonTemplate, ButtonTable, Make<CButtonDlg>},
+    {181, "CWashiDlg", WashiTemplate, WashiTable, Make<CWashiDlg>},
     {182, "CRandomPolygonDlg", RandomPolygonTemplate, RandomPolygonTable, Make<CRandomPolygonDlg>},
     {185, "CSphereDlg", SphereTemplate, SphereTable, Make<CSphereDlg>},
     {186, "CPolygonMosaicDlg", PolygonMosaicTemplate, PolygonMosaicTable, Make<CPolygonMosaicDlg>},
     {187, "CTwoColorDlg", TwoColorTemplate, TwoColorTable, Make<CTwoColorDlg>},
     {188, "CSingleHueFilterDlg", SingleHueFilterTemplate, SingleHueFilterTable, Make<CSingleHueFilterDlg>},
     {190, "CHueGradationDlg", HueGradationTemplate, HueGradationTable, Make<CHueGradationDlg>},
+    {191, "CSprayMoveDlg", SprayMoveTemplate, SprayMoveTable, Make<CSprayMoveDlg>},
     {195, "CPileDlg", PileTemplate, PileTable, Make<CPileDlg>},
 };
 

@@ -5,6 +5,7 @@
 #include "image/ImageView.h"
 #include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
+#include "platform/Progress.h"
 
 namespace effect {
 
@@ -21,5 +22,13 @@ inline uint8_t* Ensure(uint8_t*& pixels, const ZOvUrize& image) {
 inline ImageView CurrentView(ZOvUrize& image) { return ViewOf(Ensure(image.currentPixels, image), image); }
 inline ImageView OverView(ZOvUrize& image) { return ViewOf(Ensure(image.overPixels, image), image); }
 inline ConstImageView BaseView(const ZOvUrize& image) { return ViewOf(image.basePixels, image); }
+
+// The plain member: nothing without a base, else the kernel from the base to the
+// current buffer with the arguments, reporting its rows to the progress host.
+template <class Kernel, class... Args>
+void BaseToCurrent(ZOvUrize& image, Kernel kernel, Args... args) {
+    if (!image.basePixels) return;
+    kernel(BaseView(image), CurrentView(image), args..., &StepProgress);
+}
 
 }  // namespace effect

@@ -385,6 +385,42 @@ public:
     void PileBrightnessRightToLeft(int length, double shade, int thickness, int lighten);
     void PileBrightnessTopToBottom(int length, double shade, int thickness, int lighten);
     void PileBrightnessBottomToTop(int length, double shade, int thickness, int lighten);
+    // Metal and illustration (src/effects/art/ArtMembers.cpp). Base to current,
+    // allocated zero-filled when missing; the base is not written. k is the depth of
+    // the metal curve's teeth. One progress step per row, per pass: colour one pass,
+    // grey and illustration two.
+    void MetallizeColor(int k);
+    void MetallizeGray(int k);
+    void Illustrate(int k, int weight);
+    // Blinds, button bevel and picture frame (src/effects/frame/FrameMembers.cpp). Base
+    // to current, allocated zero-filled when missing; the base is not written. One
+    // progress step per row, per pass: the grid and both-diagonal blinds take two.
+    // a < 1 leaves the current as it was.
+    void AddBlindsHorizontal(int a, double ratio);
+    void AddBlindsVertical(int a, double ratio);
+    void AddBlindsRightDiagonal(int a, double ratio);
+    void AddBlindsLeftDiagonal(int a, double ratio);
+    void AddBlindsBothDiagonals(int a, double ratio1, double ratio2);
+    void AddBlindsGrid(int a, double ratio1, double ratio2);
+    void AddButtonBevel(int h, int leftRight, int topBottom);
+    void AddPictureFrame(int c, uint8_t red, uint8_t green, uint8_t blue);
+    // Light sources (src/effects/light/LightSourceMembers.cpp). Base to current,
+    // allocated zero-filled when missing; one progress step per row. (x0, y0) is the
+    // light, y0 a buffer row, anywhere; a core of radius size in the colour, then a
+    // linear fade into the picture until radius spread.
+    void AddLightBall(int x0, int y0, int spread, int size, uint8_t red, uint8_t green, uint8_t blue);
+    // The same along the two diagonals through the light.
+    void AddLightCrossLaser(int x0, int y0, int spread, int size, uint8_t red, uint8_t green, uint8_t blue);
+    // Sprays with motion (src/effects/spray/MotionSprayMembers.cpp). Base to current,
+    // allocated zero-filled when missing; one progress step per row. The random reach
+    // of radius a grows in the named direction, or outward from the centre or from
+    // (cx, cy), cy a buffer row, anywhere; the centre pixel itself is not written.
+    void SprayMoveRightToLeft(int a);
+    void SprayMoveLeftToRight(int a);
+    void SprayMoveTopToBottom(int a);
+    void SprayMoveBottomToTop(int a);
+    void SprayMoveFromCenter(int a);
+    void SprayMoveFromPoint(int a, int cx, int cy);
 
     // Hair-colour simulation (src/hair/, results in hair/HairSimulation.h). region and
     // box are in buffer coordinates (x = column, y = buffer row), built from the outline

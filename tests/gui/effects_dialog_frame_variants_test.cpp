@@ -17,9 +17,9 @@
 #include <memory>
 #include <vector>
 
-#include "effects_pictures.h"
 #include "effects/FrameGeometry.h"
 #include "effects/ParameterDialog.h"
+#include "effects_pictures.h"
 #include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
 #include "platform/Profile.h"
@@ -48,11 +48,7 @@ std::vector<uint8_t> Inverted(std::vector<uint8_t> bytes) {
     return bytes;
 }
 
-void Mouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, QPointF(at), w.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(&w, &e);
-}
+using effects_gui::Mouse;
 
 // The probe: inverts its preview, records the points placed and whether anything
 // could take input while the preview ran.

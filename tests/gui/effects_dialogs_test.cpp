@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "effects_pictures.h"
 #include "document/TavrelDoc.h"
 #include "effects/FrameGeometry.h"
 #include "effects/ParameterDialog.h"
 #include "effects/colour/ColorAdjustDlg.h"
 #include "effects/colour/HistogramDlg.h"
 #include "effects/colour/ToneDlg.h"
+#include "effects_pictures.h"
 #include "image/Random.h"
 #include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
@@ -72,11 +72,7 @@ std::vector<uint8_t> EffectRegion(const ZOvUrize& photo, const std::function<voi
 
 using effects_gui::Bytes;
 
-void Mouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, QPointF(at), w.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(&w, &e);
-}
+using effects_gui::Mouse;
 
 QSize PaneSize(ParameterDialog& dlg) { return dlg.item(kPreviewControl)->size(); }
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "effects_pictures.h"
 #include "effects/FrameGeometry.h"
 #include "effects/colour/HueGradationDlg.h"
 #include "effects/colour/HueKernels.h"
 #include "effects/colour/SingleHueFilterDlg.h"
+#include "effects_pictures.h"
 #include "image/PixelBuffers.h"
 #include "image/Random.h"
 #include "image/ZOvUrize.h"
@@ -77,11 +77,7 @@ QSize RegionSize(ParameterDialog& dlg, const ZOvUrize& im) {
     return {std::min(pane.width(), im.width - dlg.PreviewX), std::min(pane.height(), im.height - dlg.PreviewY)};
 }
 
-void Mouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, QPointF(at), w.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(&w, &e);
-}
+using effects_gui::Mouse;
 
 // Drags the region so that its lower-left corner lands under `at` in the thumbnail.
 void DragRegionTo(ParameterDialog& dlg, QPoint at) {

@@ -1,7 +1,11 @@
 // Helpers the effect dialog tests share.
 #pragma once
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -52,6 +56,25 @@ std::vector<uint8_t> RegionThrough(const ZOvUrize& im, int w, int h, Rule rule) 
     const std::vector<uint8_t> in = out;
     rule(ConstImageView{in.data(), w, h, ptrdiff_t(w) * 3, false}, ImageView{out.data(), w, h, ptrdiff_t(w) * 3, false});
     return out;
+}
+
+// A left-button press, release (held: the buttons down after it) or move sent to w at
+// `at`, in w's coordinates.
+inline void Mouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(at), w.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&w, &e);
+}
+
+// The whole picture as a pane of size `pane` draws it at `scale` over black, top row
+// first: what a whole-picture preview starts from.
+inline std::vector<uint8_t> Scaled(ZOvUrize& im, QSize pane, float scale) {
+    QImage drawn(pane, QImage::Format_RGB32);
+    drawn.fill(Qt::black);
+    QPainter p(&drawn);
+    im.Draw(p, scale);
+    p.end();
+    return Bytes(drawn.convertToFormat(QImage::Format_BGR888));
 }
 
 }  // namespace effects_gui

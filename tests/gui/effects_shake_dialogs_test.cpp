@@ -16,6 +16,7 @@
 #include "effects/filters/ShakeDlg.h"
 #include "effects/filters/ShakeKernels.h"
 #include "effects/filters/ShiftShakeDlg.h"
+#include "effects_pictures.h"
 #include "image/PixelBuffers.h"
 #include "image/Random.h"
 #include "image/ZOvUrize.h"
@@ -33,11 +34,7 @@ std::unique_ptr<ZOvUrize> Seeded(int w, int h) {
     return im;
 }
 
-void Mouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, QPointF(at), w.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(&w, &e);
-}
+using effects_gui::Mouse;
 
 TEST(ShiftShakeDialog, RangesFollowThePhotoAndOkReturnsTheSliders) {
     const struct {

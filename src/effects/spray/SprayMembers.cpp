@@ -12,17 +12,9 @@
 #include "image/ZOvUrize.h"
 #include "platform/Progress.h"
 
-namespace {
-
 // A size below 1 would divide by zero; the dialog never gives one, and the kernels
 // refuse it.
-template <class Kernel, class... Args>
-void BaseToCurrent(ZOvUrize& im, Kernel kernel, Args... args) {
-    if (!im.basePixels) return;
-    kernel(effect::BaseView(im), effect::CurrentView(im), args..., &StepProgress);
-}
-
-}  // namespace
+using effect::BaseToCurrent;
 
 void ZOvUrize::SprayEvenly(int s) { BaseToCurrent(*this, spray::SprayEvenly, s); }
 void ZOvUrize::SprayHorizontal(int s) { BaseToCurrent(*this, spray::SprayHorizontal, s); }

@@ -1,0 +1,70 @@
+// Light sources, the moving spray and Japanese paper. The light sources pass the
+// dialog's colour as three bytes, red first; the moving spray calls the member of the
+// chosen direction; Japanese paper sprays, makes the spray its base and passes the
+// rank filter over it.
+#include "commands/FamilyTables.h"
+#include "image/ZOvUrize.h"
+
+namespace {
+
+constexpr int kLightSourceDlg = 174;
+constexpr int kWashiDlg = 181;
+constexpr int kSprayMoveDlg = 191;
+
+// The rank filter steps once per row of every window row pass; the spray adds the
+// rest.
+int64_t WashiTotal(const ZOvUrize& im, const DialogValues& v) { return (int64_t(v.value1) + 5) * im.height; }
+
+// The light's red, green and blue bytes of a 0x00BBGGRR colour.
+struct LightColour {
+    uint8_t r, g, b;
+};
+LightColour Split(uint32_t colour) {
+    return {uint8_t(colour & 0xFF), uint8_t((colour >> 8) & 0xFF), uint8_t((colour >> 16) & 0xFF)};
+}
+
+void SprayMove(ZOvUrize& im, const DialogValues& v) {
+    switch (v.option) {
+    case 0: im.SprayMoveRightToLeft(v.value1); break;
+    case 1: im.SprayMoveLeftToRight(v.value1); break;
+    case 2: im.SprayMoveTopToBottom(v.value1); break;
+    case 3: im.SprayMoveBottomToTop(v.value1); break;
+    case 4: im.SprayMoveFromCenter(v.value1); break;
+    case 5: im.SprayMoveFromPoint(v.value1, v.value2, v.value3); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+std::vector<EditorCommand> FinishingCommands() {
+    using V = DialogValues;
+    const auto row = &FilterDialogRow;
+    std::vector<EditorCommand> rows = {
+        row(32909, "光源を追加|球体", "光源を追加（球体）", kLightSourceDlg, 0, "AddLightBall",
+            [](ZOvUrize& im, const V& v) {
+                const LightColour c = Split(v.colour);
+                im.AddLightBall(v.value1, v.value2, v.value3, v.value4, c.r, c.g, c.b);
+            }),
+        row(32910, "光源を追加|クロスレーザー", "光源を追加（クロスレーザー）", kLightSourceDlg, 1,
+            "AddLightCrossLaser",
+            [](ZOvUrize& im, const V& v) {
+                const LightColour c = Split(v.colour);
+                im.AddLightCrossLaser(v.value1, v.value2, v.value3, v.value4, c.r, c.g, c.b);
+            }),
+        row(32936, "アート|和紙", "和紙", kWashiDlg, 0, "FilterRank",
+            [](ZOvUrize& im, const V& v) {
+                im.SprayEvenly(v.value3);
+                // The rank filter reads the sprayed picture.
+                im.CopyToBase();
+                im.FilterRank(v.value1, v.value2);
+            }),
+        row(32996, "スプレー|移動", "スプレー（移動）", kSprayMoveDlg, 0, "SprayMoveRightToLeft", &SprayMove),
+    };
+    for (EditorCommand& c : rows)
+        if (c.id == 32936) {
+            c.form = CommandForm::Guarded;
+            c.progressTotal = &WashiTotal;
+        }
+    return rows;
+}

@@ -1,0 +1,56 @@
+// The light sources as ZOvUrize members, and their catalogue rows.
+#include <cstdint>
+
+#include "effects/CatalogueFamilies.h"
+#include "effects/EffectBuffers.h"
+#include "effects/light/LightSourceKernels.h"
+#include "image/ZOvUrize.h"
+#include "platform/Progress.h"
+
+void ZOvUrize::AddLightBall(int x0, int y0, int spread, int size, uint8_t red, uint8_t green, uint8_t blue) {
+    if (!basePixels) return;
+    light::AddLightBall(effect::BaseView(*this), effect::CurrentView(*this),
+                        {x0, y0, spread, size, blue, green, red}, &StepProgress);
+}
+
+void ZOvUrize::AddLightCrossLaser(int x0, int y0, int spread, int size, uint8_t red, uint8_t green, uint8_t blue) {
+    if (!basePixels) return;
+    light::AddLightCrossLaser(effect::BaseView(*this), effect::CurrentView(*this),
+                              {x0, y0, spread, size, blue, green, red}, &StepProgress);
+}
+
+namespace effect {
+
+namespace {
+
+using P = std::span<const double>;
+
+int Int(double v) { return static_cast<int>(v); }
+uint8_t Byte(double v) { return static_cast<uint8_t>(static_cast<int>(v)); }
+
+// The dialog places the light anywhere a click lands, also outside the picture, and
+// scales the radii to the photo's diagonal; these ranges cover photos up to 10000
+// pixels and lights well outside them.
+Param Position(const char* name) { return {name, ParamType::Int, -20000, 20000, 8}; }
+Param Spread() { return {"spread", ParamType::Int, 0, 14142, 12}; }
+Param Size() { return {"size", ParamType::Int, 0, 1414, 3}; }
+Param Colour(const char* name) { return {name, ParamType::Byte, 0, 255, 255}; }
+
+Entry Light(const char* name, void (ZOvUrize::*member)(int, int, int, int, uint8_t, uint8_t, uint8_t)) {
+    return {name, kBase, kCurrent, ProgressKind::PerRow, false,
+            {Position("x0"), Position("y0"), Spread(), Size(), Colour("red"), Colour("green"), Colour("blue")},
+            [member](ZOvUrize& im, P p) {
+                (im.*member)(Int(p[0]), Int(p[1]), Int(p[2]), Int(p[3]), Byte(p[4]), Byte(p[5]), Byte(p[6]));
+            }};
+}
+
+}  // namespace
+
+std::vector<Entry> LightSourceEntries() {
+    return {
+        Light("AddLightBall", &ZOvUrize::AddLightBall),
+        Light("AddLightCrossLaser", &ZOvUrize::AddLightCrossLaser),
+    };
+}
+
+}  // namespace effect
