@@ -29,24 +29,10 @@ namespace {
 
 using namespace benchfilters;
 
-constexpr int kViewWidth = 4000;
-constexpr int kViewHeight = 3000;
 constexpr int kPasses = 6;
 constexpr int kDepth = 70;
 
-ImageView ViewOf(uint8_t* pixels, ZOvUrize& im) { return {pixels, kViewWidth, kViewHeight, im.Stride(), true}; }
-
-int AllThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
-
-void CountViewPixels(benchmark::State& state) {
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kViewWidth * kViewHeight);
-}
-
 #ifdef SORVANE_HAVE_OPENCV
-cv::Mat ViewMat(const uint8_t* pixels, ZOvUrize& im) {
-    return cv::Mat(kViewHeight, kViewWidth, CV_8UC3, const_cast<uint8_t*>(pixels), im.Stride());
-}
-
 cv::Mat CurveTable(int k) {
     const art::MetalCurve t = art::BuildMetalCurve(k);
     cv::Mat table(1, 256, CV_8UC1);

@@ -5,7 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <thread>
 
 #ifdef SORVANE_HAVE_OPENCV
 #include <opencv2/core.hpp>
@@ -24,6 +26,25 @@ inline ZOvUrize& Photo() { return benchimages::SeededPhoto(0); }
 
 inline ConstImageView BaseOf(ZOvUrize& im) { return {im.basePixels, im.width, im.height, im.Stride(), true}; }
 inline ImageView CurrentOf(ZOvUrize& im) { return {im.currentPixels, im.width, im.height, im.Stride(), true}; }
+
+// The 12-megapixel view most effect benchmarks time: the first 3000 rows and 4000
+// columns of the seeded photo, its stride kept.
+inline constexpr int kViewWidth = 4000;
+inline constexpr int kViewHeight = 3000;
+inline ImageView ViewOf(uint8_t* pixels, ZOvUrize& im) { return {pixels, kViewWidth, kViewHeight, im.Stride(), true}; }
+inline ConstImageView BaseView(ZOvUrize& im) { return ViewOf(im.basePixels, im); }
+inline ImageView CurrentView(ZOvUrize& im) { return ViewOf(im.currentPixels, im); }
+inline void CountViewPixels(benchmark::State& state) {
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kViewWidth * kViewHeight);
+}
+#ifdef SORVANE_HAVE_OPENCV
+inline cv::Mat ViewMat(const uint8_t* pixels, ZOvUrize& im) {
+    return cv::Mat(kViewHeight, kViewWidth, CV_8UC3, const_cast<uint8_t*>(pixels), im.Stride());
+}
+#endif
+
+// Every processor the program may run on.
+inline int AllThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 // The benchmark's first argument as the thread count of ours and of OpenCV, the
 // defaults again after.

@@ -22,18 +22,13 @@ namespace {
 
 using namespace benchfilters;
 
-constexpr int kViewWidth = 4000;
-constexpr int kViewHeight = 3000;
-
 enum class Method { Triangles, Diamonds, Hexagons, Pyramids };
 
 void BM_Glass(benchmark::State& state, Method method) {
     Threads threads(state);
     ZOvUrize& im = Photo();
-    ConstImageView src = BaseOf(im);
-    ImageView dst = CurrentOf(im);
-    src.width = dst.width = kViewWidth;
-    src.height = dst.height = kViewHeight;
+    const ConstImageView src = BaseView(im);
+    const ImageView dst = CurrentView(im);
     for (auto _ : state) {
         switch (method) {
         case Method::Triangles: mosaic::Glass(src, dst, mosaic::GlassShape::Triangles, 10, 10); break;
@@ -44,7 +39,7 @@ void BM_Glass(benchmark::State& state, Method method) {
         benchmark::DoNotOptimize(dst.data);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kViewWidth * kViewHeight);
+    CountViewPixels(state);
 }
 
 #define GLASS_BENCH(name, method) SORVANE_THREADS_BENCH(BM_Glass, name, method)->Arg(1)->Arg(8)

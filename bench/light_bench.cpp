@@ -27,12 +27,7 @@ namespace {
 
 using namespace benchfilters;
 
-constexpr int kViewWidth = 4000;
-constexpr int kViewHeight = 3000;
 constexpr uint8_t kThreshold = 250;
-
-ConstImageView BaseView(ZOvUrize& im) { return {im.basePixels, kViewWidth, kViewHeight, im.Stride(), true}; }
-ImageView CurrentView(ZOvUrize& im) { return {im.currentPixels, kViewWidth, kViewHeight, im.Stride(), true}; }
 
 double SourceShare(ZOvUrize& im) {
     const ConstImageView v = BaseView(im);
@@ -64,8 +59,8 @@ void BM_Glow(benchmark::State& state, Kind kind, int radius) {
         state.counters["sources"] = SourceShare(im);
     } else {
 #ifdef SORVANE_HAVE_OPENCV
-        const cv::Mat src(kViewHeight, kViewWidth, CV_8UC3, im.basePixels, im.Stride());
-        cv::Mat dst(kViewHeight, kViewWidth, CV_8UC3, im.currentPixels, im.Stride());
+        const cv::Mat src = ViewMat(im.basePixels, im);
+        cv::Mat dst = ViewMat(im.currentPixels, im);
         const cv::Mat element =
             cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * radius + 1, 2 * radius + 1));
         for (auto _ : state) {
@@ -75,7 +70,7 @@ void BM_Glow(benchmark::State& state, Kind kind, int radius) {
         if (dst.data != im.currentPixels) state.SkipWithError("OpenCV reallocated its destination");
 #endif
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kViewWidth * kViewHeight);
+    CountViewPixels(state);
 }
 
 #define GLOW_BENCH(name, ...) SORVANE_THREADS_BENCH(BM_Glow, name, __VA_ARGS__)

@@ -18,18 +18,13 @@ namespace {
 
 using namespace benchfilters;
 
-constexpr int kViewWidth = 4000;
-constexpr int kViewHeight = 3000;
-
-int AllThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
-
 enum class Shape { Ball, Cross, BallOutside };
 
 void BM_LightSource(benchmark::State& state, Shape shape) {
     Threads threads(state);
     ZOvUrize& im = Photo();
-    const ConstImageView base{im.basePixels, kViewWidth, kViewHeight, im.Stride(), true};
-    const ImageView current{im.currentPixels, kViewWidth, kViewHeight, im.Stride(), true};
+    const ConstImageView base = BaseView(im);
+    const ImageView current = CurrentView(im);
     const light::LightSource centred{kViewWidth / 2, kViewHeight / 2, 2500, 250, 255, 240, 200};
     const light::LightSource outside{-60000, -45000, 80000, 70000, 255, 240, 200};
     for (auto _ : state) {
@@ -39,7 +34,7 @@ void BM_LightSource(benchmark::State& state, Shape shape) {
             light::AddLightBall(base, current, shape == Shape::Ball ? centred : outside);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kViewWidth * kViewHeight);
+    CountViewPixels(state);
 }
 
 SORVANE_THREADS_BENCH(BM_LightSource, ball, Shape::Ball)->Arg(1)->Arg(AllThreads());

@@ -27,9 +27,6 @@ namespace {
 
 using namespace benchfilters;
 
-constexpr int kViewWidth = 4000;
-constexpr int kViewHeight = 3000;
-
 enum class Method {
     Chocolate,
     BeadsSingle,
@@ -74,15 +71,13 @@ void Run(Method method, ConstImageView src, ImageView dst, bool preview) {
 void BM_Mosaic(benchmark::State& state, Method method) {
     Threads threads(state);
     ZOvUrize& im = Photo();
-    ConstImageView src = BaseOf(im);
-    ImageView dst = CurrentOf(im);
-    src.width = dst.width = kViewWidth;
-    src.height = dst.height = kViewHeight;
+    const ConstImageView src = BaseView(im);
+    const ImageView dst = CurrentView(im);
     if (method == Method::OpenCvPitch20 || method == Method::OpenCvPitch50) {
 #ifdef SORVANE_HAVE_OPENCV
         const int pitch = method == Method::OpenCvPitch20 ? 20 : 50;
-        const cv::Mat from(kViewHeight, kViewWidth, CV_8UC3, im.basePixels, im.Stride());
-        cv::Mat to(kViewHeight, kViewWidth, CV_8UC3, im.currentPixels, im.Stride());
+        const cv::Mat from = ViewMat(im.basePixels, im);
+        cv::Mat to = ViewMat(im.currentPixels, im);
         cv::Mat cells;
         for (auto _ : state) {
             cv::resize(from, cells, cv::Size(kViewWidth / pitch, kViewHeight / pitch), 0, 0, cv::INTER_AREA);
@@ -100,7 +95,7 @@ void BM_Mosaic(benchmark::State& state, Method method) {
             benchmark::ClobberMemory();
         }
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kViewWidth * kViewHeight);
+    CountViewPixels(state);
 }
 
 // A dialog's preview: the region's copy, top row first, processed into the region.

@@ -27,14 +27,6 @@ namespace {
 
 using namespace benchfilters;
 
-constexpr int kViewWidth = 4000;
-constexpr int kViewHeight = 3000;
-
-ConstImageView BaseView(ZOvUrize& im) { return {im.basePixels, kViewWidth, kViewHeight, im.Stride(), true}; }
-ImageView CurrentView(ZOvUrize& im) { return {im.currentPixels, kViewWidth, kViewHeight, im.Stride(), true}; }
-
-int AllThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
-
 enum class Motion { LeftToRight, FromCenter, FromPointOutside, OpenCvRemap };
 
 void BM_MotionSpray(benchmark::State& state, Motion motion, int a) {
@@ -59,8 +51,8 @@ void BM_MotionSpray(benchmark::State& state, Motion motion, int a) {
                 mapX.at<float>(y, x) = float(x + static_cast<int>(p * double(x) / kViewWidth));
                 mapY.at<float>(y, x) = float(y);
             }
-        const cv::Mat src(kViewHeight, kViewWidth, CV_8UC3, im.basePixels, im.Stride());
-        cv::Mat dst(kViewHeight, kViewWidth, CV_8UC3, im.currentPixels, im.Stride());
+        const cv::Mat src = ViewMat(im.basePixels, im);
+        cv::Mat dst = ViewMat(im.currentPixels, im);
         for (auto _ : state) {
             cv::remap(src, dst, mapX, mapY, cv::INTER_NEAREST, cv::BORDER_REFLECT_101);
             benchmark::ClobberMemory();
@@ -68,7 +60,7 @@ void BM_MotionSpray(benchmark::State& state, Motion motion, int a) {
         if (dst.data != im.currentPixels) state.SkipWithError("OpenCV reallocated its destination");
 #endif
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kViewWidth * kViewHeight);
+    CountViewPixels(state);
 }
 
 SORVANE_THREADS_BENCH(BM_MotionSpray, left_to_right_a10_ours, Motion::LeftToRight, 10)->Arg(1)->Arg(AllThreads());

@@ -16,18 +16,13 @@ namespace {
 
 using namespace benchfilters;
 
-constexpr int kViewWidth = 4000;
-constexpr int kViewHeight = 3000;
-
 enum class Method { Discs, Spheres, Honeycomb, RaisedRounds, PatternedSpheres, PatternedDiscs };
 
 void BM_Pattern(benchmark::State& state, Method method) {
     Threads threads(state);
     ZOvUrize& im = Photo();
-    ConstImageView src = BaseOf(im);
-    ImageView dst = CurrentOf(im);
-    src.width = dst.width = kViewWidth;
-    src.height = dst.height = kViewHeight;
+    const ConstImageView src = BaseView(im);
+    const ImageView dst = CurrentView(im);
     const mosaic::Background back{0, 0, 0};
     const bool inPlace = method == Method::RaisedRounds || method == Method::PatternedSpheres ||
                          method == Method::PatternedDiscs;
@@ -48,7 +43,7 @@ void BM_Pattern(benchmark::State& state, Method method) {
         benchmark::DoNotOptimize(dst.data);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kViewWidth * kViewHeight);
+    CountViewPixels(state);
 }
 
 #define PATTERN_BENCH(name, method) SORVANE_THREADS_BENCH(BM_Pattern, name, method)->Arg(1)->Arg(8)

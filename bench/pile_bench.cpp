@@ -17,18 +17,13 @@ namespace {
 
 using namespace benchfilters;
 
-constexpr int kViewWidth = 4000;
-constexpr int kViewHeight = 3000;
-
 enum class Method { StreakRows, StreakColumns, PileRows, PileColumns, BrightnessRows, BrightnessColumns, TileRows };
 
 void BM_Pile(benchmark::State& state, Method method) {
     Threads threads(state);
     ZOvUrize& im = Photo();
-    ConstImageView src = BaseOf(im);
-    ImageView dst = CurrentOf(im);
-    src.width = dst.width = kViewWidth;
-    src.height = dst.height = kViewHeight;
+    const ConstImageView src = BaseView(im);
+    const ImageView dst = CurrentView(im);
     for (auto _ : state) {
         switch (method) {
         case Method::StreakRows: texture::StreakHorizontal(src, dst, 10, 1); break;
@@ -42,7 +37,7 @@ void BM_Pile(benchmark::State& state, Method method) {
         benchmark::DoNotOptimize(dst.data);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kViewWidth * kViewHeight);
+    CountViewPixels(state);
 }
 
 #define PILE_BENCH(name, method) SORVANE_THREADS_BENCH(BM_Pile, name, method)->Arg(1)->Arg(8)

@@ -12,9 +12,6 @@ namespace {
 
 using namespace benchfilters;
 
-constexpr int kViewWidth = 4000;
-constexpr int kViewHeight = 3000;
-
 struct PolygonCase {
     mosaic::PolygonShape shape;
     int side;
@@ -23,16 +20,14 @@ struct PolygonCase {
 void BM_PolygonMosaic(benchmark::State& state, PolygonCase c) {
     Threads threads(state);
     ZOvUrize& im = Photo();
-    ConstImageView src = BaseOf(im);
-    ImageView dst = CurrentOf(im);
-    src.width = dst.width = kViewWidth;
-    src.height = dst.height = kViewHeight;
+    const ConstImageView src = BaseView(im);
+    const ImageView dst = CurrentView(im);
     for (auto _ : state) {
         mosaic::PolygonMosaic(src, dst, c.shape, c.side);
         benchmark::DoNotOptimize(dst.data);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kViewWidth * kViewHeight);
+    CountViewPixels(state);
 }
 
 #define POLYGON_BENCH(name, shape, side) \

@@ -14,9 +14,6 @@ namespace {
 
 using namespace benchfilters;
 
-constexpr int kViewWidth = 4000;
-constexpr int kViewHeight = 3000;
-
 struct Grid {
     bool triangles;
     int columns;
@@ -25,17 +22,15 @@ struct Grid {
 void BM_RandomPolygon(benchmark::State& state, Grid grid) {
     Threads threads(state);
     ZOvUrize& im = Photo();
-    ConstImageView src = BaseOf(im);
-    ImageView dst = CurrentOf(im);
-    src.width = dst.width = kViewWidth;
-    src.height = dst.height = kViewHeight;
+    const ConstImageView src = BaseView(im);
+    const ImageView dst = CurrentView(im);
     const int rows = grid.columns * kViewHeight / kViewWidth;
     for (auto _ : state) {
         (grid.triangles ? mosaic::RandomTriangles : mosaic::RandomRects)(src, dst, grid.columns, rows, {});
         benchmark::DoNotOptimize(dst.data);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kViewWidth * kViewHeight);
+    CountViewPixels(state);
 }
 
 #define RANDOM_BENCH(name, grid) SORVANE_THREADS_BENCH(BM_RandomPolygon, name, grid)->Arg(1)->Arg(8)

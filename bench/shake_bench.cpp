@@ -87,14 +87,12 @@ void BM_EchoShake(benchmark::State& state) {
     Bytes(state);
 }
 
-int AllThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
-
 void ThreadArgs(benchmark::internal::Benchmark* b) {
-    for (int n : {1, AllThreads()}) b->Arg(n);
+    for (int n : {1, benchfilters::AllThreads()}) b->Arg(n);
 }
 
 void EchoArgs(benchmark::internal::Benchmark* b) {
-    for (int n : {1, AllThreads()})
+    for (int n : {1, benchfilters::AllThreads()})
         for (int d : {0, 4}) b->Args({n, d});
 }
 

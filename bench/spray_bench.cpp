@@ -32,21 +32,9 @@ namespace {
 
 using namespace benchfilters;
 
-constexpr int kViewWidth = 4000;
-constexpr int kViewHeight = 3000;
 constexpr int kSize = 10;
 
-ConstImageView BaseView(ZOvUrize& im) { return {im.basePixels, kViewWidth, kViewHeight, im.Stride(), true}; }
-ImageView CurrentView(ZOvUrize& im) { return {im.currentPixels, kViewWidth, kViewHeight, im.Stride(), true}; }
-
-void CountViewPixels(benchmark::State& state) {
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kViewWidth * kViewHeight);
-}
-
 #ifdef SORVANE_HAVE_OPENCV
-cv::Mat ViewMat(const uint8_t* pixels, ZOvUrize& im) {
-    return cv::Mat(kViewHeight, kViewWidth, CV_8UC3, const_cast<uint8_t*>(pixels), im.Stride());
-}
 #endif
 
 enum class Peer { Ours, OpenCv };

@@ -8,12 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "effects/Parallel.h"
 #include "effects_images.h"
 #include "image/ImageView.h"
 #include "image/Random.h"
 #include "image/ZOvUrize.h"
 
 namespace effects_test {
+
+// The runner's thread count for one scope; the default again after.
+struct ThreadScope {
+    explicit ThreadScope(int n) { effect::SetParallelThreads(n); }
+    ~ThreadScope() { effect::SetParallelThreads(0); }
+    ThreadScope(const ThreadScope&) = delete;
+    ThreadScope& operator=(const ThreadScope&) = delete;
+};
+
+// The thread counts a kernel must give the same bytes at.
+inline constexpr int kThreads[] = {1, 3, 8};
 
 // Rows of `stride` bytes, padding and all; bottomUp says which way the rows run in the
 // picture (At and Inside use memory rows).

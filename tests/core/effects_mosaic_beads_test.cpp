@@ -123,13 +123,6 @@ Pic ReferenceCircles(const Pic& src, const Pic& start, int R, int S, bool region
 
 // ---- the cases ----
 
-struct ThreadScope {
-    explicit ThreadScope(int n) { effect::SetParallelThreads(n); }
-    ~ThreadScope() { effect::SetParallelThreads(0); }
-};
-
-constexpr int kThreads[] = {1, 3, 8};
-
 struct BeadCase {
     int w, h, r;
     double light, shade;

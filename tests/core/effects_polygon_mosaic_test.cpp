@@ -24,11 +24,6 @@ using mosaic::PolygonShape;
 
 namespace {
 
-struct ThreadScope {
-    explicit ThreadScope(int n) { effect::SetParallelThreads(n); }
-    ~ThreadScope() { effect::SetParallelThreads(0); }
-};
-
 // ---- the plain loops ----
 
 struct PlainLattice {

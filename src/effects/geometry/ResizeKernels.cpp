@@ -1,0 +1,361 @@
+// Resizing and the clean reduction. The column mapping is the same for every row, so
+// it is worked out once into tables; each row then only looks its source rows up.
+// Nearest and bilinear take eight target pixels at a time where the processor has
+// AVX-512 with byte shuffles (one 64-byte load per source row and a shuffle where the
+// eight pixels' sources lie that close, gathers where they do not), the remaining
+// columns one by one; the bilinear lanes repeat the scalar arithmetic operation for
+// operation, so the bytes do not depend on the path.
+#include "effects/geometry/ResizeKernels.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <vector>
+
+#include "effects/Parallel.h"
+
+#include "effects/Intrinsics.h"
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define RESIZE_HAS_AVX512 1
+#endif
+
+namespace geometry {
+
+namespace {
+
+// t / s with s = target / (source - 1): the source coordinate of target index t. A
+// one-pixel source would divide by zero; every target index maps onto its pixel 0.
+double SourceCoordinate(int32_t t, int32_t target, int32_t source) {
+    if (source <= 1) return 0.0;
+    const double s = static_cast<double>(target) / (source - 1);
+    return t / s;
+}
+
+// trunc(1 / s): the block side of the clean reduction, 0 for a one-pixel source.
+int32_t BlockSide(int32_t target, int32_t source) {
+    if (source <= 1) return 0;
+    const double s = static_cast<double>(target) / (source - 1);
+    return static_cast<int32_t>(1.0 / s);
+}
+
+bool Usable(ConstImageView src, ImageView dst) { return !src.IsEmpty() && !dst.IsEmpty(); }
+
+// Source columns of each target column for the bilinear weights.
+struct BilinearColumns {
+    std::vector<int32_t> left, right;  // byte offsets of x0 and its right neighbour
+    std::vector<double> keep, take;    // 1 - tx, tx
+    // Per block of eight target columns whose sources lie within 64 bytes: the first
+    // source byte, how many follow, and where each channel's byte sits among them
+    // (left pixels' blue, right pixels' blue, left green, ...). span 0: gather instead.
+    std::vector<int32_t> base, span;
+    std::vector<std::array<uint8_t, 64>> picks;
+};
+
+#ifdef RESIZE_HAS_AVX512
+#define RESIZE_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi")))
+
+// How many leading target columns (a multiple of 8) the wide paths may take: they read
+// four bytes at each source offset, so the offsets must stop a pixel short of the row's
+// end. The offsets never decrease.
+int32_t WideColumns(const std::vector<int32_t>& offsets, int32_t sourceWidth) {
+    int32_t n = 0;
+    while (n < static_cast<int32_t>(offsets.size()) && offsets[n] + 4 <= 3 * sourceWidth) ++n;
+    return n / 8 * 8;
+}
+
+bool HasAvx512() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
+                            __builtin_cpu_supports("avx512vbmi");
+    return has;
+}
+
+// Eight pixels held as blue | green << 8 | red << 16, written as 24 bytes and no more.
+RESIZE_AVX512 inline void StorePixels8(uint8_t* out, __m256i words) {
+    const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6,
+                                          8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i packed = _mm256_shuffle_epi8(words, pack);
+    const __m256i joined = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7));
+    _mm256_mask_storeu_epi8(out, 0x00FFFFFF, joined);
+}
+
+// Blocks of eight target columns for the nearest resize, as for the bilinear one:
+// picks put each pixel's three bytes straight where the target wants them.
+struct NearestBlocks {
+    std::vector<int32_t> base, span;
+    std::vector<std::array<uint8_t, 64>> picks;
+};
+
+NearestBlocks PlanNearest(const std::vector<int32_t>& columns, int32_t wide) {
+    NearestBlocks blocks;
+    const int32_t n = wide / 8;
+    blocks.base.assign(static_cast<size_t>(n), 0);
+    blocks.span.assign(static_cast<size_t>(n), 0);
+    blocks.picks.assign(static_cast<size_t>(n), {});
+    for (int32_t b = 0; b < n; ++b) {
+        const int32_t first = columns[8 * b], span = columns[8 * b + 7] + 3 - first;
+        if (span > 64) continue;
+        blocks.base[b] = first;
+        blocks.span[b] = span;
+        for (int j = 0; j < 8; ++j)
+            for (int k = 0; k < 3; ++k)
+                blocks.picks[b][3 * j + k] = static_cast<uint8_t>(columns[8 * b + j] - first + k);
+    }
+    return blocks;
+}
+
+RESIZE_AVX512 void NearestRowAvx512(const uint8_t* in, const int32_t* columns, const NearestBlocks& blocks,
+                                    uint8_t* out, int32_t count) {
+    for (int32_t x = 0, b = 0; x < count; x += 8, ++b) {
+        uint8_t* o = out + 3 * static_cast<ptrdiff_t>(x);
+        if (const int32_t span = blocks.span[b]) {
+            const __mmask64 bytes = span == 64 ? ~__mmask64{0} : (__mmask64{1} << span) - 1;
+            const __m512i picked = _mm512_permutexvar_epi8(_mm512_loadu_si512(blocks.picks[b].data()),
+                                                           _mm512_maskz_loadu_epi8(bytes, in + blocks.base[b]));
+            _mm256_mask_storeu_epi8(o, 0x00FFFFFF, _mm512_castsi512_si256(picked));
+        } else {
+            const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + x));
+            StorePixels8(o, _mm256_i32gather_epi32(reinterpret_cast<const int*>(in), at, 1));
+        }
+    }
+}
+
+template <int Shift>
+RESIZE_AVX512 inline __m512d Channel(__m256i words) {
+    return _mm512_cvtepi32_pd(_mm256_and_si256(_mm256_srli_epi32(words, Shift), _mm256_set1_epi32(0xFF)));
+}
+
+template <int Shift>
+RESIZE_AVX512 inline __m256i Weigh(__m512d w00, __m512d w10, __m512d w01, __m512d w11, __m512d p00, __m512d p10,
+                                   __m512d p01, __m512d p11);
+
+template <int Shift>
+RESIZE_AVX512 inline __m256i Blend(__m512d w00, __m512d w10, __m512d w01, __m512d w11, __m256i g00, __m256i g10,
+                                   __m256i g01, __m256i g11) {
+    return Weigh<Shift>(w00, w10, w01, w11, Channel<Shift>(g00), Channel<Shift>(g10), Channel<Shift>(g01),
+                        Channel<Shift>(g11));
+}
+
+// The blocks of BilinearColumns: one 64-byte load per source row and a byte shuffle
+// stand in for four gathers where the block's sources are close enough.
+void PlanBlocks(BilinearColumns& columns, int32_t wide) {
+    const int32_t blocks = wide / 8;
+    columns.base.assign(static_cast<size_t>(blocks), 0);
+    columns.span.assign(static_cast<size_t>(blocks), 0);
+    columns.picks.assign(static_cast<size_t>(blocks), {});
+    for (int32_t b = 0; b < blocks; ++b) {
+        const int32_t first = columns.left[8 * b], span = columns.right[8 * b + 7] + 3 - first;
+        if (span > 64) continue;
+        columns.base[b] = first;
+        columns.span[b] = span;
+        for (int k = 0; k < 3; ++k)
+            for (int j = 0; j < 8; ++j) {
+                columns.picks[b][16 * k + j] = static_cast<uint8_t>(columns.left[8 * b + j] - first + k);
+                columns.picks[b][16 * k + 8 + j] = static_cast<uint8_t>(columns.right[8 * b + j] - first + k);
+            }
+    }
+}
+
+// Eight bytes as eight doubles.
+RESIZE_AVX512 inline __m512d Doubles(__m128i bytes) { return _mm512_cvtepi32_pd(_mm256_cvtepu8_epi32(bytes)); }
+
+template <int Shift>
+RESIZE_AVX512 inline __m256i Weigh(__m512d w00, __m512d w10, __m512d w01, __m512d w11, __m512d p00, __m512d p10,
+                                   __m512d p01, __m512d p11) {
+    const __m512d sum = _mm512_add_pd(
+        _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(w00, p00), _mm512_mul_pd(w10, p10)), _mm512_mul_pd(w01, p01)),
+        _mm512_mul_pd(w11, p11));
+    return _mm256_slli_epi32(_mm512_cvttpd_epi32(sum), Shift);
+}
+
+// Channel k of the shuffled rows: lane k holds the left pixels' bytes, then the right.
+template <int K>
+RESIZE_AVX512 inline __m256i WeighPicked(__m512d w00, __m512d w10, __m512d w01, __m512d w11, __m512i low,
+                                         __m512i high) {
+    const __m128i l = _mm512_extracti32x4_epi32(low, K), h = _mm512_extracti32x4_epi32(high, K);
+    return Weigh<8 * K>(w00, w10, w01, w11, Doubles(l), Doubles(_mm_unpackhi_epi64(l, l)), Doubles(h),
+                        Doubles(_mm_unpackhi_epi64(h, h)));
+}
+
+// Eight target pixels at a time, each channel's four terms in eight double lanes,
+// multiplied and added in the scalar loop's order.
+RESIZE_AVX512 void BilinearRowAvx512(const uint8_t* low, const uint8_t* high, const BilinearColumns& columns,
+                                     double keepY, double ty, uint8_t* out, int32_t count) {
+    const __m512d below = _mm512_set1_pd(keepY), above = _mm512_set1_pd(ty);
+    const int* lowWords = reinterpret_cast<const int*>(low);
+    const int* highWords = reinterpret_cast<const int*>(high);
+    for (int32_t x = 0, b = 0; x < count; x += 8, ++b) {
+        const __m512d keep = _mm512_loadu_pd(columns.keep.data() + x);
+        const __m512d take = _mm512_loadu_pd(columns.take.data() + x);
+        const __m512d w00 = _mm512_mul_pd(keep, below), w10 = _mm512_mul_pd(take, below);
+        const __m512d w01 = _mm512_mul_pd(keep, above), w11 = _mm512_mul_pd(take, above);
+        __m256i words;
+        if (const int32_t span = columns.span[b]) {
+            const __mmask64 bytes = span == 64 ? ~__mmask64{0} : (__mmask64{1} << span) - 1;
+            const __m512i picks = _mm512_loadu_si512(columns.picks[b].data());
+            const __m512i l = _mm512_permutexvar_epi8(picks, _mm512_maskz_loadu_epi8(bytes, low + columns.base[b]));
+            const __m512i h = _mm512_permutexvar_epi8(picks, _mm512_maskz_loadu_epi8(bytes, high + columns.base[b]));
+            words = _mm256_or_si256(
+                _mm256_or_si256(WeighPicked<0>(w00, w10, w01, w11, l, h), WeighPicked<1>(w00, w10, w01, w11, l, h)),
+                WeighPicked<2>(w00, w10, w01, w11, l, h));
+        } else {
+            const __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.left.data() + x));
+            const __m256i right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.right.data() + x));
+            const __m256i g00 = _mm256_i32gather_epi32(lowWords, left, 1);
+            const __m256i g10 = _mm256_i32gather_epi32(lowWords, right, 1);
+            const __m256i g01 = _mm256_i32gather_epi32(highWords, left, 1);
+            const __m256i g11 = _mm256_i32gather_epi32(highWords, right, 1);
+            words = _mm256_or_si256(
+                _mm256_or_si256(Blend<0>(w00, w10, w01, w11, g00, g10, g01, g11),
+                                Blend<8>(w00, w10, w01, w11, g00, g10, g01, g11)),
+                Blend<16>(w00, w10, w01, w11, g00, g10, g01, g11));
+        }
+        StorePixels8(out + 3 * static_cast<ptrdiff_t>(x), words);
+    }
+}
+#endif
+
+}  // namespace
+
+void ResizeNearest(ConstImageView src, ImageView dst, RowProgress progress) {
+    if (!Usable(src, dst)) return;
+    // The +0.5 never reaches past the last source pixel; the clamp only guards that.
+    std::vector<int32_t> columns(static_cast<size_t>(dst.width));
+    for (int32_t x = 0; x < dst.width; ++x) {
+        const auto sx = static_cast<int32_t>(SourceCoordinate(x, dst.width, src.width) + 0.5);
+        columns[x] = 3 * std::min(sx, src.width - 1);
+    }
+#ifdef RESIZE_HAS_AVX512
+    const int32_t wide = HasAvx512() ? WideColumns(columns, src.width) : 0;
+    const NearestBlocks blocks = PlanNearest(columns, wide);
+#endif
+    effect::ForEachRowBand(dst.height, progress, [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y) {
+            const auto sy = static_cast<int32_t>(SourceCoordinate(y, dst.height, src.height) + 0.5);
+            const uint8_t* in = src.Row(std::min(sy, src.height - 1));
+            uint8_t* out = dst.Row(y);
+            int32_t x = 0;
+#ifdef RESIZE_HAS_AVX512
+            if (wide > 0) {
+                NearestRowAvx512(in, columns.data(), blocks, out, wide);
+                x = wide;
+            }
+#endif
+            for (; x < dst.width; ++x) {
+                const uint8_t* p = in + columns[x];
+                uint8_t* o = out + 3 * static_cast<ptrdiff_t>(x);
+                o[0] = p[0];
+                o[1] = p[1];
+                o[2] = p[2];
+            }
+        }
+    });
+}
+
+void ResizeBilinear(ConstImageView src, ImageView dst, RowProgress progress) {
+    if (!Usable(src, dst)) return;
+    BilinearColumns columns;
+    columns.left.resize(static_cast<size_t>(dst.width));
+    columns.right.resize(static_cast<size_t>(dst.width));
+    columns.keep.resize(static_cast<size_t>(dst.width));
+    columns.take.resize(static_cast<size_t>(dst.width));
+    for (int32_t x = 0; x < dst.width; ++x) {
+        const double fx = SourceCoordinate(x, dst.width, src.width);
+        const auto x0 = static_cast<int32_t>(fx);
+        const double tx = fx - x0;
+        // The neighbour falls outside only on a one-pixel side, where tx is 0: the
+        // edge pixel stands in for it.
+        columns.left[x] = 3 * x0;
+        columns.right[x] = 3 * std::min(x0 + 1, src.width - 1);
+        columns.keep[x] = 1 - tx;
+        columns.take[x] = tx;
+    }
+#ifdef RESIZE_HAS_AVX512
+    const int32_t wide = HasAvx512() ? WideColumns(columns.right, src.width) : 0;
+    PlanBlocks(columns, wide);
+#endif
+    effect::ForEachRowBand(dst.height, progress, [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y) {
+            const double fy = SourceCoordinate(y, dst.height, src.height);
+            const auto y0 = static_cast<int32_t>(fy);
+            const double ty = fy - y0;
+            const double keepY = 1 - ty;
+            const uint8_t* low = src.Row(y0);
+            const uint8_t* high = src.Row(std::min(y0 + 1, src.height - 1));
+            uint8_t* out = dst.Row(y);
+            int32_t x = 0;
+#ifdef RESIZE_HAS_AVX512
+            if (wide > 0) {
+                BilinearRowAvx512(low, high, columns, keepY, ty, out, wide);
+                x = wide;
+            }
+#endif
+            for (; x < dst.width; ++x) {
+                // The weights multiply in the order of the formula and the terms add
+                // left to right, as the wide path does, so both truncate the same sums.
+                const double w00 = columns.keep[x] * keepY, w10 = columns.take[x] * keepY;
+                const double w01 = columns.keep[x] * ty, w11 = columns.take[x] * ty;
+                const uint8_t* p00 = low + columns.left[x];
+                const uint8_t* p10 = low + columns.right[x];
+                const uint8_t* p01 = high + columns.left[x];
+                const uint8_t* p11 = high + columns.right[x];
+                uint8_t* o = out + 3 * static_cast<ptrdiff_t>(x);
+                for (int k = 0; k < 3; ++k)
+                    o[k] = static_cast<uint8_t>(
+                        static_cast<int>(w00 * p00[k] + w10 * p10[k] + w01 * p01[k] + w11 * p11[k]));
+            }
+        }
+    });
+}
+
+void ShrinkAveraged(ConstImageView src, ImageView dst, uint32_t ignore, RowProgress progress) {
+    if (!Usable(src, dst)) return;
+    const uint8_t ignored[3] = {static_cast<uint8_t>(ignore >> 16), static_cast<uint8_t>(ignore >> 8),
+                                static_cast<uint8_t>(ignore)};
+    struct Span {
+        int32_t first, end;
+    };
+    // The block's end is kept inside the picture: the last column and row never enter
+    // a block, and the clamp only guards against rounding.
+    const auto spans = [](int32_t target, int32_t source) {
+        const int32_t side = BlockSide(target, source);
+        std::vector<Span> s(static_cast<size_t>(target));
+        for (int32_t t = 0; t < target; ++t) {
+            const auto first = std::min(static_cast<int32_t>(SourceCoordinate(t, target, source)), source - 1);
+            s[t] = {first, std::min(first + side, source)};
+        }
+        return s;
+    };
+    const std::vector<Span> columns = spans(dst.width, src.width);
+    const std::vector<Span> rows = spans(dst.height, src.height);
+    effect::ForEachRowBand(dst.height, progress, [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y) {
+            const Span block = rows[y];
+            uint8_t* out = dst.Row(y);
+            for (int32_t x = 0; x < dst.width; ++x, out += 3) {
+                const Span c = columns[x];
+                uint64_t sum[3] = {0, 0, 0}, count = 0;
+                for (int32_t sy = block.first; sy < block.end; ++sy) {
+                    const uint8_t* p = src.Row(sy) + 3 * static_cast<ptrdiff_t>(c.first);
+                    for (int32_t sx = c.first; sx < c.end; ++sx, p += 3) {
+                        if (p[0] == ignored[0] && p[1] == ignored[1] && p[2] == ignored[2]) continue;
+                        sum[0] += p[0];
+                        sum[1] += p[1];
+                        sum[2] += p[2];
+                        ++count;
+                    }
+                }
+                for (int k = 0; k < 3; ++k)
+                    out[k] = count ? static_cast<uint8_t>(sum[k] / count) : ignored[k];
+            }
+        }
+    });
+}
+
+int AspectLockedSide(int typed, int from, int to) {
+    if (from <= 0) return 0;
+    const long long side = static_cast<long long>(typed) * to / from;
+    return static_cast<int>(std::clamp<long long>(side, INT_MIN, INT_MAX));
+}
+
+}  // namespace geometry
