@@ -173,6 +173,37 @@ TEST(ResizeKernels, FollowTheViewsStride) {
 
 // ---- what a user sees ----
 
+// Flat patches, steps and full-scale edges put many bilinear sums on or a hair beside
+// an integer, where a cheaper estimate of the sum cannot tell which way it truncates;
+// the bytes must still be the plain loop's, in wide rows and at their ends.
+TEST(ResizeBilinear, SumsNearIntegersMatchThePlainLoop) {
+    constexpr SizeCase kNear[] = {
+        {600, 40, 300, 20}, {601, 41, 300, 20}, {250, 20, 600, 43}, {123, 9, 122, 8}, {999, 5, 331, 4}, {64, 3, 211, 7},
+    };
+    uint32_t seed = 40;
+    for (const SizeCase& c : kNear) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " to " + std::to_string(c.tw) + "x" +
+                     std::to_string(c.th));
+        Pic src = Seeded(c.w, c.h, ++seed);
+        EffectRandom random(seed);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const uint32_t kind = (x / 7 + y / 3) % 4;
+                const uint8_t patch = static_cast<uint8_t>(random.Next() % 256);
+                for (int k = 0; k < 3; ++k) {
+                    if (kind == 0) src.At(x, y, k) = static_cast<uint8_t>(37 * k + 101);  // flat
+                    if (kind == 1) src.At(x, y, k) = (x + k) % 2 ? 255 : 0;             // full-scale edges
+                    if (kind == 2) src.At(x, y, k) = static_cast<uint8_t>(x / 5 * 9 + k);  // steps
+                    if (kind == 3 && k == 0) src.At(x, y, k) = patch;                    // noise
+                }
+            }
+        const Pic want = ReferenceBilinear(src, c.tw, c.th);
+        Pic got(c.tw, c.th);
+        geometry::ResizeBilinear(src.In(), got.Out());
+        ASSERT_EQ(FirstDifference(want, got), "");
+    }
+}
+
 // The last source column and row are never reached: 2 x 2 enlarged to 4 x 4 weighs
 // the second column (and row) with 0, 1/4, 1/2, 3/4.
 TEST(ResizeBilinear, TwoByTwoToFourByFourWeighsByQuarters) {

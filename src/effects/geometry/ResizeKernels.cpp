@@ -3,8 +3,10 @@
 // Nearest and bilinear take eight target pixels at a time where the processor has
 // AVX-512 with byte shuffles (one 64-byte load per source row and a shuffle where the
 // eight pixels' sources lie that close, gathers where they do not), the remaining
-// columns one by one; the bilinear lanes repeat the scalar arithmetic operation for
-// operation, so the bytes do not depend on the path.
+// columns one by one. The bilinear lanes first try single precision, which truncates
+// like the double sums wherever a sum is not within a hair of an integer; elsewhere
+// they repeat the scalar arithmetic operation for operation, so the bytes do not
+// depend on the path.
 #include "effects/geometry/ResizeKernels.h"
 
 #include <algorithm>
@@ -44,6 +46,8 @@ bool Usable(ConstImageView src, ImageView dst) { return !src.IsEmpty() && !dst.I
 struct BilinearColumns {
     std::vector<int32_t> left, right;  // byte offsets of x0 and its right neighbour
     std::vector<double> keep, take;    // 1 - tx, tx
+    // For the single-precision try, per block: keep then take of its eight columns.
+    std::vector<float> weightsF;
     // Per block of eight target columns whose sources lie within 64 bytes: the first
     // source byte, how many follow, and where each channel's byte sits among them
     // (left pixels' blue, right pixels' blue, left green, ...). span 0: gather instead.
@@ -77,6 +81,15 @@ RESIZE_AVX512 inline void StorePixels8(uint8_t* out, __m256i words) {
     const __m256i packed = _mm256_shuffle_epi8(words, pack);
     const __m256i joined = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7));
     _mm256_mask_storeu_epi8(out, 0x00FFFFFF, joined);
+}
+
+// The same, writing 32 bytes: the last eight are left for the caller to overwrite.
+RESIZE_AVX512 inline void StorePixels8Whole(uint8_t* out, __m256i words) {
+    const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6,
+                                          8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i packed = _mm256_shuffle_epi8(words, pack);
+    const __m256i joined = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), joined);
 }
 
 // Blocks of eight target columns for the nearest resize, as for the bilinear one:
@@ -143,6 +156,12 @@ void PlanBlocks(BilinearColumns& columns, int32_t wide) {
     columns.base.assign(static_cast<size_t>(blocks), 0);
     columns.span.assign(static_cast<size_t>(blocks), 0);
     columns.picks.assign(static_cast<size_t>(blocks), {});
+    columns.weightsF.assign(16 * static_cast<size_t>(blocks), 0.0f);
+    for (int32_t b = 0; b < blocks; ++b)
+        for (int j = 0; j < 8; ++j) {
+            columns.weightsF[16 * b + j] = static_cast<float>(columns.keep[8 * b + j]);
+            columns.weightsF[16 * b + 8 + j] = static_cast<float>(columns.take[8 * b + j]);
+        }
     for (int32_t b = 0; b < blocks; ++b) {
         const int32_t first = columns.left[8 * b], span = columns.right[8 * b + 7] + 3 - first;
         if (span > 64) continue;
@@ -177,40 +196,111 @@ RESIZE_AVX512 inline __m256i WeighPicked(__m512d w00, __m512d w10, __m512d w01, 
                         Doubles(_mm_unpackhi_epi64(h, h)));
 }
 
-// Eight target pixels at a time, each channel's four terms in eight double lanes,
-// multiplied and added in the scalar loop's order.
-RESIZE_AVX512 void BilinearRowAvx512(const uint8_t* low, const uint8_t* high, const BilinearColumns& columns,
-                                     double keepY, double ty, uint8_t* out, int32_t count) {
-    const __m512d below = _mm512_set1_pd(keepY), above = _mm512_set1_pd(ty);
+// Eight target pixels from their block, each channel's four terms in eight double
+// lanes, multiplied and added in the scalar loop's order.
+RESIZE_AVX512 inline __m256i BilinearBlockDouble(const uint8_t* low, const uint8_t* high,
+                                                 const BilinearColumns& columns, __m512d below, __m512d above,
+                                                 int32_t x, int32_t b) {
+    const __m512d keep = _mm512_loadu_pd(columns.keep.data() + x);
+    const __m512d take = _mm512_loadu_pd(columns.take.data() + x);
+    const __m512d w00 = _mm512_mul_pd(keep, below), w10 = _mm512_mul_pd(take, below);
+    const __m512d w01 = _mm512_mul_pd(keep, above), w11 = _mm512_mul_pd(take, above);
+    if (const int32_t span = columns.span[b]) {
+        const __mmask64 bytes = span == 64 ? ~__mmask64{0} : (__mmask64{1} << span) - 1;
+        const __m512i picks = _mm512_loadu_si512(columns.picks[b].data());
+        const __m512i l = _mm512_permutexvar_epi8(picks, _mm512_maskz_loadu_epi8(bytes, low + columns.base[b]));
+        const __m512i h = _mm512_permutexvar_epi8(picks, _mm512_maskz_loadu_epi8(bytes, high + columns.base[b]));
+        return _mm256_or_si256(
+            _mm256_or_si256(WeighPicked<0>(w00, w10, w01, w11, l, h), WeighPicked<1>(w00, w10, w01, w11, l, h)),
+            WeighPicked<2>(w00, w10, w01, w11, l, h));
+    }
     const int* lowWords = reinterpret_cast<const int*>(low);
     const int* highWords = reinterpret_cast<const int*>(high);
+    const __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.left.data() + x));
+    const __m256i right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.right.data() + x));
+    const __m256i g00 = _mm256_i32gather_epi32(lowWords, left, 1);
+    const __m256i g10 = _mm256_i32gather_epi32(lowWords, right, 1);
+    const __m256i g01 = _mm256_i32gather_epi32(highWords, left, 1);
+    const __m256i g11 = _mm256_i32gather_epi32(highWords, right, 1);
+    return _mm256_or_si256(_mm256_or_si256(Blend<0>(w00, w10, w01, w11, g00, g10, g01, g11),
+                                           Blend<8>(w00, w10, w01, w11, g00, g10, g01, g11)),
+                           Blend<16>(w00, w10, w01, w11, g00, g10, g01, g11));
+}
+
+// How far the single-precision sum may lie from the double one. Every value stays
+// below 256, where a float rounds by at most 2^-17: four products, three sums and the
+// slack's own addition give < 0.7e-4; weights rounded to float (three roundings of
+// 2^-24, times at most 255) < 0.5e-4; the double sum is within 1e-13 of the exact one.
+// 2^-12 leaves room over the total.
+constexpr float kFloatSlack = 1.0f / 4096;
+
+// Channel k in single precision, the lower row's terms added to the upper row's and
+// then the right pixels' to the left ones' (the order does not matter for the bound):
+// the truncation where the sum lies at least kFloatSlack away from any integer (then
+// the double sum truncates the same), and a lane mask of where it does not. The
+// channel's sixteen picks, widened, put each byte at the bottom of a 32-bit lane.
+template <int K>
+RESIZE_AVX512 inline __m256i WeighLanesFloat(__m512 wLow, __m512 wHigh, __m512i low, __m512i high,
+                                             const uint8_t* picked, __mmask8& unsure) {
+    constexpr __mmask64 kLowBytes = 0x1111111111111111;
+    const __m512i picks = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(picked + 16 * K)));
+    const __m512 l = _mm512_cvtepi32_ps(_mm512_maskz_permutexvar_epi8(kLowBytes, picks, low));
+    const __m512 h = _mm512_cvtepi32_ps(_mm512_maskz_permutexvar_epi8(kLowBytes, picks, high));
+    const __m512 both = _mm512_add_ps(_mm512_mul_ps(wLow, l), _mm512_mul_ps(wHigh, h));
+    const __m256 sum = _mm256_add_ps(_mm512_castps512_ps256(both), _mm512_extractf32x8_ps(both, 1));
+    const __m256 slack = _mm256_set1_ps(kFloatSlack);
+    const __m256i below = _mm256_cvttps_epi32(_mm256_sub_ps(sum, slack));
+    const __m256i above = _mm256_cvttps_epi32(_mm256_add_ps(sum, slack));
+    unsure |= _mm256_cmpneq_epi32_mask(below, above);
+    return _mm256_slli_epi32(below, 8 * K);
+}
+
+// Eight target pixels at a time. Where a block's sources are close enough, the sums are
+// first taken in single precision, which truncates like the double sums unless a sum
+// lies within kFloatSlack of an integer; such blocks, and gathered ones, are weighed in
+// double precision as the scalar loop does.
+RESIZE_AVX512 void BilinearRowAvx512(const uint8_t* low, const uint8_t* high, const BilinearColumns& columns,
+                                     double keepY, double ty, uint8_t* out, int32_t count, int32_t rowBytes,
+                                     int32_t rowOut) {
+    const __m512d below = _mm512_set1_pd(keepY), above = _mm512_set1_pd(ty);
+    const __m512 belowF = _mm512_set1_ps(static_cast<float>(keepY)), aboveF = _mm512_set1_ps(static_cast<float>(ty));
     for (int32_t x = 0, b = 0; x < count; x += 8, ++b) {
-        const __m512d keep = _mm512_loadu_pd(columns.keep.data() + x);
-        const __m512d take = _mm512_loadu_pd(columns.take.data() + x);
-        const __m512d w00 = _mm512_mul_pd(keep, below), w10 = _mm512_mul_pd(take, below);
-        const __m512d w01 = _mm512_mul_pd(keep, above), w11 = _mm512_mul_pd(take, above);
         __m256i words;
         if (const int32_t span = columns.span[b]) {
-            const __mmask64 bytes = span == 64 ? ~__mmask64{0} : (__mmask64{1} << span) - 1;
-            const __m512i picks = _mm512_loadu_si512(columns.picks[b].data());
-            const __m512i l = _mm512_permutexvar_epi8(picks, _mm512_maskz_loadu_epi8(bytes, low + columns.base[b]));
-            const __m512i h = _mm512_permutexvar_epi8(picks, _mm512_maskz_loadu_epi8(bytes, high + columns.base[b]));
-            words = _mm256_or_si256(
-                _mm256_or_si256(WeighPicked<0>(w00, w10, w01, w11, l, h), WeighPicked<1>(w00, w10, w01, w11, l, h)),
-                WeighPicked<2>(w00, w10, w01, w11, l, h));
+            const __m512 weights = _mm512_loadu_ps(columns.weightsF.data() + 2 * x);
+            const __m512 wLow = _mm512_mul_ps(weights, belowF), wHigh = _mm512_mul_ps(weights, aboveF);
+            // Short of the row's end a whole 64-byte load is safe: the picks never look
+            // past span, and masked loads cost more.
+            const int32_t base = columns.base[b];
+            const __mmask64 bytes = base + 64 <= rowBytes ? ~__mmask64{0}
+                                    : span == 64          ? ~__mmask64{0}
+                                                          : (__mmask64{1} << span) - 1;
+            // Two source rows stream at once; fetching ahead keeps both coming.
+            _mm_prefetch(reinterpret_cast<const char*>(low + base) + 1024, _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(high + base) + 1024, _MM_HINT_T0);
+            __m512i l, h;
+            if (bytes == ~__mmask64{0}) {
+                l = _mm512_loadu_si512(low + base);
+                h = _mm512_loadu_si512(high + base);
+            } else {
+                l = _mm512_maskz_loadu_epi8(bytes, low + base);
+                h = _mm512_maskz_loadu_epi8(bytes, high + base);
+            }
+            const uint8_t* picked = columns.picks[b].data();
+            __mmask8 unsure = 0;
+            words = _mm256_or_si256(_mm256_or_si256(WeighLanesFloat<0>(wLow, wHigh, l, h, picked, unsure),
+                                                    WeighLanesFloat<1>(wLow, wHigh, l, h, picked, unsure)),
+                                    WeighLanesFloat<2>(wLow, wHigh, l, h, picked, unsure));
+            if (unsure) words = BilinearBlockDouble(low, high, columns, below, above, x, b);
         } else {
-            const __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.left.data() + x));
-            const __m256i right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.right.data() + x));
-            const __m256i g00 = _mm256_i32gather_epi32(lowWords, left, 1);
-            const __m256i g10 = _mm256_i32gather_epi32(lowWords, right, 1);
-            const __m256i g01 = _mm256_i32gather_epi32(highWords, left, 1);
-            const __m256i g11 = _mm256_i32gather_epi32(highWords, right, 1);
-            words = _mm256_or_si256(
-                _mm256_or_si256(Blend<0>(w00, w10, w01, w11, g00, g10, g01, g11),
-                                Blend<8>(w00, w10, w01, w11, g00, g10, g01, g11)),
-                Blend<16>(w00, w10, w01, w11, g00, g10, g01, g11));
+            words = BilinearBlockDouble(low, high, columns, below, above, x, b);
         }
-        StorePixels8(out + 3 * static_cast<ptrdiff_t>(x), words);
+        // A whole 32-byte store where the row goes on that far: the next block
+        // overwrites the last eight bytes, and masked stores cost more.
+        if (3 * x + 32 <= rowOut)
+            StorePixels8Whole(out + 3 * static_cast<ptrdiff_t>(x), words);
+        else
+            StorePixels8(out + 3 * static_cast<ptrdiff_t>(x), words);
     }
 }
 #endif
@@ -286,7 +376,7 @@ void ResizeBilinear(ConstImageView src, ImageView dst, RowProgress progress) {
             int32_t x = 0;
 #ifdef RESIZE_HAS_AVX512
             if (wide > 0) {
-                BilinearRowAvx512(low, high, columns, keepY, ty, out, wide);
+                BilinearRowAvx512(low, high, columns, keepY, ty, out, wide, 3 * src.width, 3 * dst.width);
                 x = wide;
             }
 #endif
