@@ -57,6 +57,8 @@ public:
     bool CaptureScreenRect();
     // Another screen (tests, the editor's capture window).
     void SetGrabber(Grabber grab) { grab_ = std::move(grab); }
+    // Another clock (tests on a loaded machine, where a real tick may overrun).
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
 
     void StartCapture();
     void StopCapture();

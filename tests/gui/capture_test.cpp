@@ -293,6 +293,8 @@ protected:
             shot.fill(Qt::gray);
             return shot;
         });
+        // Every tick takes a millisecond: a loaded machine must not stop the run as too slow.
+        TheLeftView->Capture.SetClock([t = int64_t(0)]() mutable { return ++t; });
         TheLeftView->CaptureInterval = 100;
     }
     static bool Enabled(int id) { return CommandRegistry::Instance().UpdateUi(id).enabled; }
