@@ -29,6 +29,9 @@
 #include "effects/filters/UnsharpMaskDlg.h"
 #include "effects/frame/BlindDlg.h"
 #include "effects/frame/ButtonDlg.h"
+#include "effects/geometry/CleanReduceDlg.h"
+#include "effects/geometry/ResizeDlg.h"
+#include "effects/geometry/RollDlg.h"
 #include "effects/light/CloudDlg.h"
 #include "effects/light/CrossGlowDlg.h"
 #include "effects/light/LightSourceDlg.h"
@@ -57,6 +60,7 @@
 #include "platform/WaitCursor.h"
 #include "views/CommonDialogs.h"
 #include "views/FillDlg.h"
+#include "views/LimitDistanceDlg.h"
 
 namespace {
 
@@ -67,8 +71,6 @@ CommandDialogRunner& DialogRunner() {
 
 int RunDialog(TemplateDialog& dialog) { return DialogRunner() ? DialogRunner()(dialog) : dialog.DoModal(); }
 
-// The dialog of `templateId` from the factory, in `mode`, run; after OK `read` takes its
-// values through the concrete class the factory makes for that template.
 // Runs the dialog of a template in a mode, with `preset` setting members the command
 // fills before the dialog shows, and reads its values after OK.
 template <class Dialog, class Read, class Preset = void (*)(Dialog&)>
@@ -90,6 +92,41 @@ std::optional<DialogValues> AskDocumentFill(CTavrelDoc& doc) {
     DialogValues v;
     v.colour = doc.FillDlg->Color;
     return v;
+}
+
+// The reduced-image factor keeps a profile value of its own: the line-click sensitivity
+// it borrows the dialog from is another setting.
+constexpr const char* kFactorSection = "reduced_image";
+constexpr const char* kFactorKey = "factor";
+constexpr int kDefaultFactor = 10;
+
+std::optional<DialogValues> AskReducedImageFactor(int mode) {
+    CLimitDistanceDlg dialog;
+    dialog.Mode = mode;
+    dialog.Distance = GetProfileInt(kFactorSection, kFactorKey, kDefaultFactor);
+    if (RunDialog(dialog) != IDOK) return std::nullopt;
+    WriteProfileInt(kFactorSection, kFactorKey, dialog.Distance);
+    DialogValues v;
+    v.value1 = dialog.Distance;
+    return v;
+}
+
+// The size dialogs open at the picture's size and give the new width and height, and
+// what `more` reads.
+template <class Dialog, class More>
+std::optional<DialogValues> AskNewSize(int templateId, int mode, More more) {
+    const auto preset = [](Dialog& d) {
+        if (const ZOvUrize* im = d.Image()) {
+            d.Width = im->width;
+            d.Height = im->height;
+        }
+    };
+    const auto read = [more](const Dialog& d, DialogValues& v) {
+        v.value1 = d.Width;
+        v.value2 = d.Height;
+        more(d, v);
+    };
+    return Ask<Dialog>(templateId, mode, read, preset);
 }
 
 // The main window is enabled again at the end of every command that ran an effect:
@@ -423,6 +460,19 @@ std::optional<DialogValues> AskDialogValues(int templateId, int mode) {
             v.value3 = d.CenterY;
             v.option = d.Direction;
         });
+    case 193:
+        return AskNewSize<CResizeDlg>(templateId, mode,
+                                      [](const CResizeDlg& d, DialogValues& v) { v.option = d.Interpolation; });
+    case 196:
+        return AskNewSize<CCleanReduceDlg>(templateId, mode,
+                                           [](const CCleanReduceDlg& d, DialogValues& v) { v.colour = d.IgnoreColor; });
+    case 198:
+        return Ask<CRollDlg>(templateId, mode, [](const CRollDlg& d, DialogValues& v) {
+            v.value1 = d.Shade;
+            v.value2 = d.Angle;
+        });
+    case kReducedImageFactorDialog:
+        return AskReducedImageFactor(mode);
     default:
         return DialogValues{};
     }
@@ -456,6 +506,11 @@ void RunEditorCommand(CTavrelDoc& doc, const EditorCommand& c) {
         if (!asked) return;
         values = *asked;
     }
+    if (c.refusal)
+        if (const char* message = c.refusal(*doc.PhotoImage, values)) {
+            MessageBox(QString::fromUtf8(message));
+            return;
+        }
     if (c.form == CommandForm::Scratch || c.form == CommandForm::ScratchReduced) {
         RunScratch(doc, c, values);
         return;

@@ -29,7 +29,7 @@ std::vector<EditorCommand> FilterRows() {
     std::vector<EditorCommand> rows = FilterCommands();
     for (auto family : {&NoiseCommands, &MaxMinCommands, &RankCommands, &ShakeCommands, &EdgeCommands, &MosaicCommands, &LightCommands,
                         &PolygonCommands, &SprayCommands, &PileCommands,
-                        &ArtCommands, &FrameCommands, &FinishingCommands})
+                        &ArtCommands, &FrameCommands, &FinishingCommands, &RollCommands})
         for (EditorCommand& c : family()) rows.push_back(std::move(c));
     static constexpr int kMenuOrder[] = {32809, 32818, 32820, 32822, 32823, 33071, 32842, 32844, 32853, 32855, 32856,
                                          32866, 32936, 33000, 32917, 32918, 33019, 33020, 33021, 33022, 33068,
@@ -52,6 +52,7 @@ std::vector<EditorCommand> MakeTable() {
     for (EditorCommand& c : GradationCommands()) rows.push_back(std::move(c));
     for (EditorCommand& c : FilterRows()) rows.push_back(std::move(c));
     for (EditorCommand& c : EmptyCommands()) rows.push_back(std::move(c));
+    for (EditorCommand& c : GeometryCommands()) rows.push_back(std::move(c));
     return rows;
 }
 

@@ -38,6 +38,9 @@ enum class Repaint {
 // runs that one object, which keeps its values between runs, instead of a new dialog
 // from the factory; its colour comes back in DialogValues::colour.
 inline constexpr int kDocumentFillDialog = 132;
+// The line-click sensitivity dialog (199), borrowed for the reduced-image factor with a
+// profile value of its own; the factor comes back in DialogValues::value1.
+inline constexpr int kReducedImageFactorDialog = 199;
 
 // The layers around the effect.
 enum class Pipeline {
@@ -75,7 +78,11 @@ enum class Pipeline {
 // The light-source dialog its light column and row, spread and size (the frame width
 // in its frame mode) in value1..value4 and its colour; the moving spray its radius,
 // centre column and centre row in value1..value3 and its direction in option; the
-// Japanese paper dialog its radius, rank and roughness in value1..value3.
+// Japanese paper dialog its radius, rank and roughness in value1..value3. The roll
+// dialog its shade and angle in value1 and value2; the resize dialogs their width and
+// height in value1 and value2, the resize its interpolation in option and the clean
+// reduction its ignored colour in colour; the reduced-image factor dialog its factor
+// in value1.
 struct DialogValues {
     int value1 = 0;
     int value2 = 0;
@@ -122,6 +129,9 @@ struct EditorCommand {
     // The dialog runs after the wait cursor has begun and the main window is
     // disabled, as the colour-keyed forms run their colour dialog.
     bool dialogInsideLock = false;
+    // After the dialog: the message when the photo's size rules the values out (the
+    // command then shows it and changes nothing), nullptr when the effect can run.
+    std::function<const char*(const ZOvUrize&, const DialogValues&)> refusal{};
 };
 
 // Every editor command, in id order within each family's table.

@@ -47,3 +47,7 @@ std::vector<EditorCommand> ArtCommands();
 std::vector<EditorCommand> FrameCommands();
 // Light sources, the moving spray and Japanese paper.
 std::vector<EditorCommand> FinishingCommands();
+// Flips, turns, resizing, clean reduction and reduced-image tiles (menu "編集").
+std::vector<EditorCommand> GeometryCommands();
+// The horizontal and vertical rolls.
+std::vector<EditorCommand> RollCommands();

@@ -13,20 +13,6 @@ namespace effect {
 
 namespace {
 
-// A parameter value converted to the member's argument type: toward zero, and held
-// in the type's range so that a value read from the command line cannot wrap.
-template <class T>
-T As(double v) {
-    if (std::isnan(v)) return T(0);
-    if constexpr (std::is_floating_point_v<T>) {
-        return T(v);
-    } else {
-        const double lo = double(std::numeric_limits<T>::min());
-        const double hi = double(std::numeric_limits<T>::max());
-        return T(std::trunc(std::clamp(v, lo, hi)));
-    }
-}
-
 short S(std::span<const double> p, size_t i) { return As<short>(p[i]); }
 uint8_t B(std::span<const double> p, size_t i) { return As<uint8_t>(p[i]); }
 int I(std::span<const double> p, size_t i) { return As<int>(p[i]); }
@@ -123,7 +109,7 @@ const std::vector<Entry>& Catalogue() {
                             &MaxMinEntries, &RankEntries, &ShakeEntries, &EdgeEntries, &TileEntries, &BeadEntries,
                             &CrystalEntries, &CylinderEntries, &LightEntries, &SprayEntries, &PileEntries,
                             &GlassEntries, &PolygonEntries, &RandomPolygonEntries, &PatternEntries,
-                            &ArtEntries, &FrameEntries, &LightSourceEntries, &MotionSprayEntries})
+                            &ArtEntries, &FrameEntries, &LightSourceEntries, &MotionSprayEntries, &GeometryEntries})
             for (Entry& e : family()) all.push_back(std::move(e));
         return all;
     }();

@@ -5,11 +5,17 @@
 // row by name. A new effect adds a row here.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class ZOvUrize;
@@ -73,7 +79,29 @@ struct Entry {
     std::function<int(int width, int height, std::span<const double>)> steps = {};
     // Buffers the member releases before it returns (helpers it made for itself).
     unsigned frees = kNone;
+    // Members that give the picture a new size or move its pixels to new places: the
+    // size they give an image of width x height with these values, nullopt when they
+    // refuse the values and change nothing. The current buffer is then a new one of
+    // that size with zero padding, and base, over and mask are released.
+    std::function<std::optional<std::pair<int, int>>(int width, int height, std::span<const double>)> newSize = {};
+    // Values a member refuses on an image of width x height, changing nothing (where
+    // the refusal depends on the picture, so the ranges cannot leave it out).
+    std::function<bool(int width, int height, std::span<const double>)> refuses = {};
 };
+
+// A parameter value converted to the member's argument type: toward zero, and held
+// in the type's range so that a value read from the command line cannot wrap.
+template <class T>
+T As(double v) {
+    if (std::isnan(v)) return T(0);
+    if constexpr (std::is_floating_point_v<T>) {
+        return T(v);
+    } else {
+        const double lo = double(std::numeric_limits<T>::min());
+        const double hi = double(std::numeric_limits<T>::max());
+        return T(std::trunc(std::clamp(v, lo, hi)));
+    }
+}
 
 const std::vector<Entry>& Catalogue();
 // The row of that name, or nullptr.

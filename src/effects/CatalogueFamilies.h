@@ -59,4 +59,8 @@ std::vector<Entry> LightSourceEntries();
 // Sprays with motion (effects/spray/MotionSprayMembers.cpp).
 std::vector<Entry> MotionSprayEntries();
 
+// Flips, turns, rolls, resizing and reduced-image tiles
+// (effects/geometry/GeometryMembers.cpp).
+std::vector<Entry> GeometryEntries();
+
 }  // namespace effect

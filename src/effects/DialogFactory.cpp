@@ -20,6 +20,9 @@
 #include "effects/filters/UnsharpMaskDlg.h"
 #include "effects/frame/BlindDlg.h"
 #include "effects/frame/ButtonDlg.h"
+#include "effects/geometry/CleanReduceDlg.h"
+#include "effects/geometry/ResizeDlg.h"
+#include "effects/geometry/RollDlg.h"
 #include "effects/light/CloudDlg.h"
 #include "effects/light/CrossGlowDlg.h"
 #include "effects/light/LightSourceDlg.h"
@@ -87,7 +90,10 @@ const ParameterDialogEntry kDialogs[] = {
     {188, "CSingleHueFilterDlg", SingleHueFilterTemplate, SingleHueFilterTable, Make<CSingleHueFilterDlg>},
     {190, "CHueGradationDlg", HueGradationTemplate, HueGradationTable, Make<CHueGradationDlg>},
     {191, "CSprayMoveDlg", SprayMoveTemplate, SprayMoveTable, Make<CSprayMoveDlg>},
+    {193, "CResizeDlg", ResizeTemplate, ResizeTable, Make<CResizeDlg>},
     {195, "CPileDlg", PileTemplate, PileTable, Make<CPileDlg>},
+    {196, "CCleanReduceDlg", CleanReduceTemplate, CleanReduceTable, Make<CCleanReduceDlg>},
+    {198, "CRollDlg", RollTemplate, RollTable, Make<CRollDlg>},
 };
 
 }  // namespace

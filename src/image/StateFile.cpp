@@ -50,12 +50,21 @@ PixelBufferPtr ReadStateFile(const std::string& path, int32_t& w, int32_t& h) {
     return rows;
 }
 
-// Reads a whole state file, then gives the image its size and the rows in `target`;
-// the other buffers keep their old size until the caller frees them.
+// Reads a whole state file, then gives the image its size and the rows in `target`.
+// A state of another size leaves no buffer of the old size behind: into the current
+// buffer it is the image's size change; into the base, the other layers go too.
 void LoadStateInto(ZOvUrize& img, uint8_t* ZOvUrize::*target, const std::string& path) {
     int32_t w = 0, h = 0;
     PixelBufferPtr rows = ReadStateFile(path, w, h);
+    const bool resized = w != img.width || h != img.height;
+    if (resized && target == &ZOvUrize::currentPixels) {
+        img.ReplaceCurrentAtSize(w, h, std::move(rows));
+        return;
+    }
     ReplaceBuffer(img.*target, rows);
+    if (resized)
+        for (uint8_t* ZOvUrize::*layer : {&ZOvUrize::currentPixels, &ZOvUrize::overPixels, &ZOvUrize::maskPixels})
+            if (layer != target) ReleaseBuffer(img.*layer);
     img.width = w;
     img.height = h;
     img.bytesPerPixel = 3;

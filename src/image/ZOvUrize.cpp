@@ -143,6 +143,17 @@ void ZOvUrize::FreeMask() {
     if (maskPixels) ReleaseBuffer(maskPixels);
 }
 
+void ZOvUrize::ReplaceCurrentAtSize(int32_t newWidth, int32_t newHeight, PixelBufferPtr pixels) {
+    ReplaceBuffer(currentPixels, pixels);
+    width = newWidth;
+    height = newHeight;
+    bytesPerPixel = 3;
+    FreeBase();
+    FreeOver();
+    FreeMask();
+    baseChanged = overChanged = maskChanged = 0;
+}
+
 void ZOvUrize::FillBase(uint8_t b0, uint8_t b1, uint8_t b2) {
     ReleaseBuffer(basePixels);
     basePixels = NewZeroedBuffer(BufferSize());

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "image/PixelBuffers.h"
 #include "platform/Rect.h"
 
 class QPainter;
@@ -57,6 +58,13 @@ public:
     void FreeBase();
     void FreeOver();
     void FreeMask();
+
+    // The one way the picture takes a new size: `pixels` (stride x newHeight bytes of
+    // the new width) become the current buffer, and the base, over and mask buffers,
+    // which hold the picture as it was, at the old size or with its pixels in their
+    // old places, are released with their change flags. Nothing later (compositing,
+    // masks, drawing, the next effect) can then read a buffer of the old size.
+    void ReplaceCurrentAtSize(int32_t newWidth, int32_t newHeight, PixelBufferPtr pixels);
 
     // Fills and mask operations.
     void FillBase(uint8_t b0, uint8_t b1, uint8_t b2);
@@ -421,6 +429,40 @@ public:
     void SprayMoveBottomToTop(int a);
     void SprayMoveFromCenter(int a);
     void SprayMoveFromPoint(int a, int cx, int cy);
+
+    // Flips, half flips and turns (src/effects/geometry/GeometryMembers.cpp). Base to
+    // current, one progress step per row written. The half flips keep the pixels with
+    // column + row even (the bottom-left pixel's colour of a checkerboard) and take the
+    // others from the mirrored place. The quarter turns exchange width and height
+    // through ReplaceCurrentAtSize.
+    void FlipHorizontal();
+    void FlipVertical();
+    void FlipBoth();
+    void FlipHalfHorizontal();
+    void FlipHalfVertical();
+    void FlipHalfBoth();
+    void Rotate90Clockwise();
+    void Rotate90CounterClockwise();
+    void Rotate180();
+    // The picture wrapped round a cylinder, seen from the side: the wrapped length L
+    // becomes 2 trunc(L / 2 pi) through ReplaceCurrentAtSize; shade darkens by depth,
+    // shift turns the cylinder by pixels of the picture. A picture under 7 pixels
+    // along L is refused (nothing changes), as is a shade that is not finite.
+    void RollHorizontal(double shade, int shift);
+    void RollVertical(double shade, int shift);
+    // The picture at a new size through ReplaceCurrentAtSize; a size outside
+    // 1..30000 or beyond what the machine can hold is refused (nothing changes). The
+    // clean reduction averages blocks of the base, leaving `ignore` (0x00BBGGRR) out.
+    void ResizeNearest(int newWidth, int newHeight);
+    void ResizeBilinear(int newWidth, int newHeight);
+    void ShrinkAveraged(int newWidth, int newHeight, uint32_t ignore);
+    // The picture reduced by a whole factor a and tiled over itself: translucently,
+    // as mirrored tiles, or woven into a square motif. Base to current; height / a
+    // steps for the reduction, then one per row. A factor below 1 or above the
+    // picture's width or height is refused (nothing changes).
+    void TileThumbnailsTranslucent(int a);
+    void TileThumbnailsKaleidoscope(int a);
+    void TileThumbnailsWoven(int a);
 
     // Hair-colour simulation (src/hair/, results in hair/HairSimulation.h). region and
     // box are in buffer coordinates (x = column, y = buffer row), built from the outline

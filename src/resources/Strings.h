@@ -101,3 +101,8 @@ inline constexpr const char* kJpegFileFilter = "Jpegファイル(*.jpg)|*.jpg||"
 inline constexpr const char* kPngFileFilter = "PNGファイル(*.png)|*.png||";
 inline constexpr const char* kUntitledFileName = "名称未設定";
 inline constexpr const char* kMsgReplaceFile = "%1 は既に存在します。\n上書きしますか？";
+// Geometry commands that the picture's size rules out.
+inline constexpr const char* kMsgTooSmallToRoll =
+    "画像が小さすぎるため、ロールできません。\nロールする方向に 7 ピクセル以上の大きさが必要です。";
+inline constexpr const char* kMsgReductionTooLarge =
+    "縮小率が画像の幅または高さより大きいため、縮小画像を作れません。\n縮小率を小さくしてください。";

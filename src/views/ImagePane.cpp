@@ -360,6 +360,13 @@ void CImagePane::resizeEvent(QResizeEvent* e) {
     if (ScaleImage()) sizeTimer_.start();
 }
 
+bool CImagePane::viewportEvent(QEvent* e) {
+    // A scroll bar that came or went with the last range narrowed or widened the
+    // viewport: the range follows, or the last columns or rows could not be reached.
+    if (e->type() == QEvent::Resize && !FitToWindow && ScrollImage()) UpdateScrollSizes();
+    return QAbstractScrollArea::viewportEvent(e);
+}
+
 void CImagePane::OnSizeSettled() {
     if (!ScaleImage()) return;
     const float old = Scale;

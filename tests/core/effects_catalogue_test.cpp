@@ -7,8 +7,10 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effects/Catalogue.h"
@@ -124,6 +126,38 @@ int ExpectedSteps(const Entry& e, Size s, const std::vector<double>& p) {
     return -1;
 }
 
+// A refused value set: every layer as it was, the size too, and no progress.
+void ExpectUnchanged(const ZOvUrize& im, const Layers& before, const RecordingHost& host, const std::string& what) {
+    EXPECT_EQ(host.pos, 0) << what;
+    const Layers after = Take(im);
+    EXPECT_EQ(after.base, before.base) << what;
+    EXPECT_EQ(after.current, before.current) << what;
+    EXPECT_EQ(after.over, before.over) << what;
+    EXPECT_EQ(after.mask, before.mask) << what;
+}
+
+// The contract of a member that gives the picture a new size or moves its pixels to
+// other places: a refused value set changes nothing at all; otherwise the picture has
+// the row's new size in a fresh current buffer with zero padding, and no base, over or
+// mask of the old picture is left for a later composite or draw to read.
+void ExpectSizeChange(const Entry& e, const ZOvUrize& im, const Layers& before, const RecordingHost& host, Size s,
+                      const std::vector<double>& p, const std::string& what) {
+    EXPECT_EQ(host.pos, ExpectedSteps(e, s, p)) << what;
+    EXPECT_TRUE(host.messages.empty()) << what;
+    const std::optional<std::pair<int, int>> size = e.newSize(s.w, s.h, p);
+    if (!size) return ExpectUnchanged(im, before, host, what);
+    EXPECT_EQ(std::pair(im.width, im.height), *size) << what;
+    EXPECT_TRUE(im.IsBaseEmpty()) << what;
+    EXPECT_TRUE(im.IsOverEmpty()) << what;
+    EXPECT_TRUE(im.IsMaskEmpty()) << what;
+    ASSERT_NE(im.currentPixels, nullptr) << what;
+    EXPECT_TRUE(PaddingIs(im.currentPixels, im, 0)) << what;
+
+    auto again = Prepared(s, effect::kCurrent);
+    e.call(*again, p);
+    EXPECT_EQ(Take(*again).current, Take(im).current) << what;
+}
+
 // The contract: only the declared buffers change, row padding is left alone, the
 // progress steps once per row where the row says so, two runs give the same bytes,
 // and a missing output buffer is made zero-filled.
@@ -131,6 +165,8 @@ TEST(EffectCatalogue, EveryEffectKeepsTheContract) {
     for (const Entry& e : effect::Catalogue()) {
         ForEveryCase(e, [&](ZOvUrize& result, const Layers& before, const RecordingHost& host, Size s,
                             const std::vector<double>& p, const std::string& what) {
+            if (e.newSize) return ExpectSizeChange(e, result, before, host, s, p, what);
+            if (e.refuses && e.refuses(s.w, s.h, p)) return ExpectUnchanged(result, before, host, what);
             ZOvUrize* im = &result;
             const Layers after = Take(*im);
             // A buffer the member frees is gone; the others it does not write stay.

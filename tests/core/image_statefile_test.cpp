@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "image/PixelBuffers.h"
@@ -89,10 +90,10 @@ TEST(StateFile, RoundTripRestoresSizeAndEveryByte) {
 
         ZOvUrize toBase;
         GiveCurrent(toBase, 2, 2, 0);
-        uint8_t* const current = toBase.currentPixels;
         toBase.LoadTempFileToBase(path);
         EXPECT_EQ(toBase.width, w);
-        EXPECT_EQ(toBase.currentPixels, current);  // untouched
+        // Another size: no current buffer of the old one is left.
+        EXPECT_TRUE(toBase.currentPixels == nullptr);
         EXPECT_EQ(Bytes(toBase.basePixels, toBase.BufferSize()), Bytes(saved.currentPixels, saved.BufferSize()));
     }
 }
@@ -123,26 +124,42 @@ TEST(StateFile, EmptyImageGivesEightZeroBytesAndLoadsBack) {
     EXPECT_EQ(img.BufferSize(), 0u);
 }
 
-TEST(StateFile, LoadingAnotherSizeChangesOnlySizeAndCurrent) {
+// Undo across a size change: layers made at one size must not outlive it, or the next
+// composite reads past their end.
+TEST(StateFile, LoadingAnotherSizeReleasesTheLayersOfTheOldSize) {
     TempDir dir;
     const std::string path = dir.path("s.tmp");
+    const std::string same = dir.path("same.tmp");
     ZOvUrize other;
     GiveCurrent(other, 7, 1, 0);
     other.SaveTempFile(path);
+    ZOvUrize square;
+    GiveCurrent(square, 2, 2, 5);
+    square.SaveTempFile(same);
 
-    ZOvUrize img(2, 2, 1, 2, 3);
-    GiveCurrent(img, 2, 2, 0);
-    img.SetMask(9);
-    img.CopyBaseToOver();
-    uint8_t* const base = img.basePixels;
-    const std::vector<uint8_t> baseBytes = Bytes(base, 16);
-    img.LoadTempFile(path);
-    EXPECT_EQ(img.width, 7);
-    EXPECT_EQ(img.height, 1);
-    EXPECT_EQ(img.basePixels, base);
-    EXPECT_EQ(Bytes(img.basePixels, 16), baseBytes);
-    EXPECT_FALSE(img.IsOverEmpty());
-    EXPECT_FALSE(img.IsMaskEmpty());
+    const auto layered = [] {
+        auto img = std::make_unique<ZOvUrize>(2, 2, 1, 2, 3);
+        GiveCurrent(*img, 2, 2, 0);
+        img->SetMask(9);
+        img->CopyBaseToOver();
+        return img;
+    };
+    auto img = layered();
+    img->LoadTempFile(path);
+    EXPECT_EQ(img->width, 7);
+    EXPECT_EQ(img->height, 1);
+    EXPECT_EQ(Bytes(img->currentPixels, img->BufferSize()), Bytes(other.currentPixels, other.BufferSize()));
+    EXPECT_TRUE(img->IsBaseEmpty());
+    EXPECT_TRUE(img->IsOverEmpty());
+    EXPECT_TRUE(img->IsMaskEmpty());
+
+    // The same size keeps them.
+    img = layered();
+    uint8_t* const base = img->basePixels;
+    img->LoadTempFile(same);
+    EXPECT_EQ(img->basePixels, base);
+    EXPECT_FALSE(img->IsOverEmpty());
+    EXPECT_FALSE(img->IsMaskEmpty());
 }
 
 TEST(StateFile, SavingOverAnOldFileReplacesItWhole) {

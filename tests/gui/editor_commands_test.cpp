@@ -5,6 +5,8 @@
 // progress totals.
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +39,16 @@ Bytes Gaussian(int w, int h, double sigma) {
     return Expected(w, h, [sigma](ZOvUrize& im) { im.BlurGaussian(sigma); });
 }
 
+// The size dialogs open at the picture's size, and the resize only accepts a change:
+// half the size (at least 1 pixel) is typed into both edits.
+void HalveTheSize(TemplateDialog& d) {
+    const auto* dialog = dynamic_cast<ParameterDialog*>(&d);
+    const ZOvUrize* im = dialog ? dialog->Image() : nullptr;
+    if (!im) return;
+    for (const auto& [id, side] : {std::pair{1218, im->width}, std::pair{1219, im->height}})
+        if (auto* edit = d.control<QLineEdit>(id)) edit->setText(QString::number(std::max(1, side / 2)));
+}
+
 bool IsEffectForm(CommandForm f) {
     return f == CommandForm::Guarded || f == CommandForm::Open || f == CommandForm::ActualSize ||
            f == CommandForm::ColourKeyed || f == CommandForm::ActualSizeColourKeyed || f == CommandForm::Scratch;
@@ -59,6 +71,7 @@ protected:
 // history row (none for the reduced scratch form), the layers released, the frame
 // given back; undo and redo put the bytes of the states back.
 TEST_F(EditorCommandsTest, EveryCommandWritesItsStateAndUndoes) {
+    prepare = HalveTheSize;
     for (const EditorCommand& c : EditorCommands()) {
         if (c.form == CommandForm::Empty) continue;
         for (const auto& [w, h] : {std::pair{1, 1}, std::pair{40, 30}}) {
@@ -67,9 +80,18 @@ TEST_F(EditorCommandsTest, EveryCommandWritesItsStateAndUndoes) {
             const int rowsBefore = frame->GetHistoryItemCount();
             const Bytes start = Of(Photo(), Photo().currentPixels);
             dialogsShown = 0;
+            env.messages.clear();
             ASSERT_TRUE(Run(c.id));
             EXPECT_EQ(dialogsShown, c.dialog || !c.colourKey.empty() ? 1 : 0);
             ExpectIdle();
+            if (doc->LastState == -1 && (!env.messages.empty() || unconfirmable)) {
+                // Refused with a message (a roll or a reduction the picture is too
+                // small for), or a reduction a 1 x 1 picture cannot make: nothing changed.
+                EXPECT_TRUE(c.refusal || unconfirmable) << "no refusal of its own";
+                EXPECT_EQ(w, 1);
+                EXPECT_EQ(Of(Photo(), Photo().currentPixels), start);
+                continue;
+            }
             EXPECT_TRUE(Photo().IsBaseEmpty());
             if (c.form != CommandForm::ScratchReduced) {
                 EXPECT_TRUE(Photo().IsOverEmpty());
@@ -109,6 +131,7 @@ TEST_F(EditorCommandsTest, EveryCommandWritesItsStateAndUndoes) {
             EXPECT_EQ(Of(Photo(), Photo().currentPixels), second);
         }
     }
+    prepare = nullptr;
 }
 
 // Cancel in the dialog: no state, no row, no redo cut, nothing waiting.

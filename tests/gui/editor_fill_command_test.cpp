@@ -42,7 +42,9 @@ TEST_F(FillCommandTest, RowAndMenuItem) {
     for (const MenuItem& p : menu.at(0).items)
         if (p.kind == MenuItem::Kind::Popup && p.text == "編集")
             for (const MenuItem& m : p.items) items.emplace_back(m.id, m.text);
-    EXPECT_EQ(items, (std::vector<std::pair<int, QString>>{{kFill, "塗りつぶし "}}));
+    // The first item of "編集", its text with the trailing blank.
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front(), (std::pair<int, QString>{kFill, "塗りつぶし "}));
 }
 
 // On a fresh profile the fill is red; with a stored colour of three different bytes

@@ -108,7 +108,12 @@ protected:
                 for (const auto& [id, value] : sliders)
                     if (auto* slider = d.control<QSlider>(id)) slider->setValue(value);
                 if (prepare) prepare(d);
-                if (auto* button = qobject_cast<QPushButton*>(d.item(cancel ? IDCANCEL : IDOK))) button->click();
+                // A dialog whose OK stays disabled (a size that does not shrink) can
+                // only be cancelled.
+                auto* ok = qobject_cast<QPushButton*>(d.item(IDOK));
+                const bool confirm = !cancel && ok && ok->isEnabled();
+                if (!cancel && ok && !ok->isEnabled()) ++unconfirmable;
+                if (auto* button = qobject_cast<QPushButton*>(d.item(confirm ? IDOK : IDCANCEL))) button->click();
             });
             return d.DoModal();
         });
@@ -135,6 +140,7 @@ protected:
         recorder->texts.clear();
         recorder->ranges.clear();
         dialogsShown = 0;
+        unconfirmable = 0;
         dialogsOpened.clear();
         templatesSeen.clear();
         dialogsSeen.clear();
@@ -203,6 +209,8 @@ protected:
     // What was shown: the count (colour dialogs too), every dialog's template, and the
     // parameter dialogs' class and mode.
     int dialogsShown = 0;
+    // Dialogs cancelled because their OK button was disabled.
+    int unconfirmable = 0;
     std::vector<TemplateDialog*> dialogsOpened;
     std::vector<int> templatesSeen;
     std::vector<std::string> dialogsSeen;
