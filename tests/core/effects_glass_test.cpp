@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "effect_pictures.h"
 #include "effects/Parallel.h"
 #include "effects/mosaic/GlassKernels.h"
 #include "effects/mosaic/PolygonCells.h"
@@ -27,45 +28,11 @@ using mosaic::Point;
 
 namespace {
 
-struct Pic {
-    int w = 0, h = 0;
-    ptrdiff_t stride = 0;
-    bool bottomUp = true;
-    std::vector<uint8_t> bytes;
-
-    Pic(int width, int height, bool up = true, uint8_t fill = kPadding)
-        : w(width), h(height), stride(ZOvUrize::StrideOf(width)), bottomUp(up), bytes(size_t(stride) * height, fill) {}
-    uint8_t At(int x, int y, int c) const { return bytes[size_t(y) * stride + 3 * x + c]; }
-    uint8_t& At(int x, int y, int c) { return bytes[size_t(y) * stride + 3 * x + c]; }
-    bool Inside(long long x, long long y) const { return x >= 0 && x < w && y >= 0 && y < h; }
-    ConstImageView In() const { return {bytes.data(), w, h, stride, bottomUp}; }
-    ImageView Out() { return {bytes.data(), w, h, stride, bottomUp}; }
-};
-
-Pic Seeded(int w, int h, uint32_t seed, bool up = true, int mask = 255) {
-    Pic p(w, h, up);
-    EffectRandom random(seed);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c) p.At(x, y, c) = static_cast<uint8_t>(random.Next() & mask);
-    return p;
-}
-
 Pic Uniform(int w, int h, uint8_t b, uint8_t g, uint8_t r) {
     Pic p(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) p.At(x, y, 0) = b, p.At(x, y, 1) = g, p.At(x, y, 2) = r;
     return p;
-}
-
-std::string FirstDifference(const Pic& want, const Pic& got) {
-    for (size_t i = 0; i < want.bytes.size(); ++i)
-        if (want.bytes[i] != got.bytes[i]) {
-            const int y = int(i / want.stride), offset = int(i % want.stride);
-            return "row " + std::to_string(y) + " byte " + std::to_string(offset) + ": want " +
-                   std::to_string(want.bytes[i]) + " got " + std::to_string(got.bytes[i]);
-        }
-    return "";
 }
 
 bool IsFlat(const Pic& p, uint8_t b, uint8_t g, uint8_t r) {
@@ -74,13 +41,6 @@ bool IsFlat(const Pic& p, uint8_t b, uint8_t g, uint8_t r) {
             if (p.At(x, y, 0) != b || p.At(x, y, 1) != g || p.At(x, y, 2) != r) return false;
     return true;
 }
-
-struct ThreadScope {
-    explicit ThreadScope(int n) { effect::SetParallelThreads(n); }
-    ~ThreadScope() { effect::SetParallelThreads(0); }
-};
-
-constexpr int kThreads[] = {1, 3, 8};
 
 const char* Name(GlassShape s) {
     return s == GlassShape::Triangles ? "triangles" : s == GlassShape::Diamonds ? "diamonds" : "hexagons";
@@ -360,7 +320,7 @@ TEST(SquarePyramids, EveryFaceDealsExactlyItsSamples) {
 // Apexes outside the block make faces overlap; a face still deals only values it
 // took, never the fill behind its samples: a picture without 255 gains none.
 TEST(SquarePyramids, OverlappingFacesNeverDealPastTheirSamples) {
-    const Pic src = Seeded(70, 50, 8, true, 127);
+    const Pic src = Seeded(70, 50, 8, true, 0, 128);
     for (auto [c, d] : {std::pair{0, 0}, std::pair{16, 16}, std::pair{-10, 30}, std::pair{40, -5}}) {
         SCOPED_TRACE(std::to_string(c) + "," + std::to_string(d));
         Pic got = src;

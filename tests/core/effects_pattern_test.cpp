@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "effect_pictures.h"
 #include "effects/Parallel.h"
 #include "effects/mosaic/Lattice.h"
 #include "effects/mosaic/PatternKernels.h"
@@ -24,43 +25,12 @@ using mosaic::Point;
 
 namespace {
 
-struct Pic {
-    int w = 0, h = 0;
-    ptrdiff_t stride = 0;
-    bool bottomUp = true;
-    std::vector<uint8_t> bytes;
-
-    Pic(int width, int height, bool up = true, uint8_t fill = kPadding)
-        : w(width), h(height), stride(ZOvUrize::StrideOf(width)), bottomUp(up), bytes(size_t(stride) * height, fill) {}
-    uint8_t At(int x, int y, int c) const { return bytes[size_t(y) * stride + 3 * x + c]; }
-    uint8_t& At(int x, int y, int c) { return bytes[size_t(y) * stride + 3 * x + c]; }
-    ConstImageView In() const { return {bytes.data(), w, h, stride, bottomUp}; }
-    ImageView Out() { return {bytes.data(), w, h, stride, bottomUp}; }
-};
-
-Pic Seeded(int w, int h, uint32_t seed, bool up = true) {
-    Pic p(w, h, up);
-    EffectRandom random(seed);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c) p.At(x, y, c) = static_cast<uint8_t>(random.Next() & 255);
-    return p;
-}
-
 Pic Uniform(int w, int h, uint8_t v) {
     Pic p(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c) p.At(x, y, c) = v;
     return p;
-}
-
-std::string FirstDifference(const Pic& want, const Pic& got) {
-    for (size_t i = 0; i < want.bytes.size(); ++i)
-        if (want.bytes[i] != got.bytes[i])
-            return "row " + std::to_string(i / want.stride) + " byte " + std::to_string(i % want.stride) + ": want " +
-                   std::to_string(want.bytes[i]) + " got " + std::to_string(got.bytes[i]);
-    return "";
 }
 
 // ---- the plain loops ----
@@ -207,11 +177,6 @@ void RunMethod(Method m, const Pic& src, Pic& dst, const Params& p, RowProgress 
     case Method::PatternedDiscs: mosaic::TilePatternedDiscs(dst.Out(), p.spacing, p.ratio, p.back, progress); break;
     }
 }
-
-struct ThreadScope {
-    explicit ThreadScope(int n) { effect::SetParallelThreads(n); }
-    ~ThreadScope() { effect::SetParallelThreads(0); }
-};
 
 constexpr Method kMethods[] = {Method::Discs, Method::Spheres, Method::RaisedRounds, Method::PatternedSpheres,
                                Method::PatternedDiscs};

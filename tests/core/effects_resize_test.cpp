@@ -7,12 +7,16 @@
 // and the aspect lock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "effect_pictures.h"
 #include "effects/Parallel.h"
 #include "effects/geometry/ResizeKernels.h"
+#include "effects/geometry/SizeLimits.h"
+#include "image/ZOvUrize.h"
 
 using namespace effects_test;
 
@@ -323,3 +327,31 @@ TEST(AspectLock, ProductFirstThenTheDivision) {
 }
 
 }  // namespace
+
+// A size no buffer may have, or one the machine could not hold, is refused by the
+// members themselves: the picture, its size and its layers stay as they were.
+TEST(ResizeMembers, SizesBeyondTheLimitsChangeNothing) {
+    struct Request {
+        int w, h;
+    };
+    for (const Request r : {Request{30000, 30000}, Request{30001, 1}, Request{1, 30001}, Request{0, 5},
+                            Request{5, -1}, Request{20000, 20000}}) {
+        SCOPED_TRACE(std::to_string(r.w) + "x" + std::to_string(r.h));
+        for (int method = 0; method < 3; ++method) {
+            ZOvUrize im(9, 7, 10, 20, 30);
+            im.CopyBaseToOver();
+            im.CopyOverToCurrent();
+            im.SetMask(5);
+            const uint8_t* layers[] = {im.basePixels, im.currentPixels, im.overPixels, im.maskPixels};
+            if (method == 0) im.ResizeNearest(r.w, r.h);
+            if (method == 1) im.ResizeBilinear(r.w, r.h);
+            if (method == 2) im.ShrinkAveraged(r.w, r.h, 0xFFFFFF);
+            EXPECT_EQ(im.width, 9);
+            EXPECT_EQ(im.height, 7);
+            const uint8_t* after[] = {im.basePixels, im.currentPixels, im.overPixels, im.maskPixels};
+            EXPECT_TRUE(std::equal(std::begin(layers), std::end(layers), std::begin(after)));
+        }
+    }
+    EXPECT_TRUE(geometry::FitsInMemory(30000, 1));
+    EXPECT_FALSE(geometry::FitsInMemory(16384, 16385));
+}

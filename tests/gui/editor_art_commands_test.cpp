@@ -88,10 +88,7 @@ TEST_F(ArtCommandsTest, DialogValuesReachTheMembersAndEachRunIsOneUndoableState)
         EXPECT_EQ(dialogModes, std::vector<int>{c.mode});
         EXPECT_EQ(Current(), Direct(kW, kH, c.member));
         EXPECT_NE(Current(), start);
-        EXPECT_EQ(recorder->ranges, std::vector<int>{c.total});
-        EXPECT_EQ(recorder->texts, std::vector<std::string>{c.caption});
-        EXPECT_EQ(frame->GetHistoryItemText(0).toStdString(), c.caption);
-        EXPECT_TRUE(Photo().IsBaseEmpty());
+        ExpectOneRecordedRun(c.caption, c.total);
         EXPECT_TRUE(Photo().IsOverEmpty());
 
         ExpectSecondRunUndoesAndRedoes(c.id);

@@ -107,10 +107,7 @@ TEST_F(FinishingCommandsTest, DialogValuesReachTheMembersAndEachRunIsOneUndoable
         EXPECT_EQ(dialogModes, std::vector<int>{c.mode});
         EXPECT_EQ(Current(), Direct(kW, kH, c.member));
         EXPECT_NE(Current(), start);
-        EXPECT_EQ(recorder->ranges, std::vector<int>{c.total});
-        EXPECT_EQ(recorder->texts, std::vector<std::string>{c.caption});
-        EXPECT_EQ(frame->GetHistoryItemText(0).toStdString(), c.caption);
-        EXPECT_TRUE(Photo().IsBaseEmpty());
+        ExpectOneRecordedRun(c.caption, c.total);
 
         ExpectSecondRunUndoesAndRedoes(c.id);
     }

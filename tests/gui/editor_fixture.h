@@ -180,6 +180,15 @@ protected:
         EXPECT_TRUE(recorder->texts.empty());
         ExpectIdle();
     }
+    // What the frame records of one run: `total` as the only progress range, the
+    // caption as the only status text and as the newest history row, and no base
+    // layer left behind.
+    void ExpectOneRecordedRun(const std::string& caption, int total) {
+        EXPECT_EQ(recorder->ranges, std::vector<int>{total});
+        EXPECT_EQ(recorder->texts, std::vector<std::string>{caption});
+        EXPECT_EQ(frame->GetHistoryItemText(frame->GetHistoryItemCount() - 1).toStdString(), caption);
+        EXPECT_TRUE(Photo().IsBaseEmpty());
+    }
     // The upper end of the progress range the last command set.
     int ProgressTotal() {
         frame->SetProgressPos(INT32_MAX);

@@ -73,10 +73,7 @@ TEST_F(FrameCommandsTest, DialogValuesReachTheMembersAndEachRunIsOneUndoableStat
         EXPECT_EQ(dialogModes, std::vector<int>{c.mode});
         EXPECT_EQ(Current(), Direct(kW, kH, c.member));
         EXPECT_NE(Current(), start);
-        EXPECT_EQ(recorder->ranges, std::vector<int>{2 * kH});
-        EXPECT_EQ(recorder->texts, std::vector<std::string>{c.caption});
-        EXPECT_EQ(frame->GetHistoryItemText(0).toStdString(), c.caption);
-        EXPECT_TRUE(Photo().IsBaseEmpty());
+        ExpectOneRecordedRun(c.caption, 2 * kH);
 
         ExpectSecondRunUndoesAndRedoes(c.id);
     }

@@ -153,10 +153,7 @@ TEST_F(GeometryCommandsTest, ValuesReachTheMembersAndTheStateHoldsTheNewSize) {
         EXPECT_EQ(size, c.size);
         EXPECT_EQ(PhotoSize(), c.size);
         EXPECT_EQ(Current(), bytes);
-        EXPECT_EQ(recorder->ranges, std::vector<int>{int(c.progress)});
-        EXPECT_EQ(recorder->texts, std::vector<std::string>{c.caption});
-        EXPECT_EQ(frame->GetHistoryItemText(1).toStdString(), c.caption);
-        EXPECT_TRUE(Photo().IsBaseEmpty());
+        ExpectOneRecordedRun(c.caption, int(c.progress));
         EXPECT_EQ(Photo().IsMaskEmpty(), resizes);
         EXPECT_EQ(StoredSize(doc->MakeTempFileName(1)), c.size);
 

@@ -63,11 +63,8 @@ TEST_F(LightCommandsTest, DialogValuesReachTheMembersAndEachRunIsOneUndoableStat
         EXPECT_EQ(dialogsSeen, std::vector<std::string>{c.dialog});
         EXPECT_EQ(Current(), Direct(kW, kH, c.member));
         EXPECT_NE(Current(), start);
-        EXPECT_EQ(recorder->ranges, std::vector<int>{2 * kH});
-        EXPECT_EQ(recorder->texts, std::vector<std::string>{c.caption});
+        ExpectOneRecordedRun(c.caption, 2 * kH);
         EXPECT_EQ(doc->CurrentState, 0);
-        EXPECT_EQ(frame->GetHistoryItemText(0).toStdString(), c.caption);
-        EXPECT_TRUE(Photo().IsBaseEmpty());
 
         // A second run on the first one's result: undo gives the first back, redo the
         // second.

@@ -43,11 +43,8 @@ TEST_F(MaxMinCommandsTest, DialogValuesReachTheMembersAndEachRunIsOneUndoableSta
                           c.maximum ? im.FilterMax(radius, shape) : im.FilterMin(radius, shape);
                       }));
             EXPECT_NE(Current(), start);
-            EXPECT_EQ(recorder->ranges, std::vector<int>{2 * 23});
-            EXPECT_EQ(recorder->texts, std::vector<std::string>{c.caption});
+            ExpectOneRecordedRun(c.caption, 2 * 23);
             EXPECT_EQ(doc->CurrentState, 0);
-            EXPECT_EQ(frame->GetHistoryItemText(0).toStdString(), c.caption);
-            EXPECT_TRUE(Photo().IsBaseEmpty());
 
             ExpectSecondRunUndoesAndRedoes(c.id);
         }

@@ -88,11 +88,8 @@ TEST_F(MosaicCommandsTest, DialogValuesReachTheMembersAndEachRunIsOneUndoableSta
         EXPECT_EQ(dialogsSeen, std::vector<std::string>{c.dialog});
         EXPECT_EQ(Current(), Direct(kW, kH, c.member));
         EXPECT_NE(Current(), start);
-        EXPECT_EQ(recorder->ranges, std::vector<int>{c.progressRows * kH});
-        EXPECT_EQ(recorder->texts, std::vector<std::string>{c.caption});
+        ExpectOneRecordedRun(c.caption, c.progressRows * kH);
         EXPECT_EQ(doc->CurrentState, 0);
-        EXPECT_EQ(frame->GetHistoryItemText(0).toStdString(), c.caption);
-        EXPECT_TRUE(Photo().IsBaseEmpty());
 
         ExpectSecondRunUndoesAndRedoes(c.id);
     }

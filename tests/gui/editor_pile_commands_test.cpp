@@ -95,11 +95,8 @@ TEST_F(PileCommandsTest, DialogValuesReachTheMemberOfTheGlossAndEachRunIsOneUndo
             });
             EXPECT_EQ(Current(), expected);
             EXPECT_NE(Current(), start);
-            EXPECT_EQ(recorder->ranges, std::vector<int>{r.vertical ? kW + kH : 2 * kH});
-            EXPECT_EQ(recorder->texts, std::vector<std::string>{r.caption});
+            ExpectOneRecordedRun(r.caption, r.vertical ? kW + kH : 2 * kH);
             EXPECT_EQ(doc->CurrentState, 0);
-            EXPECT_EQ(frame->GetHistoryItemText(0).toStdString(), r.caption);
-            EXPECT_TRUE(Photo().IsBaseEmpty());
 
             ExpectSecondRunUndoesAndRedoes(r.id);
         }

@@ -119,10 +119,7 @@ TEST_F(SprayCommandsTest, DialogValuesReachTheMembersAndEachRunIsOneUndoableStat
         EXPECT_EQ(dialogModes, std::vector<int>{c.mode});
         EXPECT_EQ(Current(), Direct(kW, kH, c.member));
         EXPECT_NE(Current(), start);
-        EXPECT_EQ(recorder->ranges, std::vector<int>{TotalOf(c.total)});
-        EXPECT_EQ(recorder->texts, std::vector<std::string>{c.caption});
-        EXPECT_EQ(frame->GetHistoryItemText(0).toStdString(), c.caption);
-        EXPECT_TRUE(Photo().IsBaseEmpty());
+        ExpectOneRecordedRun(c.caption, TotalOf(c.total));
         EXPECT_TRUE(Photo().IsOverEmpty());
 
         ExpectSecondRunUndoesAndRedoes(c.id);
