@@ -2,9 +2,6 @@
 
 #include <QSlider>
 
-namespace {
-}  // namespace
-
 const DialogTemplate& LimitDistanceTemplate() {
     static const DialogTemplate t{
         199, "ライン上へのポイント追加の感度", 250, 94,
