@@ -3,7 +3,9 @@
 // Nearest and bilinear take eight target pixels at a time where the processor has
 // AVX-512 with byte shuffles (one 64-byte load per source row and a shuffle where the
 // eight pixels' sources lie that close, gathers where they do not), the remaining
-// columns one by one. The bilinear lanes first try single precision, which truncates
+// columns one by one. Bilinear first takes sixteen at a time where their sources lie
+// within 128 bytes (two loads per row, each neighbour in its own lanes, so no lanes
+// are folded). The bilinear lanes first try single precision, which truncates
 // like the double sums wherever a sum is not within a hair of an integer; elsewhere
 // they repeat the scalar arithmetic operation for operation, so the bytes do not
 // depend on the path.
@@ -53,6 +55,12 @@ struct BilinearColumns {
     // (left pixels' blue, right pixels' blue, left green, ...). span 0: gather instead.
     std::vector<int32_t> base, span;
     std::vector<std::array<uint8_t, 64>> picks;
+    // The same for sixteen target columns whose sources lie within 128 bytes: per block,
+    // the keep and take weights as floats, and for each channel the picks of the left
+    // and of the right pixels, one per 32-bit lane. span16 0: two blocks of eight.
+    std::vector<int32_t> base16, span16;
+    std::vector<std::array<float, 32>> weights16;
+    std::vector<std::array<uint8_t, 6 * 64>> picks16;
 };
 
 #ifdef RESIZE_HAS_AVX512
@@ -162,6 +170,26 @@ void PlanBlocks(BilinearColumns& columns, int32_t wide) {
             columns.weightsF[16 * b + j] = static_cast<float>(columns.keep[8 * b + j]);
             columns.weightsF[16 * b + 8 + j] = static_cast<float>(columns.take[8 * b + j]);
         }
+    const int32_t blocks16 = wide / 16;
+    columns.base16.assign(static_cast<size_t>(blocks16), 0);
+    columns.span16.assign(static_cast<size_t>(blocks16), 0);
+    columns.weights16.assign(static_cast<size_t>(blocks16), {});
+    columns.picks16.assign(static_cast<size_t>(blocks16), {});
+    for (int32_t b = 0; b < blocks16; ++b) {
+        const int32_t first = columns.left[16 * b], span = columns.right[16 * b + 15] + 3 - first;
+        if (span > 128) continue;
+        columns.base16[b] = first;
+        columns.span16[b] = span;
+        for (int j = 0; j < 16; ++j) {
+            columns.weights16[b][j] = static_cast<float>(columns.keep[16 * b + j]);
+            columns.weights16[b][16 + j] = static_cast<float>(columns.take[16 * b + j]);
+            for (int k = 0; k < 3; ++k) {
+                columns.picks16[b][64 * (2 * k) + 4 * j] = static_cast<uint8_t>(columns.left[16 * b + j] - first + k);
+                columns.picks16[b][64 * (2 * k + 1) + 4 * j] =
+                    static_cast<uint8_t>(columns.right[16 * b + j] - first + k);
+            }
+        }
+    }
     for (int32_t b = 0; b < blocks; ++b) {
         const int32_t first = columns.left[8 * b], span = columns.right[8 * b + 7] + 3 - first;
         if (span > 64) continue;
@@ -259,12 +287,95 @@ RESIZE_AVX512 inline __m256i WeighLanesFloat(__m512 wLow, __m512 wHigh, __m512i 
 // first taken in single precision, which truncates like the double sums unless a sum
 // lies within kFloatSlack of an integer; such blocks, and gathered ones, are weighed in
 // double precision as the scalar loop does.
+// 128 bytes of a source row from `base` as two registers, no byte past `span` read
+// where the row ends within the 128.
+RESIZE_AVX512 inline void Load128(const uint8_t* row, int32_t base, int32_t span, int32_t rowBytes, __m512i& first,
+                                  __m512i& second) {
+    if (base + 128 <= rowBytes) {
+        first = _mm512_loadu_si512(row + base);
+        second = _mm512_loadu_si512(row + base + 64);
+        return;
+    }
+    const auto mask = [](int32_t n) {
+        return n >= 64 ? ~__mmask64{0} : n <= 0 ? __mmask64{0} : (__mmask64{1} << n) - 1;
+    };
+    first = _mm512_maskz_loadu_epi8(mask(span), row + base);
+    second = _mm512_maskz_loadu_epi8(mask(span - 64), row + base + 64);
+}
+
+// The bytes of a row's 128 (two registers) that `index` names, one per 32-bit lane,
+// as floats.
+RESIZE_AVX512 inline __m512 PickLanes(__m512i first, __m512i second, __m512i index) {
+    constexpr __mmask64 kLowBytes = 0x1111111111111111;
+    return _mm512_cvtepi32_ps(_mm512_maskz_permutex2var_epi8(kLowBytes, first, index, second));
+}
+
+// Channel k of sixteen target pixels in single precision: each of the four neighbours
+// in its own lanes, picked from the two rows' 128 bytes, weighed and added (a fused
+// multiply-add rounds once where kFloatSlack counts two roundings); the truncation, and
+// the lanes whose sum lies within kFloatSlack of an integer.
+template <int K>
+RESIZE_AVX512 inline __m512i WeighSixteen(const __m512 w[4], const __m512i rows[4], const uint8_t* picks,
+                                          __mmask16& unsure) {
+    const __m512i left = _mm512_loadu_si512(picks + 64 * (2 * K));
+    const __m512i right = _mm512_loadu_si512(picks + 64 * (2 * K + 1));
+    __m512 sum = _mm512_mul_ps(w[0], PickLanes(rows[0], rows[1], left));
+    sum = _mm512_fmadd_ps(w[1], PickLanes(rows[0], rows[1], right), sum);
+    sum = _mm512_fmadd_ps(w[2], PickLanes(rows[2], rows[3], left), sum);
+    sum = _mm512_fmadd_ps(w[3], PickLanes(rows[2], rows[3], right), sum);
+    const __m512 slack = _mm512_set1_ps(kFloatSlack);
+    const __m512i below = _mm512_cvttps_epi32(_mm512_sub_ps(sum, slack));
+    const __m512i above = _mm512_cvttps_epi32(_mm512_add_ps(sum, slack));
+    unsure |= _mm512_cmpneq_epi32_mask(below, above);
+    return _mm512_slli_epi32(below, 8 * K);
+}
+
+// Sixteen pixels held as blue | green << 8 | red << 16, written as 48 bytes, or as 64
+// where the row goes on that far (the next block overwrites the last sixteen).
+RESIZE_AVX512 inline void StorePixels16(uint8_t* out, __m512i words, bool whole) {
+    alignas(64) static constexpr uint8_t kPack[64] = {
+        0,  1,  2,  4,  5,  6,  8,  9,  10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25, 26, 28,
+        29, 30, 32, 33, 34, 36, 37, 38, 40, 41, 42, 44, 45, 46, 48, 49, 50, 52, 53, 54, 56, 57,
+        58, 60, 61, 62, 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0};
+    const __m512i packed = _mm512_permutexvar_epi8(_mm512_load_si512(kPack), words);
+    if (whole)
+        _mm512_storeu_si512(out, packed);
+    else
+        _mm512_mask_storeu_epi8(out, (__mmask64{1} << 48) - 1, packed);
+}
+
 RESIZE_AVX512 void BilinearRowAvx512(const uint8_t* low, const uint8_t* high, const BilinearColumns& columns,
                                      double keepY, double ty, uint8_t* out, int32_t count, int32_t rowBytes,
                                      int32_t rowOut) {
     const __m512d below = _mm512_set1_pd(keepY), above = _mm512_set1_pd(ty);
     const __m512 belowF = _mm512_set1_ps(static_cast<float>(keepY)), aboveF = _mm512_set1_ps(static_cast<float>(ty));
-    for (int32_t x = 0, b = 0; x < count; x += 8, ++b) {
+    int32_t x = 0;
+    // Sixteen at a time where the block's sources lie within 128 bytes.
+    for (int32_t b16 = 0; x + 16 <= count; x += 16, ++b16) {
+        const int32_t span = columns.span16[b16];
+        if (!span) break;
+        const int32_t base = columns.base16[b16];
+        _mm_prefetch(reinterpret_cast<const char*>(low + base) + 3072, _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(high + base) + 3072, _MM_HINT_T0);
+        __m512i rows[4];
+        Load128(low, base, span, rowBytes, rows[0], rows[1]);
+        Load128(high, base, span, rowBytes, rows[2], rows[3]);
+        const __m512 keep = _mm512_loadu_ps(columns.weights16[b16].data());
+        const __m512 take = _mm512_loadu_ps(columns.weights16[b16].data() + 16);
+        const __m512 w[4] = {_mm512_mul_ps(keep, belowF), _mm512_mul_ps(take, belowF), _mm512_mul_ps(keep, aboveF),
+                             _mm512_mul_ps(take, aboveF)};
+        const uint8_t* picks = columns.picks16[b16].data();
+        __mmask16 unsure = 0;
+        __m512i words = _mm512_or_si512(
+            _mm512_or_si512(WeighSixteen<0>(w, rows, picks, unsure), WeighSixteen<1>(w, rows, picks, unsure)),
+            WeighSixteen<2>(w, rows, picks, unsure));
+        if (unsure)
+            words = _mm512_inserti64x4(
+                _mm512_castsi256_si512(BilinearBlockDouble(low, high, columns, below, above, x, x / 8)),
+                BilinearBlockDouble(low, high, columns, below, above, x + 8, x / 8 + 1), 1);
+        StorePixels16(out + 3 * static_cast<ptrdiff_t>(x), words, 3 * x + 64 <= rowOut);
+    }
+    for (int32_t b = x / 8; x < count; x += 8, ++b) {
         __m256i words;
         if (const int32_t span = columns.span[b]) {
             const __m512 weights = _mm512_loadu_ps(columns.weightsF.data() + 2 * x);
