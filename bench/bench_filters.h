@@ -11,6 +11,7 @@
 
 #ifdef SORVANE_HAVE_OPENCV
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 #endif
 
 #include "bench_images.h"
@@ -40,6 +41,17 @@ inline void CountViewPixels(benchmark::State& state) {
 #ifdef SORVANE_HAVE_OPENCV
 inline cv::Mat ViewMat(const uint8_t* pixels, ZOvUrize& im) {
     return cv::Mat(kViewHeight, kViewWidth, CV_8UC3, const_cast<uint8_t*>(pixels), im.Stride());
+}
+// The sprays' peer: the view's base gathered into its current buffer through a map made
+// beforehand, nearest pixel, reflected at the edges.
+inline void RemapView(benchmark::State& state, ZOvUrize& im, const cv::Mat& mapX, const cv::Mat& mapY) {
+    const cv::Mat src = ViewMat(im.basePixels, im);
+    cv::Mat dst = ViewMat(im.currentPixels, im);
+    for (auto _ : state) {
+        cv::remap(src, dst, mapX, mapY, cv::INTER_NEAREST, cv::BORDER_REFLECT_101);
+        benchmark::ClobberMemory();
+    }
+    if (dst.data != im.currentPixels) state.SkipWithError("OpenCV reallocated its destination");
 }
 #endif
 

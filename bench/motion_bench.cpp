@@ -51,13 +51,7 @@ void BM_MotionSpray(benchmark::State& state, Motion motion, int a) {
                 mapX.at<float>(y, x) = float(x + static_cast<int>(p * double(x) / kViewWidth));
                 mapY.at<float>(y, x) = float(y);
             }
-        const cv::Mat src = ViewMat(im.basePixels, im);
-        cv::Mat dst = ViewMat(im.currentPixels, im);
-        for (auto _ : state) {
-            cv::remap(src, dst, mapX, mapY, cv::INTER_NEAREST, cv::BORDER_REFLECT_101);
-            benchmark::ClobberMemory();
-        }
-        if (dst.data != im.currentPixels) state.SkipWithError("OpenCV reallocated its destination");
+        RemapView(state, im, mapX, mapY);
 #endif
     }
     CountViewPixels(state);

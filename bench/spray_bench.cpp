@@ -58,13 +58,7 @@ void BM_Spray(benchmark::State& state, Peer peer) {
                 mapX.at<float>(y, x) = float(x + dx);
                 mapY.at<float>(y, x) = float(y + dy);
             }
-        const cv::Mat src = ViewMat(im.basePixels, im);
-        cv::Mat dst = ViewMat(im.currentPixels, im);
-        for (auto _ : state) {
-            cv::remap(src, dst, mapX, mapY, cv::INTER_NEAREST, cv::BORDER_REFLECT_101);
-            benchmark::ClobberMemory();
-        }
-        if (dst.data != im.currentPixels) state.SkipWithError("OpenCV reallocated its destination");
+        RemapView(state, im, mapX, mapY);
 #endif
     }
     CountViewPixels(state);

@@ -79,15 +79,9 @@ TEST_F(ArtCommandsTest, DialogValuesReachTheMembersAndEachRunIsOneUndoableState)
         EXPECT_EQ(row->menuPath, std::string("フィルタ|") + c.menu);
         EXPECT_EQ(row->form, c.form);
 
-        SetPhoto(Patterned(kW, kH));
-        const Bytes start = Current();
         sliders = c.sliders;
-        ASSERT_TRUE(Run(c.id));
-        ExpectIdle();
+        ExpectRunGives(c.id, c.mode, kW, kH, c.member);
         EXPECT_EQ(dialogsSeen, std::vector<std::string>{c.dialog});
-        EXPECT_EQ(dialogModes, std::vector<int>{c.mode});
-        EXPECT_EQ(Current(), Direct(kW, kH, c.member));
-        EXPECT_NE(Current(), start);
         ExpectOneRecordedRun(c.caption, c.total);
         EXPECT_TRUE(Photo().IsOverEmpty());
 

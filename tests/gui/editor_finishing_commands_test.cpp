@@ -97,16 +97,10 @@ TEST_F(FinishingCommandsTest, DialogValuesReachTheMembersAndEachRunIsOneUndoable
         EXPECT_EQ(row->menuPath, std::string("フィルタ|") + c.menu);
         EXPECT_EQ(row->form, c.id == 32936 ? CommandForm::Guarded : CommandForm::Open);
 
-        SetPhoto(Patterned(kW, kH));
-        const Bytes start = Current();
         sliders = c.sliders;
         prepare = c.prepare;
-        ASSERT_TRUE(Run(c.id));
-        ExpectIdle();
+        ExpectRunGives(c.id, c.mode, kW, kH, c.member);
         EXPECT_EQ(templatesSeen, std::vector<int>{c.templateId});
-        EXPECT_EQ(dialogModes, std::vector<int>{c.mode});
-        EXPECT_EQ(Current(), Direct(kW, kH, c.member));
-        EXPECT_NE(Current(), start);
         ExpectOneRecordedRun(c.caption, c.total);
 
         ExpectSecondRunUndoesAndRedoes(c.id);

@@ -180,6 +180,18 @@ protected:
         EXPECT_TRUE(recorder->texts.empty());
         ExpectIdle();
     }
+    // Runs `id` on a fresh w x h picture with the dialogs answered as the test set them
+    // (sliders, prepare): one dialog in `mode`, the frame given back, and the picture
+    // changed into what `member` makes of it.
+    void ExpectRunGives(int id, int mode, int w, int h, const std::function<void(ZOvUrize&)>& member) {
+        SetPhoto(editor_test::Patterned(w, h));
+        const Bytes start = Current();
+        ASSERT_TRUE(Run(id));
+        ExpectIdle();
+        EXPECT_EQ(dialogModes, std::vector<int>{mode});
+        EXPECT_EQ(Current(), Direct(w, h, member));
+        EXPECT_NE(Current(), start);
+    }
     // What the frame records of one run: `total` as the only progress range, the
     // caption as the only status text and as the newest history row, and no base
     // layer left behind.

@@ -110,15 +110,9 @@ TEST_F(SprayCommandsTest, DialogValuesReachTheMembersAndEachRunIsOneUndoableStat
         EXPECT_EQ(row->menuPath, std::string("フィルタ|") + c.menu);
         EXPECT_EQ(row->form, c.total == NineHeights ? CommandForm::Guarded : CommandForm::Open);
 
-        SetPhoto(Patterned(kW, kH));
-        const Bytes start = Current();
         sliders = c.sliders;
-        ASSERT_TRUE(Run(c.id));
-        ExpectIdle();
+        ExpectRunGives(c.id, c.mode, kW, kH, c.member);
         EXPECT_EQ(dialogsSeen, std::vector<std::string>{"CSprayDlg"});
-        EXPECT_EQ(dialogModes, std::vector<int>{c.mode});
-        EXPECT_EQ(Current(), Direct(kW, kH, c.member));
-        EXPECT_NE(Current(), start);
         ExpectOneRecordedRun(c.caption, TotalOf(c.total));
         EXPECT_TRUE(Photo().IsOverEmpty());
 
