@@ -151,15 +151,10 @@ struct Size {
 };
 
 std::unique_ptr<ZOvUrize> Prepared(Size s) {
-    auto im = SeededImage(s.w, s.h, 9);
-    im->currentPixels = NewSeededBuffer(*im, 99);
-    return im;
+    return SeededImageWithCurrent(s.w, s.h, 9, 99);
 }
 
-class BlindThreads : public ::testing::Test {
-protected:
-    void TearDown() override { effect::SetParallelThreads(0); }
-};
+using BlindThreads = ParallelThreadsTest;
 
 TEST_F(BlindThreads, EveryMemberMatchesItsPlainRuleAndKeepsTheBase) {
     const Size sizes[] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {10, 10}, {23, 41}, {160, 70}};

@@ -3,11 +3,14 @@
 // position.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "effects/Parallel.h"
 #include "image/ImageView.h"
 #include "image/Random.h"
 #include "image/PixelBuffers.h"
@@ -52,6 +55,20 @@ inline std::unique_ptr<ZOvUrize> SeededImage(int w, int h, uint32_t seed = 1) {
     im->basePixels = NewSeededBuffer(*im, seed);
     return im;
 }
+
+// As SeededImage, with a seeded current buffer of its own, so that what a member
+// writes and what it leaves both show.
+inline std::unique_ptr<ZOvUrize> SeededImageWithCurrent(int w, int h, uint32_t baseSeed, uint32_t currentSeed) {
+    auto im = SeededImage(w, h, baseSeed);
+    im->currentPixels = NewSeededBuffer(*im, currentSeed);
+    return im;
+}
+
+// Tests that set the parallel runner's thread count: the default is put back after each.
+class ParallelThreadsTest : public ::testing::Test {
+protected:
+    void TearDown() override { effect::SetParallelThreads(0); }
+};
 
 // A 16 x 16 base in which every channel takes each of the 256 byte values once:
 // pixel i is (i, 255 - i, 7 i mod 256).

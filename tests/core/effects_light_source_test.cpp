@@ -60,15 +60,10 @@ void AddLight(Kind kind, ZOvUrize& im, const Light& l) {
 // A base and a current of different seeded bytes: the light writes every pixel, and
 // the padding must stay kPadding.
 std::unique_ptr<ZOvUrize> Prepared(int w, int h) {
-    auto im = SeededImage(w, h, 5);
-    im->currentPixels = NewSeededBuffer(*im, 55);
-    return im;
+    return SeededImageWithCurrent(w, h, 5, 55);
 }
 
-class LightSourceThreads : public ::testing::Test {
-protected:
-    void TearDown() override { effect::SetParallelThreads(0); }
-};
+using LightSourceThreads = ParallelThreadsTest;
 
 struct Case {
     const char* name;

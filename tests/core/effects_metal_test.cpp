@@ -81,15 +81,10 @@ struct Size {
 };
 
 std::unique_ptr<ZOvUrize> Prepared(Size s) {
-    auto im = SeededImage(s.w, s.h, 5);
-    im->currentPixels = NewSeededBuffer(*im, 55);
-    return im;
+    return SeededImageWithCurrent(s.w, s.h, 5, 55);
 }
 
-class MetalThreads : public ::testing::Test {
-protected:
-    void TearDown() override { effect::SetParallelThreads(0); }
-};
+using MetalThreads = ParallelThreadsTest;
 
 TEST_F(MetalThreads, EveryMemberMatchesItsPlainRuleAndKeepsTheBase) {
     const Size sizes[] = {{1, 1}, {1, 7}, {7, 1}, {2, 3}, {17, 9}, {45, 80}};

@@ -121,15 +121,10 @@ void Spray(Dir dir, ZOvUrize& im, int a, int cx = 0, int cy = 0) {
 // A base and a current of different seeded bytes, so that a pixel left unwritten
 // shows.
 std::unique_ptr<ZOvUrize> Prepared(int w, int h) {
-    auto im = SeededImage(w, h, 9);
-    im->currentPixels = NewSeededBuffer(*im, 90);
-    return im;
+    return SeededImageWithCurrent(w, h, 9, 90);
 }
 
-class MotionSprayThreads : public ::testing::Test {
-protected:
-    void TearDown() override { effect::SetParallelThreads(0); }
-};
+using MotionSprayThreads = ParallelThreadsTest;
 
 struct Case {
     Dir dir;
