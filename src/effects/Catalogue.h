@@ -93,14 +93,24 @@ struct Entry {
 // in the type's range so that a value read from the command line cannot wrap.
 template <class T>
 T As(double v) {
-    if (std::isnan(v)) return T(0);
     if constexpr (std::is_floating_point_v<T>) {
-        return T(v);
+        // A finite double beyond the type's range is held at its largest value; NaN and
+        // the infinities reach the member as they are.
+        constexpr double top = double(std::numeric_limits<T>::max());
+        return std::isfinite(v) ? T(std::clamp(v, -top, top)) : T(v);
     } else {
+        if (std::isnan(v)) return T(0);
         const double lo = double(std::numeric_limits<T>::min());
         const double hi = double(std::numeric_limits<T>::max());
         return T(std::trunc(std::clamp(v, lo, hi)));
     }
+}
+
+// A value narrowed as a command narrows a dialog's int to a short or byte argument:
+// the int first (as As), then its low bits.
+template <class T>
+T Narrowed(double v) {
+    return static_cast<T>(As<int>(v));
 }
 
 const std::vector<Entry>& Catalogue();

@@ -1,5 +1,9 @@
 #include "platform/Progress.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "resources/Strings.h"
 
 namespace {
@@ -15,7 +19,8 @@ void PumpMessages() { currentHost->PumpMessages(); }
 
 void StepProgress(int step) {
     ProgressHost& h = *currentHost;
-    h.SetProgressPos(h.GetProgressPos() + step);
+    // The position is held within an int, however many steps a loop reports.
+    h.SetProgressPos(static_cast<int>(std::clamp<int64_t>(int64_t{h.GetProgressPos()} + step, INT_MIN, INT_MAX)));
     h.PumpMessages();
     h.DisableFrame();
     h.ShowWaitCursor();

@@ -257,6 +257,15 @@ TEST(PaintOil, MatchesThePairCountEverywhere) {
                     ASSERT_EQ(Colours(im->currentPixels, *im), want) << Describe(s, r, q, m);
                     EXPECT_TRUE(PaddingIs(im->currentPixels, *im, 0)) << Describe(s, r, q, m);
                 }
+        // Windows wider than the picture both ways, where the offsets past the picture
+        // count together.
+        for (const Size s : {Size{3, 2}, Size{4, 4}, Size{2, 5}})
+            for (int q : {1, 10}) {
+                auto im = FewValuesImage(s.w, s.h, ++seed, 0xE7);
+                const Bytes want = ReferenceOil(*im, 9, q);
+                im->PaintOil(9, q);
+                ASSERT_EQ(Colours(im->currentPixels, *im), want) << Describe(s, 9, q, m);
+            }
     }
 }
 

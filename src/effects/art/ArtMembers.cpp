@@ -29,8 +29,6 @@ namespace {
 
 using P = std::span<const double>;
 
-int Int(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -2e9, 2e9)); }
-
 int TwoPasses(int, int height, P) { return 2 * height; }
 
 // The gloss sliders give k = 80 - gloss; the metal dialog opens at gloss 10.
@@ -41,9 +39,9 @@ Param Depth() { return {"k", ParamType::Int, 10, 70, 70}; }
 std::vector<Entry> ArtEntries() {
     return {
         {"MetallizeColor", kBase, kCurrent, ProgressKind::PerRow, false, {Depth()},
-         [](ZOvUrize& im, P p) { im.MetallizeColor(Int(p[0])); }},
+         [](ZOvUrize& im, P p) { im.MetallizeColor(As<int>(p[0])); }},
         {"MetallizeGray", kBase, kCurrent, ProgressKind::Formula, false, {Depth()},
-         [](ZOvUrize& im, P p) { im.MetallizeGray(Int(p[0])); }, TwoPasses},
+         [](ZOvUrize& im, P p) { im.MetallizeGray(As<int>(p[0])); }, TwoPasses},
         // The illustration's gloss runs 30..70 and its weight slider 31..150, both
         // opening at their minimum.
         {"Illustrate",
@@ -52,7 +50,7 @@ std::vector<Entry> ArtEntries() {
          ProgressKind::Formula,
          false,
          {{"k", ParamType::Int, 10, 50, 50}, {"weight", ParamType::Int, 31, 150, 31}},
-         [](ZOvUrize& im, P p) { im.Illustrate(Int(p[0]), Int(p[1])); },
+         [](ZOvUrize& im, P p) { im.Illustrate(As<int>(p[0]), As<int>(p[1])); },
          TwoPasses},
     };
 }

@@ -29,8 +29,12 @@ void Recombine(const uint8_t* s, uint8_t* d, int hue, luma::LumaOrder order) {
     Put(d, luma::RgbFromLumaChroma(lc.y, lc.c, static_cast<double>(hue)));
 }
 
-// trunc(u * step * 0.1 + base); u * step is exact for the integer positions.
-int HueAt(double u, int step, int base) { return static_cast<int>(std::trunc(u * step * 0.1 + base)); }
+// trunc(u * step * 0.1 + base); u * step is exact for the integer positions. A hue
+// beyond an int is the same angle whole turns nearer zero.
+int HueAt(double u, int step, int base) {
+    const double hue = std::trunc(u * step * 0.1 + base);
+    return static_cast<int>(std::abs(hue) < 2147483520.0 ? hue : std::fmod(hue, 360.0));
+}
 
 template <class HueOf>
 void RowsAtHue(ConstImageView src, ImageView dst, luma::LumaOrder order, RowProgress progress, HueOf hueOf) {

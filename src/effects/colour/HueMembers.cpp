@@ -37,8 +37,10 @@ void ZOvUrize::GradateHueRightDiagonal(int step, int base) {
 }
 
 void ZOvUrize::GradateHueHexagons(int side, int step, int base) {
-    // Refused before the current buffer is made, so a refusal changes nothing.
-    if (!basePixels || side < 2) return;
+    // Refused before the current buffer is made, so a refusal changes nothing. The
+    // tiling's corners are 32-bit points: a side past 2^24 pixels, far beyond any
+    // picture, would carry them out of range.
+    if (!basePixels || side < 2 || side > (1 << 24)) return;
     colour::GradateHueHexagons(effect::BaseView(*this), effect::CurrentView(*this), side, step, base, &StepProgress);
 }
 
@@ -53,14 +55,6 @@ namespace {
 
 using P = std::span<const double>;
 
-// Toward zero and held in the type's range, as the commands convert.
-template <class T>
-T Arg(P p, size_t i) {
-    const double v = p[i];
-    if (std::isnan(v)) return T(0);
-    return T(std::trunc(std::clamp(v, double(std::numeric_limits<T>::min()), double(std::numeric_limits<T>::max()))));
-}
-
 Param Base() { return {"base", ParamType::Int, -180, 180, 0}; }
 
 // The dialog's interval slider: 1..30 from 10 for the straight and concentric modes.
@@ -71,7 +65,7 @@ Entry GradationRow(const char* name, void (ZOvUrize::*member)(int, int)) {
             ProgressKind::PerRow,
             false,
             {{"step", ParamType::Int, 1, 30, 10}, Base()},
-            [member](ZOvUrize& im, P p) { (im.*member)(Arg<int>(p, 0), Arg<int>(p, 1)); }};
+            [member](ZOvUrize& im, P p) { (im.*member)(As<int>(p[0]), As<int>(p[1])); }};
 }
 
 }  // namespace
@@ -86,7 +80,7 @@ std::vector<Entry> HueEntries() {
          ProgressKind::PerRow,
          false,
          {{"hue", ParamType::Short, -180, 180, 0}},
-         [](ZOvUrize& im, P p) { im.TintSingleHue(Arg<short>(p, 0)); }},
+         [](ZOvUrize& im, P p) { im.TintSingleHue(As<short>(p[0])); }},
         GradationRow("GradateHueHorizontal", &ZOvUrize::GradateHueHorizontal),
         GradationRow("GradateHueVertical", &ZOvUrize::GradateHueVertical),
         GradationRow("GradateHueLeftDiagonal", &ZOvUrize::GradateHueLeftDiagonal),
@@ -97,7 +91,7 @@ std::vector<Entry> HueEntries() {
          ProgressKind::PerRow,
          false,
          {turnStep, Base()},
-         [](ZOvUrize& im, P p) { im.GradateHueRotation(Arg<int>(p, 0), Arg<int>(p, 1)); }},
+         [](ZOvUrize& im, P p) { im.GradateHueRotation(As<int>(p[0]), As<int>(p[1])); }},
         GradationRow("GradateHueRightDiagonal", &ZOvUrize::GradateHueRightDiagonal),
         {"GradateHueHexagons",
          kBase,
@@ -105,7 +99,7 @@ std::vector<Entry> HueEntries() {
          ProgressKind::PerCellBand,
          false,
          {{"side", ParamType::Int, 5, 100, 20}, turnStep, Base()},
-         [](ZOvUrize& im, P p) { im.GradateHueHexagons(Arg<int>(p, 0), Arg<int>(p, 1), Arg<int>(p, 2)); }},
+         [](ZOvUrize& im, P p) { im.GradateHueHexagons(As<int>(p[0]), As<int>(p[1]), As<int>(p[2])); }},
     };
 }
 

@@ -34,9 +34,6 @@ namespace {
 
 using P = std::span<const double>;
 
-int Int(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -2e9, 2e9)); }
-uint8_t Byte(double v) { return static_cast<uint8_t>(Int(v)); }
-
 // The add-noise dialog's ranges: size 1..10, roughness 10..10000.
 Param Colour(const char* name) { return {name, ParamType::Byte, 0, 255, 255}; }
 Param Size() { return {"size", ParamType::Int, 1, 10, 1}; }
@@ -45,29 +42,47 @@ Param Roughness() { return {"roughness", ParamType::Int, 10, 10000, 100}; }
 // Copy rows, then the grid rows' steps: one stepY for each multiple of it below the
 // height.
 int EvenSteps(int, int height, P p) {
-    const int step = Int(p[3]);
+    const int step = As<int>(p[3]);
     return step <= 0 ? 0 : height + (height + step - 1) / step * step;
 }
 
-int RandomSteps(int, int height, P p) { return height + std::max(0, height - Int(p[4])); }
+int RandomSteps(int, int height, P p) { return height + std::max(0, height - As<int>(p[4])); }
 
 }  // namespace
 
 std::vector<Entry> NoiseEntries() {
     return {
         // As the command passes them: the roughness as both steps, the size as both sides.
-        {"AddNoiseEven", kBase, kCurrent, ProgressKind::Formula, false,
+        {"AddNoiseEven",
+         kBase,
+         kCurrent,
+         ProgressKind::Formula,
+         false,
          {Colour("red"), Colour("green"), Colour("blue"), Roughness(), Size()},
          [](ZOvUrize& im, P p) {
-             im.AddNoiseEven(Byte(p[0]), Byte(p[1]), Byte(p[2]), Int(p[3]), Int(p[3]), Int(p[4]), Int(p[4]));
+             im.AddNoiseEven(Narrowed<uint8_t>(p[0]), Narrowed<uint8_t>(p[1]), Narrowed<uint8_t>(p[2]), As<int>(p[3]),
+                             As<int>(p[3]), As<int>(p[4]), As<int>(p[4]));
          },
          [](int w, int h, P p) { return EvenSteps(w, h, p); }},
-        {"AddNoiseRandom", kBase, kCurrent, ProgressKind::Formula, false,
+        {"AddNoiseRandom",
+         kBase,
+         kCurrent,
+         ProgressKind::Formula,
+         false,
          {Colour("red"), Colour("green"), Colour("blue"), Roughness(), Size()},
-         [](ZOvUrize& im, P p) { im.AddNoiseRandom(Byte(p[0]), Byte(p[1]), Byte(p[2]), Int(p[4]), Int(p[4]), Int(p[3])); },
+         [](ZOvUrize& im, P p) {
+             im.AddNoiseRandom(Narrowed<uint8_t>(p[0]), Narrowed<uint8_t>(p[1]), Narrowed<uint8_t>(p[2]), As<int>(p[4]),
+                               As<int>(p[4]), As<int>(p[3]));
+         },
          [](int w, int h, P p) { return RandomSteps(w, h, p); }},
         // One step per row 1 .. height - 2.
-        {"RemoveNoise", kBase, kCurrent, ProgressKind::Formula, false, {}, [](ZOvUrize& im, P) { im.RemoveNoise(); },
+        {"RemoveNoise",
+         kBase,
+         kCurrent,
+         ProgressKind::Formula,
+         false,
+         {},
+         [](ZOvUrize& im, P) { im.RemoveNoise(); },
          [](int, int h, P) { return std::max(0, h - 2); }},
     };
 }

@@ -55,7 +55,8 @@ class AxisWindows {
 public:
     AxisWindows(int32_t n, int32_t r) : span_(2 * r + 1), cells_(size_t(n) * size_t(span_)) {
         for (int32_t i = 0; i < n; ++i)
-            for (int32_t d = -r; d <= r; ++d) cells_[size_t(i) * span_ + size_t(d + r)] = border::ThroughCentre(i, d, n);
+            for (int32_t d = -r; d <= r; ++d)
+                cells_[size_t(i) * span_ + size_t(d + r)] = border::ThroughCentre(i, d, n);
         stepStart_.assign(size_t(n) + 1, 0);
         std::vector<int32_t> a(span_), b(span_);
         for (int32_t i = 1; i < n; ++i) {
@@ -230,7 +231,8 @@ INLINE_CORE void RankRows(const RankJob& job, int32_t y0, int32_t y1) {
             uint8_t* out = job.dst.Row(y);
             for (int ch = 0; ch < 3; ++ch) {
                 std::fill(kernelCoarse[ch], kernelCoarse[ch] + 16, uint16_t(0));
-                for (int32_t i = 0; i < span; ++i) Add16(kernelCoarse[ch], coarseOf[ch] + size_t(cols.At(sx0)[i] - lo) * 16);
+                for (int32_t i = 0; i < span; ++i)
+                    Add16(kernelCoarse[ch], coarseOf[ch] + size_t(cols.At(sx0)[i] - lo) * 16);
                 std::fill(fresh[ch], fresh[ch] + 16, sx0 - span - 1);
             }
             for (int32_t x = sx0; x < sx1; ++x) {
@@ -274,26 +276,48 @@ void RankRowsPlain(const RankJob& job, int32_t y0, int32_t y1) { RankRows<false>
 AVX512_TARGET void RankRowsAvx512(const RankJob& job, int32_t y0, int32_t y1) { RankRows<true>(job, y0, y1); }
 #endif
 
+// The offsets -r..r along an axis of n cells, as (offset, how many). An offset n or
+// more from the centre leaves the picture on both sides of every centre and lands on
+// the clamped end cell, so all those on one side count as one offset: a window wider
+// than the picture then costs what the picture's size costs, however wide it is, and
+// its cells and their order are those of the offsets one by one.
+struct Offset {
+    int32_t d;
+    uint64_t count;
+};
+
+std::vector<Offset> AxisOffsets(int32_t r, int32_t n) {
+    std::vector<Offset> offsets;
+    const int32_t near = std::min(r, n - 1);
+    const uint64_t far = uint64_t(r) - uint64_t(near);
+    if (far) offsets.push_back({-n, far});
+    for (int32_t d = -near; d <= near; ++d) offsets.push_back({d, 1});
+    if (far) offsets.push_back({n, far});
+    return offsets;
+}
+
 // The rule cell by cell, for images a side of which is shorter than 2r.
 void RankRowsPerPixel(const RankJob& job, int32_t y0, int32_t y1) {
     const ConstImageView src = job.src;
-    const int32_t w = src.width, h = src.height, r = job.r;
+    const int32_t w = src.width, h = src.height;
+    const std::vector<Offset> across = AxisOffsets(job.r, w), down = AxisOffsets(job.r, h);
     const uint8_t* blend = job.blend ? BlendTable().data() : nullptr;
-    std::array<std::array<uint32_t, 256>, 3> count;
+    std::array<std::array<uint64_t, 256>, 3> count;
     for (int32_t y = y0; y < y1; ++y) {
         uint8_t* out = job.dst.Row(y);
         for (int32_t x = 0; x < w; ++x) {
             for (auto& c : count) c.fill(0);
-            for (int32_t dx = -r; dx <= r; ++dx)
-                for (int32_t dy = -r; dy <= r; ++dy) {
-                    const border::Cell cell = border::ThroughCentre2D(x, y, dx, dy, w, h);
+            for (const Offset& ox : across)
+                for (const Offset& oy : down) {
+                    const border::Cell cell = border::ThroughCentre2D(x, y, ox.d, oy.d, w, h);
                     const uint8_t* p = src.Row(cell.y) + 3 * size_t(cell.x);
-                    for (int ch = 0; ch < 3; ++ch) ++count[ch][p[ch]];
+                    const uint64_t n = ox.count * oy.count;
+                    for (int ch = 0; ch < 3; ++ch) count[ch][p[ch]] += n;
                 }
             for (int ch = 0; ch < 3; ++ch) {
-                uint32_t below = 0;
+                uint64_t below = 0;
                 int v = 0;
-                while (below + count[ch][v] <= uint32_t(job.rank)) below += count[ch][v++];
+                while (below + count[ch][v] <= uint64_t(job.rank)) below += count[ch][v++];
                 const uint8_t e = static_cast<uint8_t>(v);
                 out[3 * x + ch] = blend ? blend[size_t(src.Row(y)[3 * x + ch]) * 256 + e] : e;
             }
@@ -383,6 +407,43 @@ INLINE_CORE void OilRows(const OilJob& job, int32_t y0, int32_t y1) {
     }
 }
 
+// The rule cell by cell, for windows wider than the picture both ways, where the
+// sliding windows would list every offset: each level counts its cells with their
+// number of offsets, and the window is scanned in its order, rows outer.
+void OilRowsPerPixel(const OilJob& job, int32_t r, int32_t y0, int32_t y1) {
+    const ConstImageView src = job.src;
+    const int32_t w = src.width, h = src.height;
+    const std::vector<Offset> across = AxisOffsets(r, w), down = AxisOffsets(r, h);
+    std::vector<int32_t> columnsOf(across.size());
+    std::vector<uint64_t> counts(static_cast<size_t>(job.levelCount));
+    for (int32_t y = y0; y < y1; ++y) {
+        uint8_t* out = job.dst.Row(y);
+        for (int32_t x = 0; x < w; ++x) {
+            for (size_t j = 0; j < across.size(); ++j) columnsOf[j] = border::ThroughCentre(x, across[j].d, w);
+            std::fill(counts.begin(), counts.end(), 0);
+            for (const Offset& oy : down) {
+                const uint8_t* l = job.levels + size_t(border::ThroughCentre(y, oy.d, h)) * size_t(w);
+                for (size_t j = 0; j < across.size(); ++j) counts[l[columnsOf[j]]] += oy.count * across[j].count;
+            }
+            const uint64_t most = *std::max_element(counts.begin(), counts.end());
+            const uint8_t* colour = src.Row(y) + 3 * size_t(x);
+            if (most > 1) {
+                for (const Offset& oy : down) {
+                    const int32_t cy = border::ThroughCentre(y, oy.d, h);
+                    const uint8_t* l = job.levels + size_t(cy) * size_t(w);
+                    const auto j = std::find_if(columnsOf.begin(), columnsOf.end(),
+                                                [&](int32_t cx) { return counts[l[cx]] == most; });
+                    if (j != columnsOf.end()) {
+                        colour = src.Row(cy) + 3 * size_t(*j);
+                        break;
+                    }
+                }
+            }
+            std::copy(colour, colour + 3, out + 3 * size_t(x));
+        }
+    }
+}
+
 void OilRowsPlain(const OilJob& job, int32_t y0, int32_t y1) { OilRows(job, y0, y1); }
 #if RANK_AVX512
 AVX512_TARGET void OilRowsAvx512(const OilJob& job, int32_t y0, int32_t y1) { OilRows(job, y0, y1); }
@@ -394,8 +455,9 @@ uint8_t RankBlend(uint8_t own, uint8_t ranked) { return BlendTable()[size_t(own)
 
 void RankFilter(ConstImageView src, ImageView dst, int radius, int rank, bool blend, RowProgress progress) {
     if (src.IsEmpty() || radius < 0 || rank < 0) return;
+    // Any int rank lies inside a window of 46341 x 46341 cells or more.
     const int64_t span = 2 * int64_t(radius) + 1;
-    if (rank >= span * span) return;
+    if (span < 46341 && rank >= span * span) return;
     const int32_t r = radius;
     const bool sliding = r <= kMaxSlidingRadius && src.width >= 2 * int64_t(r) && src.height >= 2 * int64_t(r);
     if (!sliding) {
@@ -433,8 +495,13 @@ void PaintOil(ConstImageView src, ImageView dst, int radius, int divisor, OilLum
         fill([](const uint8_t* p) { return static_cast<int>(0.30 * p[2] + 0.59 * p[1] + 0.11 * p[0]); });
     else
         fill([](const uint8_t* p) { return static_cast<int>(0.11 * p[0] + 0.59 * p[1] + 0.3 * p[2]); });
-    const AxisWindows rows(h, radius), columns(w, radius);
     const int32_t levelCount = (255 / divisor + 1 + 15) / 16 * 16;
+    if (radius > std::max(w, h)) {
+        const OilJob job{src, dst, levelCount, levels.data(), nullptr, nullptr};
+        RunChunked(h, progress, 3, [&](int32_t y0, int32_t y1) { OilRowsPerPixel(job, radius, y0, y1); });
+        return;
+    }
+    const AxisWindows rows(h, radius), columns(w, radius);
     const OilJob job{src, dst, levelCount, levels.data(), &rows, &columns};
     auto run = &OilRowsPlain;
 #if RANK_AVX512

@@ -14,7 +14,7 @@ void ZOvUrize::FilterRank(int radius, int rank) {
     // A rank beyond the window means no effect: nothing is written or allocated.
     if (!basePixels || radius < 0 || rank < 0) return;
     const int64_t span = 2 * int64_t(radius) + 1;
-    if (rank >= span * span) return;
+    if (span < 46341 && rank >= span * span) return;
     filters::RankFilter(effect::BaseView(*this), effect::CurrentView(*this), radius, rank, true, &StepProgress);
 }
 
@@ -44,8 +44,6 @@ namespace {
 
 using P = std::span<const double>;
 
-int Int(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e9, 1e9)); }
-
 }  // namespace
 
 std::vector<Entry> RankEntries() {
@@ -58,14 +56,14 @@ std::vector<Entry> RankEntries() {
          ProgressKind::PerRow,
          false,
          {{"radius", ParamType::Int, 1, 7, 3}, {"rank", ParamType::Int, 0, 8, 4}},
-         [](ZOvUrize& im, P p) { im.FilterRank(Int(p[0]), Int(p[1])); }},
+         [](ZOvUrize& im, P p) { im.FilterRank(As<int>(p[0]), As<int>(p[1])); }},
         {"PaintOil",
          kBase,
          kCurrent,
          ProgressKind::Formula,
          false,
          {{"radius", ParamType::Int, 1, 5, 1}, {"levels", ParamType::Int, 1, 50, 10}},
-         [](ZOvUrize& im, P p) { im.PaintOil(Int(p[0]), Int(p[1])); },
+         [](ZOvUrize& im, P p) { im.PaintOil(As<int>(p[0]), As<int>(p[1])); },
          [](int, int height, P) { return 3 * height; }},
     };
 }

@@ -16,7 +16,7 @@ bool Usable(ConstImageView src, ImageView dst) {
 }
 
 uint8_t ClampAdd(uint8_t v, int off) {
-    const int s = v + off;
+    const int64_t s = int64_t{v} + off;
     return static_cast<uint8_t>(s < 0 ? 0 : (s > 255 ? 255 : s));
 }
 
@@ -93,6 +93,10 @@ int BevelOffset(int x, int r, int width, int height, int h, int a, int b) {
 
 void AddButtonBevel(ConstImageView src, ImageView dst, int h, int a, int b, RowProgress progress) {
     if (!Usable(src, dst)) return;
+    // An amount of 255 either way already takes every byte to its end, and negating
+    // the held amount cannot overflow.
+    a = std::clamp(a, -255, 255);
+    b = std::clamp(b, -255, 255);
     effect::ForEachRowBand(src.height, progress, [&](int32_t first, int32_t end) {
         for (int32_t y = first; y < end; ++y) {
             const int r = src.RowFromBottom(y);

@@ -56,9 +56,6 @@ namespace {
 
 using P = std::span<const double>;
 
-int Int(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -2e9, 2e9)); }
-uint8_t Byte(double v) { return static_cast<uint8_t>(Int(v)); }
-
 int TwoPasses(int, int height, P) { return 2 * height; }
 
 // The blind dialog's sliders: width 10..150 and brightness -255..255 from 30, the
@@ -68,7 +65,7 @@ Param Ratio(const char* name) { return {name, ParamType::Double, -25.5, 25.5, 3.
 
 Entry Blind(const char* name, void (ZOvUrize::*member)(int, double)) {
     return {name, kBase, kCurrent, ProgressKind::PerRow, false, {StripeWidth(), Ratio("ratio")},
-            [member](ZOvUrize& im, P p) { (im.*member)(Int(p[0]), p[1]); }};
+            [member](ZOvUrize& im, P p) { (im.*member)(As<int>(p[0]), p[1]); }};
 }
 
 Entry Blind2(const char* name, void (ZOvUrize::*member)(int, double, double)) {
@@ -78,7 +75,7 @@ Entry Blind2(const char* name, void (ZOvUrize::*member)(int, double, double)) {
             ProgressKind::Formula,
             false,
             {StripeWidth(), Ratio("ratio1"), Ratio("ratio2")},
-            [member](ZOvUrize& im, P p) { (im.*member)(Int(p[0]), p[1], p[2]); },
+            [member](ZOvUrize& im, P p) { (im.*member)(As<int>(p[0]), p[1], p[2]); },
             TwoPasses};
 }
 
@@ -102,7 +99,7 @@ std::vector<Entry> FrameEntries() {
          {{"height", ParamType::Int, 0, 100, 10},
           {"leftRight", ParamType::Int, -255, 255, 128},
           {"topBottom", ParamType::Int, -255, 255, 128}},
-         [](ZOvUrize& im, P p) { im.AddButtonBevel(Int(p[0]), Int(p[1]), Int(p[2])); }},
+         [](ZOvUrize& im, P p) { im.AddButtonBevel(As<int>(p[0]), As<int>(p[1]), As<int>(p[2])); }},
         {"AddPictureFrame",
          kBase,
          kCurrent,
@@ -112,7 +109,10 @@ std::vector<Entry> FrameEntries() {
           {"red", ParamType::Byte, 0, 255, 255},
           {"green", ParamType::Byte, 0, 255, 255},
           {"blue", ParamType::Byte, 0, 255, 255}},
-         [](ZOvUrize& im, P p) { im.AddPictureFrame(Int(p[0]), Byte(p[1]), Byte(p[2]), Byte(p[3])); }},
+         [](ZOvUrize& im, P p) {
+             im.AddPictureFrame(As<int>(p[0]), Narrowed<uint8_t>(p[1]), Narrowed<uint8_t>(p[2]),
+                                Narrowed<uint8_t>(p[3]));
+         }},
     };
 }
 

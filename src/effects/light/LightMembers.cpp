@@ -38,11 +38,10 @@ using P = std::span<const double>;
 // Whole degrees as the commands turn them into radians.
 constexpr double Radians(int degrees) { return degrees * 3.14159265358979 * 0.005555555555555556; }
 
-int Int(double v) { return static_cast<int>(v); }
-uint8_t Byte(double v) { return static_cast<uint8_t>(static_cast<int>(v)); }
-
 Param Radius() { return {"radius", ParamType::Int, 1, 150, 20}; }
-Param Angle(const char* name, int degrees) { return {name, ParamType::Double, Radians(-90), Radians(90), Radians(degrees)}; }
+Param Angle(const char* name, int degrees) {
+    return {name, ParamType::Double, Radians(-90), Radians(90), Radians(degrees)};
+}
 Param Threshold() { return {"threshold", ParamType::Byte, 0, 255, 255}; }
 
 }  // namespace
@@ -50,15 +49,15 @@ Param Threshold() { return {"threshold", ParamType::Byte, 0, 255, 255}; }
 std::vector<Entry> LightEntries() {
     return {
         {"DiffuseLightCloud", kBase, kCurrent, ProgressKind::PerRow, false, {Radius(), Threshold()},
-         [](ZOvUrize& im, P p) { im.DiffuseLightCloud(Int(p[0]), Byte(p[1])); }},
+         [](ZOvUrize& im, P p) { im.DiffuseLightCloud(As<int>(p[0]), Narrowed<uint8_t>(p[1])); }},
         {"DiffuseLightLine", kBase, kCurrent, ProgressKind::PerRow, false, {Radius(), Angle("angle", 0), Threshold()},
-         [](ZOvUrize& im, P p) { im.DiffuseLightLine(Int(p[0]), p[1], Byte(p[2])); }},
+         [](ZOvUrize& im, P p) { im.DiffuseLightLine(As<int>(p[0]), p[1], Narrowed<uint8_t>(p[2])); }},
         {"DiffuseLightCross", kBase, kCurrent, ProgressKind::PerRow, false,
          {Radius(), Angle("angle1", 45), Angle("angle2", -45), Threshold()},
-         [](ZOvUrize& im, P p) { im.DiffuseLightCross(Int(p[0]), p[1], p[2], Byte(p[3])); }},
+         [](ZOvUrize& im, P p) { im.DiffuseLightCross(As<int>(p[0]), p[1], p[2], Narrowed<uint8_t>(p[3])); }},
         {"DiffuseLightSnow", kBase, kCurrent, ProgressKind::PerRow, false,
          {Radius(), Angle("angle1", -30), Angle("angle2", 30), Angle("angle3", 90), Threshold()},
-         [](ZOvUrize& im, P p) { im.DiffuseLightSnow(Int(p[0]), p[1], p[2], p[3], Byte(p[4])); }},
+         [](ZOvUrize& im, P p) { im.DiffuseLightSnow(As<int>(p[0]), p[1], p[2], p[3], Narrowed<uint8_t>(p[4])); }},
     };
 }
 

@@ -25,9 +25,6 @@ namespace {
 
 using P = std::span<const double>;
 
-int Int(double v) { return static_cast<int>(v); }
-uint8_t Byte(double v) { return static_cast<uint8_t>(static_cast<int>(v)); }
-
 // The dialog places the light anywhere a click lands, also outside the picture, and
 // scales the radii to the photo's diagonal; these ranges cover photos up to 10000
 // pixels and lights well outside them.
@@ -37,10 +34,15 @@ Param Size() { return {"size", ParamType::Int, 0, 1414, 3}; }
 Param Colour(const char* name) { return {name, ParamType::Byte, 0, 255, 255}; }
 
 Entry Light(const char* name, void (ZOvUrize::*member)(int, int, int, int, uint8_t, uint8_t, uint8_t)) {
-    return {name, kBase, kCurrent, ProgressKind::PerRow, false,
+    return {name,
+            kBase,
+            kCurrent,
+            ProgressKind::PerRow,
+            false,
             {Position("x0"), Position("y0"), Spread(), Size(), Colour("red"), Colour("green"), Colour("blue")},
             [member](ZOvUrize& im, P p) {
-                (im.*member)(Int(p[0]), Int(p[1]), Int(p[2]), Int(p[3]), Byte(p[4]), Byte(p[5]), Byte(p[6]));
+                (im.*member)(As<int>(p[0]), As<int>(p[1]), As<int>(p[2]), As<int>(p[3]), Narrowed<uint8_t>(p[4]),
+                             Narrowed<uint8_t>(p[5]), Narrowed<uint8_t>(p[6]));
             }};
 }
 

@@ -40,7 +40,6 @@ namespace {
 
 using P = std::span<const double>;
 
-int Int(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e9, 1e9)); }
 int Steps(int64_t total) { return static_cast<int>(std::min<int64_t>(total, INT_MAX)); }
 
 // The dialogs' ranges: radius 3..100 from 10, light 0..255 from 100, the shade slider
@@ -60,24 +59,24 @@ std::vector<Entry> BeadEntries() {
          ProgressKind::Formula,
          false,
          {kRadius, kLight, kShade, kSquareness},
-         [](ZOvUrize& im, P p) { im.MosaicBeadsSingle(Int(p[0]), p[1], p[2], Int(p[3])); },
-         [](int, int height, P p) { return Steps(mosaic::BeadsSingleSteps(height, Int(p[0]))); }},
+         [](ZOvUrize& im, P p) { im.MosaicBeadsSingle(As<int>(p[0]), p[1], p[2], As<int>(p[3])); },
+         [](int, int height, P p) { return Steps(mosaic::BeadsSingleSteps(height, As<int>(p[0]))); }},
         {"MosaicBeadsDouble",
          kBase,
          kCurrent,
          ProgressKind::Formula,
          false,
          {kRadius, kLight, kShade, kSquareness},
-         [](ZOvUrize& im, P p) { im.MosaicBeadsDouble(Int(p[0]), p[1], p[2], Int(p[3])); },
-         [](int, int height, P p) { return Steps(mosaic::BeadsDoubleSteps(height, Int(p[0]))); }},
+         [](ZOvUrize& im, P p) { im.MosaicBeadsDouble(As<int>(p[0]), p[1], p[2], As<int>(p[3])); },
+         [](int, int height, P p) { return Steps(mosaic::BeadsDoubleSteps(height, As<int>(p[0]))); }},
         {"MosaicCircles",
          kBase,
          kCurrent,
          ProgressKind::Formula,
          false,
          {kRadius, kSquareness},
-         [](ZOvUrize& im, P p) { im.MosaicCircles(Int(p[0]), Int(p[1])); },
-         [](int, int height, P p) { return Steps(mosaic::CirclesSteps(height, Int(p[0]))); }},
+         [](ZOvUrize& im, P p) { im.MosaicCircles(As<int>(p[0]), As<int>(p[1])); },
+         [](int, int height, P p) { return Steps(mosaic::CirclesSteps(height, As<int>(p[0]))); }},
     };
 }
 

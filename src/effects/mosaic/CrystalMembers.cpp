@@ -42,8 +42,6 @@ namespace {
 
 using P = std::span<const double>;
 
-int Int(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -2e9, 2e9)); }
-
 int Total(int64_t steps) { return int(std::min<int64_t>(steps, INT_MAX)); }
 
 // The dialogs' ranges: radius 3..100 from 10, light 0..255 from 100, the shade slider
@@ -59,8 +57,8 @@ Entry CrystalRow(const char* name, mosaic::CrystalLayer second, void (ZOvUrize::
             ProgressKind::Formula,
             false,
             {Radius(), Light(), Shade()},
-            [member](ZOvUrize& im, P p) { (im.*member)(Int(p[0]), p[1], p[2]); },
-            [second](int, int h, P p) { return Total(mosaic::CrystalsProgressTotal(h, Int(p[0]), second)); }};
+            [member](ZOvUrize& im, P p) { (im.*member)(As<int>(p[0]), p[1], p[2]); },
+            [second](int, int h, P p) { return Total(mosaic::CrystalsProgressTotal(h, As<int>(p[0]), second)); }};
 }
 
 }  // namespace
@@ -76,8 +74,8 @@ std::vector<Entry> CrystalEntries() {
          false,
          // The shade factor as the command passes it for "右から" (code 5).
          {Radius(), Light(), Shade(), {"code", ParamType::Int, 1, 12, 5}},
-         [](ZOvUrize& im, P p) { im.MosaicWeave(Int(p[0]), p[1], p[2], Int(p[3])); },
-         [](int, int h, P p) { return Total(mosaic::WeaveProgressTotal(h, Int(p[0]))); }},
+         [](ZOvUrize& im, P p) { im.MosaicWeave(As<int>(p[0]), p[1], p[2], As<int>(p[3])); },
+         [](int, int h, P p) { return Total(mosaic::WeaveProgressTotal(h, As<int>(p[0]))); }},
     };
 }
 

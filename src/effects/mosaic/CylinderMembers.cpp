@@ -31,8 +31,7 @@ namespace {
 
 using P = std::span<const double>;
 
-int Int(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -2e9, 2e9)); }
-bool Flag(double v) { return static_cast<uint8_t>(Int(v)) != 0; }
+bool Flag(double v) { return static_cast<uint8_t>(As<int>(v)) != 0; }
 
 // The dialog's ranges and start values; the shade goes over in tenths of its slider.
 std::vector<Param> CylinderParams() {
@@ -43,15 +42,15 @@ std::vector<Param> CylinderParams() {
 
 // One step of b for each row band y = 0, b, ... below height + b.
 int RowBandSteps(int, int height, P p) {
-    const int b = Int(p[1]);
-    if (b < 1 || Int(p[5]) < 1 || Int(p[0]) < 1) return 0;
+    const int b = As<int>(p[1]);
+    if (b < 1 || As<int>(p[5]) < 1 || As<int>(p[0]) < 1) return 0;
     return mosaic::CountBelow(0, b, int64_t(height) + b) * b;
 }
 
 // One step for each column band x = 0, a, ... below width + a.
 int ColumnBandSteps(int width, int height, P p) {
-    const int a = Int(p[0]);
-    if (a < 1 || Int(p[5]) < 1 || Int(p[1]) < 1) return 0;
+    const int a = As<int>(p[0]);
+    if (a < 1 || As<int>(p[5]) < 1 || As<int>(p[1]) < 1) return 0;
     return mosaic::CountBelow(0, a, int64_t(width) + a) * mosaic::CylinderColumnBandProgress(width, height, a);
 }
 
@@ -61,12 +60,12 @@ std::vector<Entry> CylinderEntries() {
     return {
         {"MosaicCylindersFeedHorizontal", kBase, kCurrent, ProgressKind::Formula, false, CylinderParams(),
          [](ZOvUrize& im, P p) {
-             im.MosaicCylindersFeedHorizontal(Int(p[0]), Int(p[1]), p[2], p[3], Flag(p[4]), Int(p[5]));
+             im.MosaicCylindersFeedHorizontal(As<int>(p[0]), As<int>(p[1]), p[2], p[3], Flag(p[4]), As<int>(p[5]));
          },
          RowBandSteps},
         {"MosaicCylindersFeedVertical", kBase, kCurrent, ProgressKind::Formula, false, CylinderParams(),
          [](ZOvUrize& im, P p) {
-             im.MosaicCylindersFeedVertical(Int(p[0]), Int(p[1]), p[2], p[3], Flag(p[4]), Int(p[5]));
+             im.MosaicCylindersFeedVertical(As<int>(p[0]), As<int>(p[1]), p[2], p[3], Flag(p[4]), As<int>(p[5]));
          },
          ColumnBandSteps},
     };

@@ -34,7 +34,6 @@ namespace {
 
 using P = std::span<const double>;
 
-int Int(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e9, 1e9)); }
 int Steps(int64_t total) { return static_cast<int>(std::min<int64_t>(total, INT_MAX)); }
 
 // The glass dialog's sliders: 3..30 from 10. The pyramid dialog's block sliders count
@@ -54,8 +53,10 @@ Entry GlassRow(const char* name, mosaic::GlassShape shape, void (ZOvUrize::*memb
             ProgressKind::Formula,
             false,
             {kGlassWidth, kGlassLength},
-            [member](ZOvUrize& im, P p) { (im.*member)(Int(p[0]), Int(p[1])); },
-            [shape](int, int height, P p) { return Steps(mosaic::GlassSteps(shape, height, Int(p[0]), Int(p[1]))); }};
+            [member](ZOvUrize& im, P p) { (im.*member)(As<int>(p[0]), As<int>(p[1])); },
+            [shape](int, int height, P p) {
+                return Steps(mosaic::GlassSteps(shape, height, As<int>(p[0]), As<int>(p[1])));
+            }};
 }
 
 }  // namespace
@@ -71,10 +72,11 @@ std::vector<Entry> GlassEntries() {
          ProgressKind::Formula,
          false,
          {kBlockWidth, kBlockLength, kApexX, kApexY},
-         [](ZOvUrize& im, P p) { im.GlassPyramids(Int(p[0]), Int(p[1]), Int(p[2]), Int(p[3])); },
+         [](ZOvUrize& im, P p) { im.GlassPyramids(As<int>(p[0]), As<int>(p[1]), As<int>(p[2]), As<int>(p[3])); },
          [](int, int height, P p) {
-             const int a = Int(p[0]), b = Int(p[1]);
-             return mosaic::PyramidsUsable(a, b, Int(p[2]), Int(p[3])) ? Steps(mosaic::PyramidSteps(height, b)) : 0;
+             const int a = As<int>(p[0]), b = As<int>(p[1]);
+             return mosaic::PyramidsUsable(a, b, As<int>(p[2]), As<int>(p[3])) ? Steps(mosaic::PyramidSteps(height, b))
+                                                                               : 0;
          }},
     };
 }

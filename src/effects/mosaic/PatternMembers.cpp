@@ -46,10 +46,8 @@ namespace {
 
 using P = std::span<const double>;
 
-int Int(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e9, 1e9)); }
-uint8_t Byte(double v) { return std::isnan(v) ? 0 : static_cast<uint8_t>(std::clamp(v, 0.0, 255.0)); }
 int Steps(int width, int height, double spacing) {
-    return static_cast<int>(std::min<int64_t>(mosaic::PatternSteps(width, height, Int(spacing)), INT_MAX));
+    return static_cast<int>(std::min<int64_t>(mosaic::PatternSteps(width, height, As<int>(spacing)), INT_MAX));
 }
 
 // The dialog's ranges: interval 5..100 from 20, the ratio radius / interval (4..18 of
@@ -75,7 +73,9 @@ std::vector<Entry> PatternEntries() {
          ProgressKind::Formula,
          false,
          {kSpacing, kRatio, kRed, kGreen, kBlue},
-         [](ZOvUrize& im, P p) { im.TileDiscs(Int(p[0]), p[1], Byte(p[2]), Byte(p[3]), Byte(p[4])); },
+         [](ZOvUrize& im, P p) {
+             im.TileDiscs(As<int>(p[0]), p[1], As<uint8_t>(p[2]), As<uint8_t>(p[3]), As<uint8_t>(p[4]));
+         },
          steps},
         {"TileSpheres",
          kBase,
@@ -84,7 +84,8 @@ std::vector<Entry> PatternEntries() {
          false,
          {kSpacing, kShade, kBrightness, kRatio, kRed, kGreen, kBlue, kLight},
          [](ZOvUrize& im, P p) {
-             im.TileSpheres(Int(p[0]), Int(p[1]), Int(p[2]), p[3], Byte(p[4]), Byte(p[5]), Byte(p[6]), Int(p[7]));
+             im.TileSpheres(As<int>(p[0]), As<int>(p[1]), As<int>(p[2]), p[3], As<uint8_t>(p[4]), As<uint8_t>(p[5]),
+                            As<uint8_t>(p[6]), As<int>(p[7]));
          },
          steps},
         {"TileRaisedRounds",
@@ -93,7 +94,7 @@ std::vector<Entry> PatternEntries() {
          ProgressKind::Formula,
          false,
          {kSpacing, kShade, kBrightness, kRatio},
-         [](ZOvUrize& im, P p) { im.TileRaisedRounds(Int(p[0]), Int(p[1]), Int(p[2]), p[3]); },
+         [](ZOvUrize& im, P p) { im.TileRaisedRounds(As<int>(p[0]), As<int>(p[1]), As<int>(p[2]), p[3]); },
          steps},
         {"TilePatternedSpheres",
          kCurrent,
@@ -102,8 +103,8 @@ std::vector<Entry> PatternEntries() {
          false,
          {kSpacing, kShade, kBrightness, kRatio, kRed, kGreen, kBlue, kLight},
          [](ZOvUrize& im, P p) {
-             im.TilePatternedSpheres(Int(p[0]), Int(p[1]), Int(p[2]), p[3], Byte(p[4]), Byte(p[5]), Byte(p[6]),
-                                     Int(p[7]));
+             im.TilePatternedSpheres(As<int>(p[0]), As<int>(p[1]), As<int>(p[2]), p[3], As<uint8_t>(p[4]),
+                                     As<uint8_t>(p[5]), As<uint8_t>(p[6]), As<int>(p[7]));
          },
          steps},
         {"TilePatternedDiscs",
@@ -112,7 +113,9 @@ std::vector<Entry> PatternEntries() {
          ProgressKind::Formula,
          false,
          {kSpacing, kRatio, kRed, kGreen, kBlue},
-         [](ZOvUrize& im, P p) { im.TilePatternedDiscs(Int(p[0]), p[1], Byte(p[2]), Byte(p[3]), Byte(p[4])); },
+         [](ZOvUrize& im, P p) {
+             im.TilePatternedDiscs(As<int>(p[0]), p[1], As<uint8_t>(p[2]), As<uint8_t>(p[3]), As<uint8_t>(p[4]));
+         },
          steps},
     };
 }

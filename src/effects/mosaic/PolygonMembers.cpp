@@ -30,7 +30,6 @@ namespace {
 
 using P = std::span<const double>;
 
-int Int(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e9, 1e9)); }
 int Steps(int64_t total) { return static_cast<int>(std::min<int64_t>(total, INT_MAX)); }
 
 // The dialog's slider: side 5..100 from 20.
@@ -43,8 +42,8 @@ Entry Row(const char* name, void (ZOvUrize::*member)(int)) {
             ProgressKind::Formula,
             false,
             {kSide},
-            [member](ZOvUrize& im, P p) { (im.*member)(Int(p[0])); },
-            [](int width, int height, P p) { return Steps(mosaic::PolygonSteps(width, height, Int(p[0]))); }};
+            [member](ZOvUrize& im, P p) { (im.*member)(As<int>(p[0])); },
+            [](int width, int height, P p) { return Steps(mosaic::PolygonSteps(width, height, As<int>(p[0]))); }};
 }
 
 }  // namespace

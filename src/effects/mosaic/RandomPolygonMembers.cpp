@@ -27,14 +27,12 @@ namespace {
 
 using P = std::span<const double>;
 
-int Int(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e9, 1e9)); }
-
 // The commands' columns are the fineness, min(W, H) / 25 .. min(W, H) / 2; the rows
 // follow the picture's proportions and are 0 on very wide ones.
 const Param kColumns{"columns", ParamType::Int, 0, 200, 20};
 const Param kRows{"rows", ParamType::Int, 0, 200, 15};
 
-int Steps(P p) { return static_cast<int>(mosaic::RandomPolygonSteps(Int(p[0]), Int(p[1]))); }
+int Steps(P p) { return static_cast<int>(mosaic::RandomPolygonSteps(As<int>(p[0]), As<int>(p[1]))); }
 
 }  // namespace
 
@@ -46,7 +44,7 @@ std::vector<Entry> RandomPolygonEntries() {
          ProgressKind::Formula,
          false,
          {kColumns, kRows},
-         [](ZOvUrize& im, P p) { im.MosaicRandomTriangles(Int(p[0]), Int(p[1])); },
+         [](ZOvUrize& im, P p) { im.MosaicRandomTriangles(As<int>(p[0]), As<int>(p[1])); },
          [](int, int, P p) { return Steps(p); }},
         {"MosaicRandomRects",
          kBase,
@@ -54,7 +52,7 @@ std::vector<Entry> RandomPolygonEntries() {
          ProgressKind::Formula,
          false,
          {kColumns, kRows},
-         [](ZOvUrize& im, P p) { im.MosaicRandomRects(Int(p[0]), Int(p[1])); },
+         [](ZOvUrize& im, P p) { im.MosaicRandomRects(As<int>(p[0]), As<int>(p[1])); },
          [](int, int, P p) { return Steps(p); }},
     };
 }

@@ -10,17 +10,24 @@
 #include "platform/Progress.h"
 
 // Tile sizes or a fraction below 1 would never end the grid or would divide by zero;
-// the dialog cannot give them, and the members refuse them.
+// the dialog cannot give them, and the members refuse them. So are tiles longer than
+// twice the largest picture: a tile's shape is laid out row by row before the walk.
+namespace {
+bool TileFits(int tileWidth, int tileLength) {
+    return tileWidth <= 2 * ZOvUrize::kMaxDimension && tileLength <= 2 * ZOvUrize::kMaxDimension;
+}
+}  // namespace
+
 void ZOvUrize::MosaicChocolateFeedHorizontal(int tileWidth, int tileLength, int bevel, short light, short shade,
                                              int fraction) {
-    if (!basePixels || tileWidth < 1 || tileLength < 1 || fraction < 1) return;
+    if (!basePixels || tileWidth < 1 || tileLength < 1 || fraction < 1 || !TileFits(tileWidth, tileLength)) return;
     mosaic::ChocolateFeedHorizontal(effect::BaseView(*this), effect::CurrentView(*this), tileWidth, tileLength, bevel,
                                     light, shade, fraction, &StepProgress);
 }
 
 void ZOvUrize::MosaicChocolateFeedVertical(int tileWidth, int tileLength, int bevel, short light, short shade,
                                            int fraction) {
-    if (!basePixels || tileWidth < 1 || tileLength < 1 || fraction < 1) return;
+    if (!basePixels || tileWidth < 1 || tileLength < 1 || fraction < 1 || !TileFits(tileWidth, tileLength)) return;
     mosaic::ChocolateFeedVertical(effect::BaseView(*this), effect::CurrentView(*this), tileWidth, tileLength, bevel,
                                   light, shade, fraction, &StepProgress);
 }
@@ -31,10 +38,6 @@ namespace {
 
 using P = std::span<const double>;
 
-int Int(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -2e9, 2e9)); }
-// The low 16 bits, as the command narrows the dialog's value.
-short Short(double v) { return static_cast<short>(Int(v)); }
-
 // The tile dialog's chocolate-bar set-up.
 std::vector<Param> TileParams() {
     return {{"tileWidth", ParamType::Int, 3, 300, 50}, {"tileLength", ParamType::Int, 3, 300, 40},
@@ -43,8 +46,9 @@ std::vector<Param> TileParams() {
 }
 
 int Steps(mosaic::Feed feed, int w, int h, P p) {
-    if (Int(p[5]) < 1) return 0;
-    return static_cast<int>(std::min<int64_t>(mosaic::ChocolateProgressTotal(feed, w, h, Int(p[0]), Int(p[1])), INT_MAX));
+    if (As<int>(p[5]) < 1) return 0;
+    return static_cast<int>(
+        std::min<int64_t>(mosaic::ChocolateProgressTotal(feed, w, h, As<int>(p[0]), As<int>(p[1])), INT_MAX));
 }
 
 }  // namespace
@@ -53,12 +57,14 @@ std::vector<Entry> TileEntries() {
     return {
         {"MosaicChocolateFeedHorizontal", kBase, kCurrent, ProgressKind::Formula, false, TileParams(),
          [](ZOvUrize& im, P p) {
-             im.MosaicChocolateFeedHorizontal(Int(p[0]), Int(p[1]), Int(p[2]), Short(p[3]), Short(p[4]), Int(p[5]));
+             im.MosaicChocolateFeedHorizontal(As<int>(p[0]), As<int>(p[1]), As<int>(p[2]), Narrowed<short>(p[3]),
+                                              Narrowed<short>(p[4]), As<int>(p[5]));
          },
          [](int w, int h, P p) { return Steps(mosaic::Feed::Rows, w, h, p); }},
         {"MosaicChocolateFeedVertical", kBase, kCurrent, ProgressKind::Formula, false, TileParams(),
          [](ZOvUrize& im, P p) {
-             im.MosaicChocolateFeedVertical(Int(p[0]), Int(p[1]), Int(p[2]), Short(p[3]), Short(p[4]), Int(p[5]));
+             im.MosaicChocolateFeedVertical(As<int>(p[0]), As<int>(p[1]), As<int>(p[2]), Narrowed<short>(p[3]),
+                                            Narrowed<short>(p[4]), As<int>(p[5]));
          },
          [](int w, int h, P p) { return Steps(mosaic::Feed::Columns, w, h, p); }},
     };

@@ -20,8 +20,6 @@ namespace {
 
 using P = std::span<const double>;
 
-int Int(double v) { return static_cast<int>(v); }
-
 // The dialog's slider.
 Param Radius() { return {"radius", ParamType::Int, 2, 300, 10}; }
 // A click may land outside the picture; without one the centre is (0, 0).
@@ -29,7 +27,7 @@ Param Centre(const char* name) { return {name, ParamType::Int, -20000, 20000, 0}
 
 Entry Motion(const char* name, void (ZOvUrize::*member)(int)) {
     return {name, kBase, kCurrent, ProgressKind::PerRow, false, {Radius()},
-            [member](ZOvUrize& im, P p) { (im.*member)(Int(p[0])); }};
+            [member](ZOvUrize& im, P p) { (im.*member)(As<int>(p[0])); }};
 }
 
 }  // namespace
@@ -43,7 +41,7 @@ std::vector<Entry> MotionSprayEntries() {
         Motion("SprayMoveFromCenter", &ZOvUrize::SprayMoveFromCenter),
         {"SprayMoveFromPoint", kBase, kCurrent, ProgressKind::PerRow, false,
          {Radius(), Centre("cx"), Centre("cy")},
-         [](ZOvUrize& im, P p) { im.SprayMoveFromPoint(Int(p[0]), Int(p[1]), Int(p[2])); }},
+         [](ZOvUrize& im, P p) { im.SprayMoveFromPoint(As<int>(p[0]), As<int>(p[1]), As<int>(p[2])); }},
     };
 }
 

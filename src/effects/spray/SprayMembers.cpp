@@ -63,7 +63,6 @@ namespace {
 
 using P = std::span<const double>;
 
-int Int(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -2e9, 2e9)); }
 uint32_t Colour(double v) { return static_cast<uint32_t>(std::isnan(v) ? 0 : std::clamp(v, 0.0, 16777215.0)); }
 
 // The spray dialog's sliders.
@@ -78,7 +77,7 @@ int SheenSteps(int, int height, P) { return 2 * height + 6 * std::max(0, height 
 
 Entry Spray(const char* name, void (ZOvUrize::*member)(int), double start = 10) {
     return {name, kBase, kCurrent, ProgressKind::PerRow, false, {Size(start)},
-            [member](ZOvUrize& im, P p) { (im.*member)(Int(p[0])); }};
+            [member](ZOvUrize& im, P p) { (im.*member)(As<int>(p[0])); }};
 }
 
 // The glass amplitudes and block sizes come from the same slider.
@@ -86,17 +85,17 @@ Entry Glass(const char* name, void (ZOvUrize::*member)(int)) { return Spray(name
 
 Entry Sand(const char* name, void (ZOvUrize::*member)(int, uint32_t)) {
     return {name, kBase | kCurrent, kCurrent, ProgressKind::PerRow, false, {Size(100), ColourParam()},
-            [member](ZOvUrize& im, P p) { (im.*member)(Int(p[0]), Colour(p[1])); }};
+            [member](ZOvUrize& im, P p) { (im.*member)(As<int>(p[0]), Colour(p[1])); }};
 }
 
 Entry Noise(const char* name, void (ZOvUrize::*member)(int)) {
     return {name, kBase, kCurrent, ProgressKind::PerRow, false, {Amount()},
-            [member](ZOvUrize& im, P p) { (im.*member)(Int(p[0])); }};
+            [member](ZOvUrize& im, P p) { (im.*member)(As<int>(p[0])); }};
 }
 
 Entry SheenRow(const char* name, void (ZOvUrize::*member)(int)) {
     return {name,    kCurrent, kCurrent, ProgressKind::Formula, false, {Size()},
-            [member](ZOvUrize& im, P p) { (im.*member)(Int(p[0])); },
+            [member](ZOvUrize& im, P p) { (im.*member)(As<int>(p[0])); },
             SheenSteps, kBase | kOver};
 }
 
@@ -110,12 +109,12 @@ std::vector<Entry> SprayEntries() {
         Spray("SprayRisingDiagonal", &ZOvUrize::SprayRisingDiagonal),
         Spray("SprayFallingDiagonal", &ZOvUrize::SprayFallingDiagonal),
         {"SprayAtAngle", kBase, kCurrent, ProgressKind::PerRow, false, {Size(), Angle()},
-         [](ZOvUrize& im, P p) { im.SprayAtAngle(Int(p[0]), Int(p[1])); }},
+         [](ZOvUrize& im, P p) { im.SprayAtAngle(As<int>(p[0]), As<int>(p[1])); }},
         Spray("SprayWhite", &ZOvUrize::SprayWhite),
         {"SprayOutline", kBase | kCurrent, kCurrent, ProgressKind::PerRow, false, {Size(), Threshold()},
-         [](ZOvUrize& im, P p) { im.SprayOutline(Int(p[0]), Int(p[1])); }},
+         [](ZOvUrize& im, P p) { im.SprayOutline(As<int>(p[0]), As<int>(p[1])); }},
         {"PaintSand", kBase | kCurrent, kCurrent, ProgressKind::PerRow, false, {Size(100)},
-         [](ZOvUrize& im, P p) { im.PaintSand(Int(p[0])); }},
+         [](ZOvUrize& im, P p) { im.PaintSand(As<int>(p[0])); }},
         Sand("PaintSandOnWhite", &ZOvUrize::PaintSandOnWhite),
         Sand("PaintSandOnBlack", &ZOvUrize::PaintSandOnBlack),
         Glass("CutGlassGrid", &ZOvUrize::CutGlassGrid),

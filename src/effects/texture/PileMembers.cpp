@@ -69,8 +69,6 @@ namespace {
 
 using P = std::span<const double>;
 
-int Int(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -2e9, 2e9)); }
-
 // The spray dialog's streak modes: length 2..300 from 10; the band is 1 for the line
 // streaks and 1..50 (from 10) for the random ones.
 Param StreakLength() { return {"length", ParamType::Int, 2, 300, 10}; }
@@ -101,8 +99,8 @@ Entry PileEntry(const char* name, PileMember member, bool vertical) {
             ProgressKind::Formula,
             false,
             PileParams(),
-            [member](ZOvUrize& im, P p) { (im.*member)(Int(p[0]), p[1], Int(p[2]), Int(p[3])); },
-            [vertical](int w, int h, P p) { return BandSteps(vertical ? w : h, Int(p[0]), Int(p[2])); }};
+            [member](ZOvUrize& im, P p) { (im.*member)(As<int>(p[0]), p[1], As<int>(p[2]), As<int>(p[3])); },
+            [vertical](int w, int h, P p) { return BandSteps(vertical ? w : h, As<int>(p[0]), As<int>(p[2])); }};
 }
 
 }  // namespace
@@ -110,11 +108,11 @@ Entry PileEntry(const char* name, PileMember member, bool vertical) {
 std::vector<Entry> PileEntries() {
     return {
         {"StreakHorizontal", kBase, kCurrent, ProgressKind::Formula, false, {StreakLength(), StreakBand()},
-         [](ZOvUrize& im, P p) { im.StreakHorizontal(Int(p[0]), Int(p[1])); },
-         [](int, int h, P p) { return BandSteps(h, Int(p[0]), Int(p[1])); }},
+         [](ZOvUrize& im, P p) { im.StreakHorizontal(As<int>(p[0]), As<int>(p[1])); },
+         [](int, int h, P p) { return BandSteps(h, As<int>(p[0]), As<int>(p[1])); }},
         {"StreakVertical", kBase, kCurrent, ProgressKind::Formula, false, {StreakLength(), StreakBand()},
-         [](ZOvUrize& im, P p) { im.StreakVertical(Int(p[0]), Int(p[1])); },
-         [](int w, int, P p) { return BandSteps(w, Int(p[0]), Int(p[1])); }},
+         [](ZOvUrize& im, P p) { im.StreakVertical(As<int>(p[0]), As<int>(p[1])); },
+         [](int w, int, P p) { return BandSteps(w, As<int>(p[0]), As<int>(p[1])); }},
         PileEntry("PileLeftToRight", &ZOvUrize::PileLeftToRight, false),
         PileEntry("PileRightToLeft", &ZOvUrize::PileRightToLeft, false),
         PileEntry("PileTopToBottom", &ZOvUrize::PileTopToBottom, true),

@@ -1,0 +1,86 @@
+// Every catalogued member called with values no dialog gives: just outside each range,
+// zero, -1, the int extremes and, for floating parameters, NaN and the infinities, on
+// pictures one pixel wide or high. The members are the image's interface and take any
+// value; one they cannot mean makes them do nothing or is held to the largest value
+// that means something. Either way the call returns at once, allocates no more than
+// the picture asks for, writes only its own buffers inside the rows, and the sanitizer
+// builds see no undefined arithmetic on the way.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "effects/Catalogue.h"
+#include "effects_images.h"
+#include "support/RecordingHost.h"
+
+using namespace effects_test;
+using effect::Entry;
+
+namespace {
+
+struct Size {
+    int w, h;
+};
+constexpr Size kSizes[] = {{1, 1}, {1, 300}, {300, 1}, {7, 5}};
+
+std::vector<double> OutsideValues(const effect::Param& p) {
+    std::vector<double> v = {p.min - 1, p.max + 1, 0, -1, double(INT_MAX), double(INT_MIN)};
+    if (p.type == effect::ParamType::Float || p.type == effect::ParamType::Double) {
+        v.push_back(std::numeric_limits<double>::quiet_NaN());
+        v.push_back(std::numeric_limits<double>::infinity());
+        v.push_back(-std::numeric_limits<double>::infinity());
+        v.push_back(1e300);
+        v.push_back(-1e300);
+    }
+    return v;
+}
+
+std::string Describe(const Entry& e, Size s, const std::vector<double>& p) {
+    std::string d = std::string(e.name) + " " + std::to_string(s.w) + "x" + std::to_string(s.h) + " (";
+    for (double v : p) d += std::to_string(v) + " ";
+    return d + ")";
+}
+
+// Rows by name, so that each member is a test of its own under a stable name.
+class ExtremeValues : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ExtremeValues, ReturnAndKeepToTheirBuffers) {
+    const Entry& e = *effect::FindEffect(GetParam());
+    const std::vector<double> defaults = effect::Defaults(e);
+    for (const Size s : kSizes)
+        for (size_t i = 0; i < e.params.size(); ++i)
+            for (double value : OutsideValues(e.params[i])) {
+                std::vector<double> p = defaults;
+                p[i] = value;
+                const std::string what = Describe(e, s, p);
+                RecordingHost host;
+                auto im = SeededImageWithCurrent(s.w, s.h, 11, 12);
+                im->overPixels = NewSeededBuffer(*im, 13);
+                im->maskPixels = NewSeededBuffer(*im, 14);
+                e.call(*im, p);
+                if (e.newSize) continue;  // a new picture, checked by the contract test
+                ASSERT_EQ(im->width, s.w) << what;
+                ASSERT_EQ(im->height, s.h) << what;
+                for (const uint8_t* b : {im->basePixels, im->currentPixels, im->overPixels, im->maskPixels})
+                    if (b) {
+                        EXPECT_TRUE(PaddingIs(b, *im, kPadding)) << what;
+                    }
+            }
+}
+
+std::string RowName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+
+std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    for (const Entry& e : effect::Catalogue())
+        if (!e.params.empty()) rows.push_back(e.name);
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMember, ExtremeValues, ::testing::ValuesIn(Rows()), RowName);
+
+}  // namespace
