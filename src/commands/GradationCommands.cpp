@@ -28,16 +28,16 @@ EditorCommand Gradation(int id, const char* item, int mode, const char* effect, 
 
 // A straight pair: the white-base routine for base 0, the black-base one for 1.
 EditorCommand StraightPair(int id, const char* item, int mode, const char* effect, Straight white, Straight black) {
-    return Gradation(id, item, mode, effect, [white, black](ZOvUrize& im, const DialogValues& v) {
-        (im.*(v.base == 0 ? white : black))(v.colour2, v.colour, v.bias);
+    return Gradation(id, item, mode, effect, [white, black](ZOvUrize& im, const TwoColorValues& v) {
+        (im.*(v.base == 0 ? white : black))(v.color2, v.color1, v.bias);
     });
 }
 
 EditorCommand PointPair(int id, const char* item, int mode, const char* effect, AroundPoint white, AroundPoint black,
                         PointOf at) {
-    return Gradation(id, item, mode, effect, [white, black, at](ZOvUrize& im, const DialogValues& v) {
+    return Gradation(id, item, mode, effect, [white, black, at](ZOvUrize& im, const TwoColorValues& v) {
         const Point p = at(im);
-        (im.*(v.base == 0 ? white : black))(v.colour2, v.colour, p.first, p.second, v.bias);
+        (im.*(v.base == 0 ? white : black))(v.color2, v.color1, p.first, p.second, v.bias);
     });
 }
 
@@ -50,7 +50,8 @@ EditorCommand FadeRow(int id, const char* item, int mode, const char* effect, Ef
 }
 
 EditorCommand StraightFade(int id, const char* item, int mode, const char* effect, Fade fade) {
-    return FadeRow(id, item, mode, effect, [fade](ZOvUrize& im, const DialogValues& v) { (im.*fade)(v.colour2, v.bias); });
+    return FadeRow(id, item, mode, effect,
+                   [fade](ZOvUrize& im, const TwoColorValues& v) { (im.*fade)(v.color2, v.bias); });
 }
 
 }  // namespace
@@ -87,9 +88,9 @@ std::vector<EditorCommand> GradationCommands() {
         StraightFade(33073, "右へ", 19, "FadeOutRight", &Z::FadeOutRight),
         StraightFade(33074, "下へ", 20, "FadeOutDown", &Z::FadeOutDown),
         FadeRow(33075, "円周へ", 21, "FadeOutCircle",
-                [](ZOvUrize& im, const DialogValues& v) {
+                [](ZOvUrize& im, const TwoColorValues& v) {
                     const Point c = Centre(im);
-                    im.FadeOutCircle(v.colour2, c.first, c.second, v.bias);
+                    im.FadeOutCircle(v.color2, c.first, c.second, v.bias);
                 }),
         StraightFade(33076, "左へ", 22, "FadeOutLeft", &Z::FadeOutLeft),
         StraightFade(33077, "上へ", 23, "FadeOutUp", &Z::FadeOutUp),

@@ -63,10 +63,10 @@ EditorCommand Row(const FamilyRow& f, int index) {
     c.dialog = kPileDlg;
     c.mode = int(f.family) * 4 + index;
     c.effect = brightness ? d.brightness : d.pile;
-    c.call = [own, opposite, tiles](ZOvUrize& im, const DialogValues& v) {
+    c.call = [own, opposite, tiles](ZOvUrize& im, const PileValues& v) {
         const double shade = (tiles ? v.value3 : v.value2) * 0.1;
         const int thickness = tiles ? v.value2 : 1;
-        if (v.option != 0)
+        if (v.gloss != 0)
             (im.*own)(v.value1, shade, thickness, 0);
         else
             (im.*opposite)(v.value1, shade, thickness, 1);

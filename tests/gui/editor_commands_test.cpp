@@ -69,7 +69,8 @@ protected:
 
 // Each command of the table, on a 1 x 1 image and on a small photo: one state and one
 // history row (none for the reduced scratch form), the layers released, the frame
-// given back; undo and redo put the bytes of the states back.
+// given back; undo and redo put the bytes of the states back. Every row reads the
+// values its own dialog gives (a row reading another dialog's values throws).
 TEST_F(EditorCommandsTest, EveryCommandWritesItsStateAndUndoes) {
     prepare = HalveTheSize;
     for (const EditorCommand& c : EditorCommands()) {
@@ -183,9 +184,9 @@ TEST_F(EditorCommandsTest, EveryFormRunsItsSteps) {
     row.id = 40001;
     row.caption = "試し";
     row.effect = "FillColor";
-    row.call = [&](ZOvUrize& im, const DialogValues& v) {
-        coloursSeen.push_back(v.colour);
-        const RgbBytes c = SplitColorRef(v.colour);
+    row.call = [&](ZOvUrize& im, const ColourValues& v) {
+        coloursSeen.push_back(v.color);
+        const RgbBytes c = SplitColorRef(v.color);
         im.FillColor(c.r, c.g, c.b);
     };
 
