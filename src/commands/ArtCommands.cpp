@@ -46,6 +46,7 @@ std::vector<EditorCommand> ArtCommands() {
                 MoltenMetal(im, v.softness, metallize, Depth(v.gloss));
             },
             0);
+        c.otherEffects = {"ConvolveOver"};
         c.form = F::Guarded;
         c.progressTotal = MoltenTotal;
         c.pipeline = Pipeline::None;

@@ -120,6 +120,9 @@ struct EditorCommand {
     // reaches the call as ColourValues.
     std::string colourKey{};
     std::string effect{};     // the catalogue name of the member called
+    // The other members the call may run, by the dialog's choice (a direction, a base,
+    // a shape) or one after the other, by their catalogue names.
+    std::vector<std::string> otherEffects{};
     EffectCall call{};
     // Progress total in rows of the photo: total = progressRows x height (0: no range).
     int progressRows = 2;
@@ -135,6 +138,9 @@ struct EditorCommand {
     // After the dialog: the message when the photo's size rules the values out (the
     // command then shows it and changes nothing), nullptr when the effect can run.
     Refusal refusal{};
+
+    // Every member the call may run: effect, then otherEffects.
+    std::vector<std::string> Members() const;
 };
 
 // Every editor command, in id order within each family's table.

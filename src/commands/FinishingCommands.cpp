@@ -62,8 +62,12 @@ std::vector<EditorCommand> FinishingCommands() {
     };
     for (EditorCommand& c : rows)
         if (c.id == 32936) {
+            c.otherEffects = {"SprayEvenly"};
             c.form = CommandForm::Guarded;
             c.progressTotal = &WashiTotal;
+        } else if (c.id == 32996) {
+            c.otherEffects = {"SprayMoveLeftToRight", "SprayMoveTopToBottom", "SprayMoveBottomToTop",
+                              "SprayMoveFromCenter", "SprayMoveFromPoint"};
         }
     return rows;
 }

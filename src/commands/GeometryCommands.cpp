@@ -64,6 +64,7 @@ std::vector<EditorCommand> GeometryCommands() {
             im.ResizeBilinear(v.width, v.height);
     });
     resize.dialog = kResizeDlg;
+    resize.otherEffects = {"ResizeNearest"};
     resize.progressTotal = &TwiceNewHeight<ResizeValues>;
     EditorCommand clean = EditRow(33007, "綺麗に縮小", "ShrinkAveraged", [](ZOvUrize& im, const CleanReduceValues& v) {
         im.ShrinkAveraged(v.width, v.height, v.ignoreColor);

@@ -28,6 +28,7 @@ std::vector<EditorCommand> MosaicCommands() {
     std::vector<EditorCommand> rows = {
         {.id = 32858, .menuPath = "フィルタ|モザイク|板チョコ", .caption = "板チョコ", .form = F::Open,
          .dialog = kTileMosaicDlg, .mode = kChocolateBarMode, .effect = "MosaicChocolateFeedHorizontal",
+         .otherEffects = {"MosaicChocolateFeedVertical"},
          .call =
              [](ZOvUrize& im, const TileMosaicValues& v) {
                  const auto amount = static_cast<short>(v.value4);
@@ -37,7 +38,7 @@ std::vector<EditorCommand> MosaicCommands() {
                      im.MosaicChocolateFeedVertical(v.tileWidth, v.tileLength, v.value3, amount, amount, v.fraction);
              }},
         {.id = 32859, .menuPath = "フィルタ|モザイク|ビーズ", .caption = "ビーズ", .form = F::Open,
-         .dialog = kBeadsDlg, .effect = "MosaicBeadsSingle",
+         .dialog = kBeadsDlg, .effect = "MosaicBeadsSingle", .otherEffects = {"MosaicBeadsDouble"},
          .call =
              [](ZOvUrize& im, const BeadsValues& v) {
                  if (v.type == 0)
@@ -51,6 +52,7 @@ std::vector<EditorCommand> MosaicCommands() {
          .progressRows = 3},
         {.id = 32861, .menuPath = "フィルタ|モザイク|円筒", .caption = "円筒", .form = F::Open,
          .dialog = kCylinderDlg, .effect = "MosaicCylindersFeedHorizontal",
+         .otherEffects = {"MosaicCylindersFeedVertical"},
          .call =
              [](ZOvUrize& im, const CylinderValues& v) {
                  if (v.roundness != 0 && v.roundness != 1) return;
@@ -63,7 +65,7 @@ std::vector<EditorCommand> MosaicCommands() {
                                                     v.feed);
              }},
         {.id = 32862, .menuPath = "フィルタ|モザイク|結晶", .caption = "結晶", .form = F::Open,
-         .dialog = kCrystalDlg, .effect = "MosaicCrystalsUp",
+         .dialog = kCrystalDlg, .effect = "MosaicCrystalsUp", .otherEffects = {"MosaicCrystalsDown"},
          .call =
              [](ZOvUrize& im, const CrystalValues& v) {
                  if (v.type == 0)

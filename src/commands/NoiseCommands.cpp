@@ -13,7 +13,7 @@ std::vector<EditorCommand> NoiseCommands() {
     using V = DialogValues;
     return {
         {.id = 32842, .menuPath = "フィルタ|ノイズ|ノイズを加える ", .caption = "ノイズを加える", .form = F::Open,
-         .dialog = kAddNoiseDlg, .effect = "AddNoiseEven",
+         .dialog = kAddNoiseDlg, .effect = "AddNoiseEven", .otherEffects = {"AddNoiseRandom"},
          .call =
              [](ZOvUrize& im, const AddNoiseValues& v) {
                  // The colour is 0x00BBGGRR: red the low byte.

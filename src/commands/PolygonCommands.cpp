@@ -62,7 +62,7 @@ std::vector<EditorCommand> PolygonCommands() {
          .dialog = kPolygonMosaicDlg, .mode = 2, .effect = "MosaicHexagons",
          .call = [](ZOvUrize& im, const PolygonMosaicValues& v) { im.MosaicHexagons(v.sideLength); }},
         {.id = 32867, .menuPath = "フィルタ|ガラス|ガラス効果", .caption = "ガラス効果", .form = F::Open,
-         .dialog = kGlassDlg, .effect = "GlassTriangles",
+         .dialog = kGlassDlg, .effect = "GlassTriangles", .otherEffects = {"GlassDiamonds", "GlassHexagons"},
          .call =
              [](ZOvUrize& im, const GlassValues& v) {
                  if (v.shape == 0)

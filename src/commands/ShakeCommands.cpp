@@ -53,6 +53,7 @@ std::vector<EditorCommand> ShakeCommands() {
         // The edges become the base and are inverted into the current pixels: dark
         // edges on a light ground.
         Scratch({.id = 32877, .caption = "輪郭抽出", .form = F::Scratch, .effect = "Convolve",
+                 .otherEffects = {"InvertColors"},
                  .call =
                      [](ZOvUrize& im, const V&) {
                          ConvolveWith(im, filters::CornerEdgeKernel());
