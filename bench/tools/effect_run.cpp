@@ -62,10 +62,14 @@ void List() {
     }
 }
 
+// One line per command: id, caption, form, and every member it may call.
 void Commands() {
-    for (const EditorCommand& c : EditorCommands())
+    for (const EditorCommand& c : EditorCommands()) {
+        std::string members;
+        for (const std::string& m : c.Members()) members += (members.empty() ? "" : ",") + m;
         std::printf("%d\t%s\t%s\t%s\n", c.id, c.caption.empty() ? "-" : c.caption.c_str(), FormName(c.form),
-                    c.effect.empty() ? "-" : c.effect.c_str());
+                    members.empty() ? "-" : members.c_str());
+    }
 }
 
 int Usage() {

@@ -26,13 +26,12 @@ void MoltenMetal(ZOvUrize& im, int passes, void (ZOvUrize::*metallize)(int), int
 }
 
 // One row per smoothing pass and three more.
-int64_t MoltenTotal(const ZOvUrize& im, const DialogValues& v) { return int64_t(v.value1 + 3) * im.height; }
+int64_t MoltenTotal(const ZOvUrize& im, const LiquidValues& v) { return int64_t(v.softness + 3) * im.height; }
 
 }  // namespace
 
 std::vector<EditorCommand> ArtCommands() {
     using F = CommandForm;
-    using V = DialogValues;
     const auto row = [](int id, const char* menu, const char* caption, int dialog, int mode, const char* effect,
                         EffectCall call, int rows) {
         EditorCommand c = FilterDialogRow(id, menu, caption, dialog, mode, effect, std::move(call));
@@ -43,7 +42,11 @@ std::vector<EditorCommand> ArtCommands() {
                             void (ZOvUrize::*metallize)(int)) {
         EditorCommand c = row(
             id, menu, caption, kLiquidDlg, mode, effect,
-            [metallize](ZOvUrize& im, const V& v) { MoltenMetal(im, v.value1, metallize, Depth(v.value2)); }, 0);
+            [metallize](ZOvUrize& im, const LiquidValues& v) {
+                MoltenMetal(im, v.softness, metallize, Depth(v.gloss));
+            },
+            0);
+        c.otherEffects = {"ConvolveOver"};
         c.form = F::Guarded;
         c.progressTotal = MoltenTotal;
         c.pipeline = Pipeline::None;
@@ -51,14 +54,14 @@ std::vector<EditorCommand> ArtCommands() {
     };
     return {
         row(32914, "質感|金属（グレー）", "金属（グレー）", kMetalDlg, 1, "MetallizeGray",
-            [](ZOvUrize& im, const V& v) { im.MetallizeGray(Depth(v.value1)); }, 3),
+            [](ZOvUrize& im, const MetalValues& v) { im.MetallizeGray(Depth(v.gloss)); }, 3),
         molten(32917, "質感|溶けた金属（グレー）", "溶けた金属（グレー）", 0, "MetallizeGray", &ZOvUrize::MetallizeGray),
         molten(32918, "質感|溶けた金属（カラー）", "溶けた金属（カラー）", 1, "MetallizeColor",
                &ZOvUrize::MetallizeColor),
-        // value1 is the weight, value2 the gloss.
+        // The softness slider is the weight.
         row(32919, "アート|イラスト", "イラスト", kLiquidDlg, 2, "Illustrate",
-            [](ZOvUrize& im, const V& v) { im.Illustrate(Depth(v.value2), v.value1); }, 3),
+            [](ZOvUrize& im, const LiquidValues& v) { im.Illustrate(Depth(v.gloss), v.softness); }, 3),
         row(32922, "質感|金属（カラー）", "金属（カラー）", kMetalDlg, 0, "MetallizeColor",
-            [](ZOvUrize& im, const V& v) { im.MetallizeColor(Depth(v.value1)); }, 2),
+            [](ZOvUrize& im, const MetalValues& v) { im.MetallizeColor(Depth(v.gloss)); }, 2),
     };
 }

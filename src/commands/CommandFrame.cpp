@@ -7,51 +7,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/MainFrame.h"
 #include "document/TavrelDoc.h"
 #include "effects/DialogFactory.h"
-#include "effects/art/LiquidDlg.h"
-#include "effects/art/MetalDlg.h"
-#include "effects/colour/ColorAdjustDlg.h"
-#include "effects/colour/HistogramDlg.h"
-#include "effects/colour/HueGradationDlg.h"
-#include "effects/colour/SingleHueFilterDlg.h"
-#include "effects/colour/ToneDlg.h"
-#include "effects/colour/TwoColorDlg.h"
-#include "effects/filters/AddNoiseDlg.h"
-#include "effects/filters/BlurDlg.h"
-#include "effects/filters/BrightMaxMinDlg.h"
-#include "effects/filters/CustomFilterDlg.h"
-#include "effects/filters/PaintingDlg.h"
-#include "effects/filters/ShakeDlg.h"
-#include "effects/filters/ShiftShakeDlg.h"
-#include "effects/filters/UnsharpMaskDlg.h"
-#include "effects/frame/BlindDlg.h"
-#include "effects/frame/ButtonDlg.h"
-#include "effects/geometry/CleanReduceDlg.h"
-#include "effects/geometry/ResizeDlg.h"
-#include "effects/geometry/RollDlg.h"
-#include "effects/light/CloudDlg.h"
-#include "effects/light/CrossGlowDlg.h"
-#include "effects/light/LightSourceDlg.h"
-#include "effects/light/LineGlowDlg.h"
-#include "effects/light/SnowGlowDlg.h"
-#include "effects/mosaic/BeadsDlg.h"
-#include "effects/mosaic/CircleMosaicDlg.h"
-#include "effects/mosaic/CrystalDlg.h"
-#include "effects/mosaic/CylinderDlg.h"
-#include "effects/mosaic/GlassDlg.h"
-#include "effects/mosaic/PolygonMosaicDlg.h"
-#include "effects/mosaic/PyramidDlg.h"
-#include "effects/mosaic/RandomPolygonDlg.h"
-#include "effects/mosaic/SphereDlg.h"
-#include "effects/mosaic/TileMosaicDlg.h"
-#include "effects/mosaic/WeaveDlg.h"
-#include "effects/spray/SprayDlg.h"
-#include "effects/spray/SprayMoveDlg.h"
-#include "effects/spray/WashiDlg.h"
-#include "effects/texture/PileDlg.h"
 #include "image/ZOvUrize.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
@@ -71,27 +31,21 @@ CommandDialogRunner& DialogRunner() {
 
 int RunDialog(TemplateDialog& dialog) { return DialogRunner() ? DialogRunner()(dialog) : dialog.DoModal(); }
 
-// Runs the dialog of a template in a mode, with `preset` setting members the command
-// fills before the dialog shows, and reads its values after OK.
-template <class Dialog, class Read, class Preset = void (*)(Dialog&)>
-std::optional<DialogValues> Ask(int templateId, int mode, Read read, Preset preset = [](Dialog&) {}) {
-    std::unique_ptr<ParameterDialog> dialog = CreateParameterDialog(templateId);
-    if (!dialog) return DialogValues{};
+// A new dialog from the factory's row, in a mode, preset as the row says; its values
+// after OK.
+std::optional<DialogValues> AskParameterDialog(const ParameterDialogEntry& row, int mode) {
+    std::unique_ptr<ParameterDialog> dialog = row.create(nullptr);
     dialog->Mode = mode;
-    preset(static_cast<Dialog&>(*dialog));
+    if (row.preset) row.preset(*dialog);
     if (RunDialog(*dialog) != IDOK) return std::nullopt;
-    DialogValues v;
-    read(static_cast<const Dialog&>(*dialog), v);
-    return v;
+    return row.read(*dialog);
 }
 
 // The document's own dialog, run again as it stands: no member is preset.
-std::optional<DialogValues> AskDocumentFill(CTavrelDoc& doc) {
+std::optional<DialogValues> AskDocumentFill(CTavrelDoc& doc, int) {
     if (!doc.FillDlg) return std::nullopt;
     if (RunDialog(*doc.FillDlg) != IDOK) return std::nullopt;
-    DialogValues v;
-    v.colour = doc.FillDlg->Color;
-    return v;
+    return ColourValues{doc.FillDlg->Color};
 }
 
 // The reduced-image factor keeps a profile value of its own: the line-click sensitivity
@@ -100,33 +54,32 @@ constexpr const char* kFactorSection = "reduced_image";
 constexpr const char* kFactorKey = "factor";
 constexpr int kDefaultFactor = 10;
 
-std::optional<DialogValues> AskReducedImageFactor(int mode) {
+std::optional<DialogValues> AskReducedImageFactor(CTavrelDoc&, int mode) {
     CLimitDistanceDlg dialog;
     dialog.Mode = mode;
     dialog.Distance = GetProfileInt(kFactorSection, kFactorKey, kDefaultFactor);
     if (RunDialog(dialog) != IDOK) return std::nullopt;
     WriteProfileInt(kFactorSection, kFactorKey, dialog.Distance);
-    DialogValues v;
-    v.value1 = dialog.Distance;
-    return v;
+    return ReducedImageFactorValues{dialog.Distance};
 }
 
-// The size dialogs open at the picture's size and give the new width and height, and
-// what `more` reads.
-template <class Dialog, class More>
-std::optional<DialogValues> AskNewSize(int templateId, int mode, More more) {
-    const auto preset = [](Dialog& d) {
-        if (const ZOvUrize* im = d.Image()) {
-            d.Width = im->width;
-            d.Height = im->height;
-        }
-    };
-    const auto read = [more](const Dialog& d, DialogValues& v) {
-        v.value1 = d.Width;
-        v.value2 = d.Height;
-        more(d, v);
-    };
-    return Ask<Dialog>(templateId, mode, read, preset);
+// The two dialogs a command asks that the factory does not make.
+struct OwnDialog {
+    int templateId;
+    std::optional<DialogValues> (*ask)(CTavrelDoc& doc, int mode);
+};
+constexpr OwnDialog kOwnDialogs[] = {
+    {kDocumentFillDialog, AskDocumentFill},
+    {kReducedImageFactorDialog, AskReducedImageFactor},
+};
+
+// The values of the row's dialog, nothing on Cancel; no values for a template nobody
+// makes.
+std::optional<DialogValues> AskDialog(CTavrelDoc& doc, const EditorCommand& c) {
+    for (const OwnDialog& own : kOwnDialogs)
+        if (own.templateId == c.dialog) return own.ask(doc, c.mode);
+    if (const ParameterDialogEntry* row = FindParameterDialog(c.dialog)) return AskParameterDialog(*row, c.mode);
+    return DialogValues{};
 }
 
 // The main window is enabled again at the end of every command that ran an effect:
@@ -228,256 +181,6 @@ void RunScratch(CTavrelDoc& doc, const EditorCommand& c, const DialogValues& val
 
 void setCommandDialogRunner(CommandDialogRunner runner) { DialogRunner() = std::move(runner); }
 
-std::optional<DialogValues> AskDialogValues(int templateId, int mode) {
-    switch (templateId) {
-    case 136:
-        return Ask<CColorAdjustDlg>(templateId, mode, [](const CColorAdjustDlg& d, DialogValues& v) {
-            v.value1 = d.Value1;
-            v.value2 = d.Value2;
-            v.value3 = d.Value3;
-        });
-    case 137:
-        return Ask<CBlurDlg>(templateId, mode, [](const CBlurDlg& d, DialogValues& v) { v.value1 = d.Strength; });
-    case 138:
-        return Ask<CUnsharpMaskDlg>(templateId, mode, [](const CUnsharpMaskDlg& d, DialogValues& v) {
-            v.value1 = d.Value1;
-            v.value2 = d.Value2;
-        });
-    case 139:
-        return Ask<CCustomFilterDlg>(templateId, mode, [](const CCustomFilterDlg& d, DialogValues& v) {
-            v.kernel.assign(d.Kernel.begin(), d.Kernel.end());
-            v.value1 = d.Weight;
-        });
-    case 140:
-        return Ask<CShakeDlg>(templateId, mode, [](const CShakeDlg& d, DialogValues& v) { v.value1 = d.Direction; });
-    case 141:
-        return Ask<CHistogramDlg>(templateId, mode, [](const CHistogramDlg& d, DialogValues& v) {
-            v.value1 = d.Min;
-            v.value2 = d.Max;
-            v.channel = d.Channel;
-        });
-    case 143:
-        return Ask<CToneDlg>(templateId, mode, [](const CToneDlg& d, DialogValues& v) { v.value1 = d.Value; });
-    case 144:
-        return Ask<CAddNoiseDlg>(templateId, mode, [](const CAddNoiseDlg& d, DialogValues& v) {
-            v.value1 = d.NoiseType;
-            v.value2 = d.Roughness;
-            v.value3 = d.Size;
-            v.colour = MakeColorRef(d.NoiseColorR, d.NoiseColorG, d.NoiseColorB);
-        });
-    case 146:
-        return Ask<CShiftShakeDlg>(templateId, mode, [](const CShiftShakeDlg& d, DialogValues& v) {
-            v.value1 = d.ShiftX;
-            v.value2 = d.ShiftY;
-        });
-    case 147:
-        return Ask<CBrightMaxMinDlg>(templateId, mode, [](const CBrightMaxMinDlg& d, DialogValues& v) {
-            v.value1 = d.Radius;
-            v.value2 = d.Shape;
-        });
-    case 148:
-        return Ask<CBeadsDlg>(templateId, mode, [](const CBeadsDlg& d, DialogValues& v) {
-            v.value1 = d.Radius;
-            v.value2 = d.Light;
-            v.value3 = d.Shade;
-            v.value4 = d.Squareness;
-            v.option = d.Type;
-        });
-    case 149:
-        return Ask<CCircleMosaicDlg>(templateId, mode, [](const CCircleMosaicDlg& d, DialogValues& v) {
-            v.value1 = d.Radius;
-            v.value2 = d.Squareness;
-        });
-    case 150:
-        return Ask<CTileMosaicDlg>(templateId, mode, [](const CTileMosaicDlg& d, DialogValues& v) {
-            v.value1 = d.TileWidth;
-            v.value2 = d.TileLength;
-            v.value3 = d.Value3;
-            v.value4 = d.Value4;
-            v.value5 = d.Fraction;
-            v.option = d.Feed;
-        });
-    case 151:
-        return Ask<CCylinderDlg>(templateId, mode, [](const CCylinderDlg& d, DialogValues& v) {
-            v.value1 = d.Width;
-            v.value2 = d.Length;
-            v.value3 = d.Light;
-            v.value4 = d.Shade;
-            v.value5 = d.Feed;
-            v.option = d.FeedDirection;
-            v.option2 = d.Roundness;
-        });
-    case 152:
-        return Ask<CCrystalDlg>(templateId, mode, [](const CCrystalDlg& d, DialogValues& v) {
-            v.value1 = d.Radius;
-            v.value2 = d.Light;
-            v.value3 = d.Shade;
-            v.option = d.Type;
-        });
-    case 154:
-        return Ask<CWeaveDlg>(templateId, mode, [](const CWeaveDlg& d, DialogValues& v) {
-            v.value1 = d.Radius;
-            v.value2 = d.Light;
-            v.value3 = d.Shade;
-            v.option = d.Type;
-        });
-    case 157:
-        return Ask<CLineGlowDlg>(templateId, mode, [](const CLineGlowDlg& d, DialogValues& v) {
-            v.value1 = d.Radius;
-            v.value2 = d.Angle;
-            v.value5 = d.Threshold;
-        });
-    case 158:
-        return Ask<CCrossGlowDlg>(templateId, mode, [](const CCrossGlowDlg& d, DialogValues& v) {
-            v.value1 = d.Radius;
-            v.value2 = d.Angle1;
-            v.value3 = d.Angle2;
-            v.value5 = d.Threshold;
-        });
-    case 159:
-        return Ask<CSnowGlowDlg>(templateId, mode, [](const CSnowGlowDlg& d, DialogValues& v) {
-            v.value1 = d.Radius;
-            v.value2 = d.Angle1;
-            v.value3 = d.Angle2;
-            v.value4 = d.Angle3;
-            v.value5 = d.Threshold;
-        });
-    case 160:
-        return Ask<CCloudDlg>(templateId, mode, [](const CCloudDlg& d, DialogValues& v) {
-            v.value1 = d.Radius;
-            v.value5 = d.Threshold;
-        });
-    case 156:
-        return Ask<CGlassDlg>(templateId, mode, [](const CGlassDlg& d, DialogValues& v) {
-            v.value1 = d.Width;
-            v.value2 = d.Length;
-            v.option = d.Shape;
-        });
-    case 161:
-        return Ask<CPyramidDlg>(templateId, mode, [](const CPyramidDlg& d, DialogValues& v) {
-            v.value1 = d.BlockWidth;
-            v.value2 = d.BlockLength;
-            v.value3 = d.CenterX;
-            v.value4 = d.CenterY;
-        });
-    case 186:
-        return Ask<CPolygonMosaicDlg>(templateId, mode,
-                                      [](const CPolygonMosaicDlg& d, DialogValues& v) { v.value1 = d.SideLength; });
-    case 182:
-        // The fineness ranges from a 25th to half the photo's shorter side.
-        return Ask<CRandomPolygonDlg>(
-            templateId, mode, [](const CRandomPolygonDlg& d, DialogValues& v) { v.value1 = d.Fineness; },
-            [](CRandomPolygonDlg& d) {
-                const ZOvUrize* photo = TheDoc ? TheDoc->PhotoImage : nullptr;
-                if (!photo) return;
-                const int side = std::min(photo->width, photo->height);
-                d.ImageWidth = photo->width;
-                d.ImageHeight = photo->height;
-                d.RangeMax = side / 2;
-                d.RangeMin = side / 25;
-            });
-    case 185:
-        return Ask<CSphereDlg>(templateId, mode, [](const CSphereDlg& d, DialogValues& v) {
-            v.value1 = d.Interval;
-            v.value2 = d.Radius;
-            v.value3 = d.Shade;
-            v.value4 = d.Brightness;
-            v.option = d.LightPosition;
-            v.colour = d.BackColor;
-        });
-    case 155:
-        return Ask<CPaintingDlg>(templateId, mode, [](const CPaintingDlg& d, DialogValues& v) {
-            v.value1 = d.Radius;
-            v.value2 = d.Rank;
-        });
-    case 188:
-        return Ask<CSingleHueFilterDlg>(templateId, mode,
-                                        [](const CSingleHueFilterDlg& d, DialogValues& v) { v.value1 = d.Hue; });
-    case 190:
-        return Ask<CHueGradationDlg>(templateId, mode, [](const CHueGradationDlg& d, DialogValues& v) {
-            v.value1 = d.BaseHue;
-            v.value2 = d.Interval;
-            v.value3 = d.SideLength;
-        });
-    case 187:
-        return Ask<CTwoColorDlg>(templateId, mode, [](const CTwoColorDlg& d, DialogValues& v) {
-            // The byte copies, which the tint takes, are those of the two colours.
-            v.colour = MakeColorRef(d.Red1, d.Green1, d.Blue1);
-            v.colour2 = MakeColorRef(d.Red2, d.Green2, d.Blue2);
-            v.base = d.Base;
-            v.bias = d.Bias;
-        });
-    case 175:
-        return Ask<CSprayDlg>(templateId, mode, [](const CSprayDlg& d, DialogValues& v) {
-            v.value1 = d.Value1;
-            v.value2 = d.Value2;
-            v.colour = d.Color;
-        });
-    case 195:
-        return Ask<CPileDlg>(templateId, mode, [](const CPileDlg& d, DialogValues& v) {
-            v.value1 = d.Value1;
-            v.value2 = d.Value2;
-            v.value3 = d.Value3;
-            v.option = d.Gloss;
-        });
-    case 176:
-        return Ask<CMetalDlg>(templateId, mode, [](const CMetalDlg& d, DialogValues& v) { v.value1 = d.Gloss; });
-    case 177:
-        return Ask<CLiquidDlg>(templateId, mode, [](const CLiquidDlg& d, DialogValues& v) {
-            v.value1 = d.Softness;
-            v.value2 = d.Gloss;
-        });
-    case 179:
-        return Ask<CBlindDlg>(templateId, mode, [](const CBlindDlg& d, DialogValues& v) {
-            v.value1 = d.Width;
-            v.value2 = d.Brightness;
-            v.value3 = d.Brightness2;
-        });
-    case 180:
-        return Ask<CButtonDlg>(templateId, mode, [](const CButtonDlg& d, DialogValues& v) {
-            v.value1 = d.Height;
-            v.value2 = d.LeftRight;
-            v.value3 = d.TopBottom;
-        });
-    case 174:
-        return Ask<CLightSourceDlg>(templateId, mode, [](const CLightSourceDlg& d, DialogValues& v) {
-            v.value1 = d.LightX;
-            v.value2 = d.LightY;
-            v.value3 = d.Spread;
-            v.value4 = d.Size;
-            v.colour = MakeColorRef(d.ColorR, d.ColorG, d.ColorB);
-        });
-    case 181:
-        return Ask<CWashiDlg>(templateId, mode, [](const CWashiDlg& d, DialogValues& v) {
-            v.value1 = d.Radius;
-            v.value2 = d.Rank;
-            v.value3 = d.Roughness;
-        });
-    case 191:
-        return Ask<CSprayMoveDlg>(templateId, mode, [](const CSprayMoveDlg& d, DialogValues& v) {
-            v.value1 = d.Radius;
-            v.value2 = d.CenterX;
-            v.value3 = d.CenterY;
-            v.option = d.Direction;
-        });
-    case 193:
-        return AskNewSize<CResizeDlg>(templateId, mode,
-                                      [](const CResizeDlg& d, DialogValues& v) { v.option = d.Interpolation; });
-    case 196:
-        return AskNewSize<CCleanReduceDlg>(templateId, mode,
-                                           [](const CCleanReduceDlg& d, DialogValues& v) { v.colour = d.IgnoreColor; });
-    case 198:
-        return Ask<CRollDlg>(templateId, mode, [](const CRollDlg& d, DialogValues& v) {
-            v.value1 = d.Shade;
-            v.value2 = d.Angle;
-        });
-    case kReducedImageFactorDialog:
-        return AskReducedImageFactor(mode);
-    default:
-        return DialogValues{};
-    }
-}
-
 void RunEditorCommand(CTavrelDoc& doc, const EditorCommand& c) {
     if (c.form == CommandForm::Empty) return;
     // Every form needs the photo. The guarded ones test for it; the open and
@@ -487,7 +190,7 @@ void RunEditorCommand(CTavrelDoc& doc, const EditorCommand& c) {
 
     if (c.form == CommandForm::Direct) {
         // A direct command's dialog is shown, but its answer is not used.
-        if (c.dialog) AskDialogValues(c.dialog, c.mode);
+        if (c.dialog) AskDialog(doc, c);
         c.call(*doc.PhotoImage, DialogValues{});
         // A direct row that asks for a repaint updates every view of the document.
         if (c.repaint != Repaint::None) doc.Announce(DocChange::WholeImage);
@@ -501,8 +204,7 @@ void RunEditorCommand(CTavrelDoc& doc, const EditorCommand& c) {
     if (c.dialogInsideLock) lockedEarly.emplace();
     DialogValues values;
     if (c.dialog) {
-        const std::optional<DialogValues> asked =
-            c.dialog == kDocumentFillDialog ? AskDocumentFill(doc) : AskDialogValues(c.dialog, c.mode);
+        const std::optional<DialogValues> asked = AskDialog(doc, c);
         if (!asked) return;
         values = *asked;
     }
@@ -525,7 +227,7 @@ void RunEditorCommand(CTavrelDoc& doc, const EditorCommand& c) {
         if (!chosen) return;
         // Stored at once, before the effect runs.
         WriteProfileColor("color", key, *chosen);
-        values.colour = MakeColorRef(*chosen);
+        values = ColourValues{MakeColorRef(*chosen)};
     }
     RunFrame(doc, c, values, scope);
 }

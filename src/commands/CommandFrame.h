@@ -5,7 +5,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 
 #include "commands/CommandTable.h"
 #include "platform/Commands.h"
@@ -24,10 +23,6 @@ void RegisterEditorCommands(CTavrelDoc& doc, CommandMap& map);
 // The editor menu (206): one popup "dummy" holding the rows' menu items by their
 // paths, in table order.
 MenuData EditorMenu();
-
-// The parameter dialog of a template in a mode, run modally; its values after OK,
-// nothing on Cancel.
-std::optional<DialogValues> AskDialogValues(int templateId, int mode);
 
 // How a parameter dialog is run (IDOK or IDCANCEL); tests install one that answers
 // without waiting for a user. An empty function restores DoModal.

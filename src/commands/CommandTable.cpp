@@ -72,6 +72,13 @@ EditorCommand FilterDialogRow(int id, const char* menu, const char* caption, int
     return c;
 }
 
+std::vector<std::string> EditorCommand::Members() const {
+    std::vector<std::string> members;
+    if (!effect.empty()) members.push_back(effect);
+    members.insert(members.end(), otherEffects.begin(), otherEffects.end());
+    return members;
+}
+
 const std::vector<EditorCommand>& EditorCommands() {
     static const std::vector<EditorCommand> rows = MakeTable();
     return rows;

@@ -10,7 +10,11 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+#include "effects/DialogValues.h"
 
 class ZOvUrize;
 
@@ -36,10 +40,10 @@ enum class Repaint {
 
 // The template of the document's own dialog (CTavrelDoc::FillDlg). A row naming it
 // runs that one object, which keeps its values between runs, instead of a new dialog
-// from the factory; its colour comes back in DialogValues::colour.
+// from the factory; its colour comes back as ColourValues.
 inline constexpr int kDocumentFillDialog = 132;
 // The line-click sensitivity dialog (199), borrowed for the reduced-image factor with a
-// profile value of its own; the factor comes back in DialogValues::value1.
+// profile value of its own; the factor comes back as ReducedImageFactorValues.
 inline constexpr int kReducedImageFactorDialog = 199;
 
 // The layers around the effect.
@@ -48,61 +52,56 @@ enum class Pipeline {
     None,  // the effect call handles the layers itself
 };
 
-// What a dialog gives a command after OK. Each dialog fills the members it has:
-// the colour adjustment dialog its sliders 1066, 1067, 1068 in value1..value3; the
-// tone dialog its slider in value1; the histogram dialog its minimum and maximum in
-// value1 and value2 and its channel; the colour dialog its colour; the two-colour
-// dialog its two colours, its base and its bias; the hue gradation dialog its base
-// hue, interval and side in value1..value3; the single-hue dialog its hue in value1;
-// the blur dialog its strength in value1; the two-slider sharpen and soften dialog its
-// sliders 1066 and 1067 in value1 and value2; the custom filter its grid and its weight
-// in value1; the shake dialog its direction in value1, the shift shake its offsets in
-// value1 and value2; the add-noise dialog its type, roughness and size in
-// value1..value3 and its colour; the maximum and minimum dialog and the painting
-// dialog their radius in value1 and shape or rank in value2. The mosaic dialogs give
-// their sliders in value1.. in template order and their radio groups in option and
-// option2: the tile dialog width, length, Value3, Value4, fraction and feed; the beads
-// radius, light, shade, squareness and type; the circles radius and squareness; the
-// cylinders width, length, light, shade, feed, feed direction and roundness; the
-// crystals and the weave radius, light, shade and type. The glass dialog its width and
-// length in value1 and value2 and its shape in option; the pyramid dialog its block
-// width, block length, apex column and apex row in value1..value4; the polygon dialog
-// its side in value1; the random polygon dialog its fineness in value1; the sphere
-// dialog its interval, radius, shade and brightness in value1..value4, its light
-// position in option and its background in colour. The spray dialog its sliders 1066
-// and 1067 in value1 and value2 and its drawing colour in colour; the pile dialog its
-// sliders 1066, 1067 and 1068 in value1..value3 and its gloss in option.
-// The metal dialog its gloss in value1; the liquid dialog its softness (or weight) and
-// gloss in value1 and value2; the blind dialog its width and two brightnesses and the
-// button dialog its band height and left-right and top-bottom amounts in value1..value3.
-// The light-source dialog its light column and row, spread and size (the frame width
-// in its frame mode) in value1..value4 and its colour; the moving spray its radius,
-// centre column and centre row in value1..value3 and its direction in option; the
-// Japanese paper dialog its radius, rank and roughness in value1..value3. The roll
-// dialog its shade and angle in value1 and value2; the resize dialogs their width and
-// height in value1 and value2, the resize its interpolation in option and the clean
-// reduction its ignored colour in colour; the reduced-image factor dialog its factor
-// in value1.
-struct DialogValues {
-    int value1 = 0;
-    int value2 = 0;
-    int value3 = 0;
-    int value4 = 0;
-    int value5 = 0;
-    int option = 0;   // a radio group's index
-    int option2 = 0;  // a second radio group's index
-    int channel = 0;
-    uint32_t colour = 0xFFFFFF;   // 0x00BBGGRR; the two-colour dialog's first colour
-    uint32_t colour2 = 0xFFFFFF;  // the two-colour dialog's second colour
-    int base = 0;                 // 0 白ベース, 1 黒ベース
-    double bias = 0.0;            // the two-colour dialog's slider x 0.01
-    std::vector<int> kernel{};    // the custom filter dialog's 11 x 11 grid, top row first
+namespace command_detail {
+
+// The values type a row's function takes as its second parameter.
+template <class F>
+struct ValuesParameter : ValuesParameter<decltype(&F::operator())> {};
+template <class R, class I, class V>
+struct ValuesParameter<R (*)(I, V)> {
+    using type = std::remove_cvref_t<V>;
+};
+template <class C, class R, class I, class V>
+struct ValuesParameter<R (C::*)(I, V) const> {
+    using type = std::remove_cvref_t<V>;
+};
+template <class C, class R, class I, class V>
+struct ValuesParameter<R (C::*)(I, V)> {
+    using type = std::remove_cvref_t<V>;
 };
 
-using EffectCall = std::function<void(ZOvUrize&, const DialogValues&)>;
+}  // namespace command_detail
+
+// A function of the photo and the values of its row's dialog. A row writes it with its
+// dialog's struct as the second parameter ([](ZOvUrize& im, const BlurValues& v) ...)
+// and gets the values through DialogValues::As, which refuses another dialog's; a
+// function that reads no values takes DialogValues itself.
+template <class Image, class Result>
+class ValuesFunction {
+public:
+    ValuesFunction() = default;
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, ValuesFunction>)
+    ValuesFunction(F f) {
+        using Values = typename command_detail::ValuesParameter<F>::type;
+        if constexpr (std::is_same_v<Values, DialogValues>)
+            f_ = std::move(f);
+        else
+            f_ = [f = std::move(f)](Image& im, const DialogValues& v) -> Result { return f(im, v.As<Values>()); };
+    }
+    Result operator()(Image& im, const DialogValues& v) const { return f_(im, v); }
+    explicit operator bool() const { return bool(f_); }
+
+private:
+    std::function<Result(Image&, const DialogValues&)> f_;
+};
+
+using EffectCall = ValuesFunction<ZOvUrize, void>;
 // A progress total that depends on more than the height: the photo as the command
 // starts and the dialog's values.
-using ProgressTotal = std::function<int64_t(const ZOvUrize&, const DialogValues&)>;
+using ProgressTotal = ValuesFunction<const ZOvUrize, int64_t>;
+// The refusal of values the photo's size rules out.
+using Refusal = ValuesFunction<const ZOvUrize, const char*>;
 
 struct EditorCommand {
     int id = 0;
@@ -113,10 +112,17 @@ struct EditorCommand {
     // reduced scratch, direct and empty forms have none.
     std::string caption{};
     CommandForm form = CommandForm::Guarded;
-    int dialog = 0;  // parameter dialog template, 0 for none
-    int mode = 0;    // the dialog's mode member
-    std::string colourKey{};  // profile key in section "color" of the colour-keyed forms
+    // The dialog's template, 0 for none; the call reads the struct it gives
+    // (effects/DialogValues.h).
+    int dialog = 0;
+    int mode = 0;  // the dialog's mode member
+    // Profile key in section "color" of the colour-keyed forms; the colour chosen
+    // reaches the call as ColourValues.
+    std::string colourKey{};
     std::string effect{};     // the catalogue name of the member called
+    // The other members the call may run, by the dialog's choice (a direction, a base,
+    // a shape) or one after the other, by their catalogue names.
+    std::vector<std::string> otherEffects{};
     EffectCall call{};
     // Progress total in rows of the photo: total = progressRows x height (0: no range).
     int progressRows = 2;
@@ -131,7 +137,10 @@ struct EditorCommand {
     bool dialogInsideLock = false;
     // After the dialog: the message when the photo's size rules the values out (the
     // command then shows it and changes nothing), nullptr when the effect can run.
-    std::function<const char*(const ZOvUrize&, const DialogValues&)> refusal{};
+    Refusal refusal{};
+
+    // Every member the call may run: effect, then otherEffects.
+    std::vector<std::string> Members() const;
 };
 
 // Every editor command, in id order within each family's table.

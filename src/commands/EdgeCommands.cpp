@@ -28,14 +28,13 @@ std::vector<EditorCommand> EdgeCommands() {
     using F = CommandForm;
     using V = DialogValues;
     return {
-        // value1 the weight, kernel the grid.
         {.id = 32820, .menuPath = "フィルタ|その他|カスタムフィルタ ", .caption = "カスタムフィルタ", .form = F::Open,
          .dialog = kCustomFilterDlg, .effect = "Convolve",
          .call =
-             [](ZOvUrize& im, const V& v) {
+             [](ZOvUrize& im, const CustomFilterValues& v) {
                  if (v.kernel.size() != size_t(kGridSize * kGridSize)) return;
                  const std::vector<short> cells = CustomKernel(v.kernel);
-                 im.Convolve(cells.data(), kGridSize, v.value1);
+                 im.Convolve(cells.data(), kGridSize, v.weight);
              }},
         {.id = 33019, .menuPath = "フィルタ|エッジ|黒ベース", .caption = "エッジ（黒ベース）", .form = F::Guarded,
          .effect = "TraceEdgesBlackBase", .call = [](ZOvUrize& im, const V&) { im.TraceEdgesBlackBase(); }},

@@ -33,33 +33,33 @@ std::vector<EditorCommand> FilterCommands() {
         {.id = 32809, .menuPath = "フィルタ|ぼかし|ぼかし ", .caption = "ぼかし", .form = F::Guarded,
          .dialog = kBlurDlg, .mode = 1, .effect = "Convolve",
          .call =
-             [](ZOvUrize& im, const V& v) {
-                 if (InRange(v.value1, 1, 5)) ConvolveWith(im, filters::ConeKernel(v.value1));
+             [](ZOvUrize& im, const BlurValues& v) {
+                 if (InRange(v.strength, 1, 5)) ConvolveWith(im, filters::ConeKernel(v.strength));
              }},
         {.id = 32818, .menuPath = "フィルタ|シャープ|シャープ ", .caption = "シャープ", .form = F::Guarded,
          .dialog = kBlurDlg, .mode = 2, .effect = "Convolve",
          .call =
-             [](ZOvUrize& im, const V& v) {
-                 if (InRange(v.value1, 1, 5)) ConvolveWith(im, filters::SharpenKernel(v.value1));
+             [](ZOvUrize& im, const BlurValues& v) {
+                 if (InRange(v.strength, 1, 5)) ConvolveWith(im, filters::SharpenKernel(v.strength));
              }},
         // The layers are the call's: the over layer carries the passes, the base is unused.
         {.id = 32822, .menuPath = "フィルタ|ぼかし|ぼかし強 ", .caption = "ぼかし強", .form = F::Guarded,
          .dialog = kBlurDlg, .mode = 3, .effect = "ConvolveOver",
          .call =
-             [](ZOvUrize& im, const V& v) {
-                 if (!InRange(v.value1, 1, 5)) return;
+             [](ZOvUrize& im, const BlurValues& v) {
+                 if (!InRange(v.strength, 1, 5)) return;
                  im.CopyToOver();
-                 ConvolveOverTimes(im, filters::ConeKernel(5), v.value1 + 1);
+                 ConvolveOverTimes(im, filters::ConeKernel(5), v.strength + 1);
                  im.CopyOverToCurrent();
                  im.FreeOver();
              },
-         .progressTotal = [](const ZOvUrize& im, const V& v) { return PassesTotal(im, v.value1); },
+         .progressTotal = [](const ZOvUrize& im, const BlurValues& v) { return PassesTotal(im, v.strength); },
          .pipeline = Pipeline::None},
-        // value1 the angle, value2 the strength.
+        // The first slider the angle, the second the strength.
         {.id = 32823, .menuPath = "フィルタ|ぼかし|流れるように ", .caption = "流れるように", .form = F::Guarded,
          .dialog = kUnsharpMaskDlg, .mode = 5, .effect = "ConvolveOver",
          .call =
-             [](ZOvUrize& im, const V& v) {
+             [](ZOvUrize& im, const UnsharpMaskValues& v) {
                  if (!InRange(v.value1, 1, 9) || !InRange(v.value2, 1, 5)) return;
                  im.CopyToBase();
                  im.CopyBaseToOver();
@@ -68,11 +68,11 @@ std::vector<EditorCommand> FilterCommands() {
                  im.CopyOverToCurrent();
                  im.FreeOver();
              },
-         .progressTotal = [](const ZOvUrize& im, const V& v) { return PassesTotal(im, v.value2); },
+         .progressTotal = [](const ZOvUrize& im, const UnsharpMaskValues& v) { return PassesTotal(im, v.value2); },
          .pipeline = Pipeline::None},
         {.id = 33071, .menuPath = "フィルタ|ぼかし|ガウスぼかし", .caption = "ガウスぼかし", .form = F::Guarded,
          .dialog = kBlurDlg, .mode = 4, .effect = "BlurGaussian",
-         .call = [](ZOvUrize& im, const V& v) { im.BlurGaussian(static_cast<double>(v.value1)); },
+         .call = [](ZOvUrize& im, const BlurValues& v) { im.BlurGaussian(static_cast<double>(v.strength)); },
          .progressTotal = [](const ZOvUrize& im, const V&) { return int64_t(im.width) + 2 * int64_t(im.height); }},
     };
 }

@@ -39,14 +39,17 @@ EditorCommand Turn(int id, const char* caption, const char* effect, void (ZOvUri
 }
 
 // Twice the new height the dialog chose.
-int64_t TwiceNewHeight(const ZOvUrize&, const DialogValues& v) { return 2 * int64_t{v.value2}; }
+template <class SizeValues>
+int64_t TwiceNewHeight(const ZOvUrize&, const SizeValues& v) {
+    return 2 * int64_t{v.height};
+}
 
 EditorCommand Tiles(int id, const char* caption, const char* effect, void (ZOvUrize::*member)(int)) {
-    EditorCommand c =
-        EditRow(id, caption, effect, [member](ZOvUrize& im, const DialogValues& v) { (im.*member)(v.value1); });
+    EditorCommand c = EditRow(id, caption, effect,
+                              [member](ZOvUrize& im, const ReducedImageFactorValues& v) { (im.*member)(v.factor); });
     c.dialog = kReducedImageFactorDialog;
-    c.refusal = [](const ZOvUrize& im, const DialogValues& v) -> const char* {
-        return geometry::ReducedSizeOf(im.width, im.height, v.value1).width == 0 ? kMsgReductionTooLarge : nullptr;
+    c.refusal = [](const ZOvUrize& im, const ReducedImageFactorValues& v) -> const char* {
+        return geometry::ReducedSizeOf(im.width, im.height, v.factor).width == 0 ? kMsgReductionTooLarge : nullptr;
     };
     return c;
 }
@@ -54,22 +57,21 @@ EditorCommand Tiles(int id, const char* caption, const char* effect, void (ZOvUr
 }  // namespace
 
 std::vector<EditorCommand> GeometryCommands() {
-    using V = DialogValues;
-    EditorCommand resize = EditRow(33006, "拡大・縮小", "ResizeBilinear", [](ZOvUrize& im, const V& v) {
-        if (v.option == 0)
-            im.ResizeNearest(v.value1, v.value2);
+    EditorCommand resize = EditRow(33006, "拡大・縮小", "ResizeBilinear", [](ZOvUrize& im, const ResizeValues& v) {
+        if (v.interpolation == 0)
+            im.ResizeNearest(v.width, v.height);
         else
-            im.ResizeBilinear(v.value1, v.value2);
+            im.ResizeBilinear(v.width, v.height);
     });
     resize.dialog = kResizeDlg;
-    EditorCommand clean = EditRow(33007, "綺麗に縮小", "ShrinkAveraged", [](ZOvUrize& im, const V& v) {
-        im.ShrinkAveraged(v.value1, v.value2, v.colour);
+    resize.otherEffects = {"ResizeNearest"};
+    resize.progressTotal = &TwiceNewHeight<ResizeValues>;
+    EditorCommand clean = EditRow(33007, "綺麗に縮小", "ShrinkAveraged", [](ZOvUrize& im, const CleanReduceValues& v) {
+        im.ShrinkAveraged(v.width, v.height, v.ignoreColor);
     });
     clean.dialog = kCleanReduceDlg;
-    for (EditorCommand* c : {&resize, &clean}) {
-        c->progressTotal = &TwiceNewHeight;
-        c->repaint = Repaint::SizeChanging;
-    }
+    clean.progressTotal = &TwiceNewHeight<CleanReduceValues>;
+    for (EditorCommand* c : {&resize, &clean}) c->repaint = Repaint::SizeChanging;
     return {
         Plain(32873, "垂直方向に反転", "FlipVertical", &ZOvUrize::FlipVertical),
         Plain(32874, "水平方向に反転", "FlipHorizontal", &ZOvUrize::FlipHorizontal),
@@ -96,10 +98,10 @@ std::vector<EditorCommand> RollCommands() {
     const auto roll = [](int id, const char* menu, const char* caption, int mode, const char* effect, Member member,
                          Length length) {
         EditorCommand c = FilterDialogRow(id, menu, caption, kRollDlg, mode, effect,
-                                          [member, length](ZOvUrize& im, const DialogValues& v) {
+                                          [member, length](ZOvUrize& im, const RollValues& v) {
                                               const int32_t l = length(im);
-                                              (im.*member)(geometry::RollShade(v.value1, l),
-                                                           geometry::RollShift(v.value2, l));
+                                              (im.*member)(geometry::RollShade(v.shade, l),
+                                                           geometry::RollShift(v.angle, l));
                                           });
         c.refusal = [length](const ZOvUrize& im, const DialogValues&) -> const char* {
             return geometry::RolledLength(length(im)) < 1 ? kMsgTooSmallToRoll : nullptr;

@@ -2,6 +2,8 @@
 // two-colour dialog. Every row passes the dialog's second colour first and its first
 // colour second; points are buffer coordinates of the photo as the command runs
 // (x from the left, y from the bottom row, the centre by integer division).
+#include <string>
+
 #include "commands/FamilyTables.h"
 #include "image/ZOvUrize.h"
 
@@ -21,23 +23,25 @@ Point TopLeft(const ZOvUrize& im) { return {0, im.height - 1}; }
 using Straight = void (ZOvUrize::*)(uint32_t, uint32_t, double);
 using AroundPoint = void (ZOvUrize::*)(uint32_t, uint32_t, int, int, double);
 
-EditorCommand Gradation(int id, const char* item, int mode, const char* effect, EffectCall call) {
+// A pair of members: the white-base one for base 0, the black-base one for any other;
+// the row names both, "<shape>WhiteBase" and "<shape>BlackBase".
+EditorCommand Gradation(int id, const char* item, int mode, const std::string& shape, EffectCall call) {
     return {.id = id, .menuPath = std::string("グラデーション|グラデーション|") + item, .caption = "グラデーション",
-            .form = CommandForm::Open, .dialog = kTwoColorDlg, .mode = mode, .effect = effect, .call = std::move(call)};
+            .form = CommandForm::Open, .dialog = kTwoColorDlg, .mode = mode, .effect = shape + "WhiteBase",
+            .otherEffects = {shape + "BlackBase"}, .call = std::move(call)};
 }
 
-// A straight pair: the white-base routine for base 0, the black-base one for 1.
-EditorCommand StraightPair(int id, const char* item, int mode, const char* effect, Straight white, Straight black) {
-    return Gradation(id, item, mode, effect, [white, black](ZOvUrize& im, const DialogValues& v) {
-        (im.*(v.base == 0 ? white : black))(v.colour2, v.colour, v.bias);
+EditorCommand StraightPair(int id, const char* item, int mode, const char* shape, Straight white, Straight black) {
+    return Gradation(id, item, mode, shape, [white, black](ZOvUrize& im, const TwoColorValues& v) {
+        (im.*(v.base == 0 ? white : black))(v.color2, v.color1, v.bias);
     });
 }
 
-EditorCommand PointPair(int id, const char* item, int mode, const char* effect, AroundPoint white, AroundPoint black,
+EditorCommand PointPair(int id, const char* item, int mode, const char* shape, AroundPoint white, AroundPoint black,
                         PointOf at) {
-    return Gradation(id, item, mode, effect, [white, black, at](ZOvUrize& im, const DialogValues& v) {
+    return Gradation(id, item, mode, shape, [white, black, at](ZOvUrize& im, const TwoColorValues& v) {
         const Point p = at(im);
-        (im.*(v.base == 0 ? white : black))(v.colour2, v.colour, p.first, p.second, v.bias);
+        (im.*(v.base == 0 ? white : black))(v.color2, v.color1, p.first, p.second, v.bias);
     });
 }
 
@@ -50,7 +54,8 @@ EditorCommand FadeRow(int id, const char* item, int mode, const char* effect, Ef
 }
 
 EditorCommand StraightFade(int id, const char* item, int mode, const char* effect, Fade fade) {
-    return FadeRow(id, item, mode, effect, [fade](ZOvUrize& im, const DialogValues& v) { (im.*fade)(v.colour2, v.bias); });
+    return FadeRow(id, item, mode, effect,
+                   [fade](ZOvUrize& im, const TwoColorValues& v) { (im.*fade)(v.color2, v.bias); });
 }
 
 }  // namespace
@@ -87,9 +92,9 @@ std::vector<EditorCommand> GradationCommands() {
         StraightFade(33073, "右へ", 19, "FadeOutRight", &Z::FadeOutRight),
         StraightFade(33074, "下へ", 20, "FadeOutDown", &Z::FadeOutDown),
         FadeRow(33075, "円周へ", 21, "FadeOutCircle",
-                [](ZOvUrize& im, const DialogValues& v) {
+                [](ZOvUrize& im, const TwoColorValues& v) {
                     const Point c = Centre(im);
-                    im.FadeOutCircle(v.colour2, c.first, c.second, v.bias);
+                    im.FadeOutCircle(v.color2, c.first, c.second, v.bias);
                 }),
         StraightFade(33076, "左へ", 22, "FadeOutLeft", &Z::FadeOutLeft),
         StraightFade(33077, "上へ", 23, "FadeOutUp", &Z::FadeOutUp),

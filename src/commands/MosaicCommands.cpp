@@ -25,59 +25,61 @@ double Tenths(int v) { return v * 0.1; }
 
 std::vector<EditorCommand> MosaicCommands() {
     using F = CommandForm;
-    using V = DialogValues;
     std::vector<EditorCommand> rows = {
         {.id = 32858, .menuPath = "フィルタ|モザイク|板チョコ", .caption = "板チョコ", .form = F::Open,
          .dialog = kTileMosaicDlg, .mode = kChocolateBarMode, .effect = "MosaicChocolateFeedHorizontal",
+         .otherEffects = {"MosaicChocolateFeedVertical"},
          .call =
-             [](ZOvUrize& im, const V& v) {
+             [](ZOvUrize& im, const TileMosaicValues& v) {
                  const auto amount = static_cast<short>(v.value4);
-                 if (v.option == 0)
-                     im.MosaicChocolateFeedHorizontal(v.value1, v.value2, v.value3, amount, amount, v.value5);
-                 else if (v.option == 1)
-                     im.MosaicChocolateFeedVertical(v.value1, v.value2, v.value3, amount, amount, v.value5);
+                 if (v.feed == 0)
+                     im.MosaicChocolateFeedHorizontal(v.tileWidth, v.tileLength, v.value3, amount, amount, v.fraction);
+                 else if (v.feed == 1)
+                     im.MosaicChocolateFeedVertical(v.tileWidth, v.tileLength, v.value3, amount, amount, v.fraction);
              }},
         {.id = 32859, .menuPath = "フィルタ|モザイク|ビーズ", .caption = "ビーズ", .form = F::Open,
-         .dialog = kBeadsDlg, .effect = "MosaicBeadsSingle",
+         .dialog = kBeadsDlg, .effect = "MosaicBeadsSingle", .otherEffects = {"MosaicBeadsDouble"},
          .call =
-             [](ZOvUrize& im, const V& v) {
-                 if (v.option == 0)
-                     im.MosaicBeadsSingle(v.value1, double(v.value2), Tenths(v.value3), v.value4);
-                 else if (v.option == 1)
-                     im.MosaicBeadsDouble(v.value1, double(v.value2), Tenths(v.value3), v.value4);
+             [](ZOvUrize& im, const BeadsValues& v) {
+                 if (v.type == 0)
+                     im.MosaicBeadsSingle(v.radius, double(v.light), Tenths(v.shade), v.squareness);
+                 else if (v.type == 1)
+                     im.MosaicBeadsDouble(v.radius, double(v.light), Tenths(v.shade), v.squareness);
              }},
         {.id = 32860, .menuPath = "フィルタ|モザイク|円形", .caption = "円形", .form = F::Open,
          .dialog = kCircleMosaicDlg, .effect = "MosaicCircles",
-         .call = [](ZOvUrize& im, const V& v) { im.MosaicCircles(v.value1, v.value2); }, .progressRows = 3},
+         .call = [](ZOvUrize& im, const CircleMosaicValues& v) { im.MosaicCircles(v.radius, v.squareness); },
+         .progressRows = 3},
         {.id = 32861, .menuPath = "フィルタ|モザイク|円筒", .caption = "円筒", .form = F::Open,
          .dialog = kCylinderDlg, .effect = "MosaicCylindersFeedHorizontal",
+         .otherEffects = {"MosaicCylindersFeedVertical"},
          .call =
-             [](ZOvUrize& im, const V& v) {
-                 if (v.option2 != 0 && v.option2 != 1) return;
-                 const bool across = v.option2 == 1;
-                 if (v.option == 0)
-                     im.MosaicCylindersFeedHorizontal(v.value1, v.value2, double(v.value3), Tenths(v.value4), across,
-                                                      v.value5);
-                 else if (v.option == 1)
-                     im.MosaicCylindersFeedVertical(v.value1, v.value2, double(v.value3), Tenths(v.value4), across,
-                                                    v.value5);
+             [](ZOvUrize& im, const CylinderValues& v) {
+                 if (v.roundness != 0 && v.roundness != 1) return;
+                 const bool across = v.roundness == 1;
+                 if (v.feedDirection == 0)
+                     im.MosaicCylindersFeedHorizontal(v.width, v.length, double(v.light), Tenths(v.shade), across,
+                                                      v.feed);
+                 else if (v.feedDirection == 1)
+                     im.MosaicCylindersFeedVertical(v.width, v.length, double(v.light), Tenths(v.shade), across,
+                                                    v.feed);
              }},
         {.id = 32862, .menuPath = "フィルタ|モザイク|結晶", .caption = "結晶", .form = F::Open,
-         .dialog = kCrystalDlg, .effect = "MosaicCrystalsUp",
+         .dialog = kCrystalDlg, .effect = "MosaicCrystalsUp", .otherEffects = {"MosaicCrystalsDown"},
          .call =
-             [](ZOvUrize& im, const V& v) {
-                 if (v.option == 0)
-                     im.MosaicCrystalsUp(v.value1, double(v.value2), Tenths(v.value3));
-                 else if (v.option == 1)
-                     im.MosaicCrystalsDown(v.value1, double(v.value2), Tenths(v.value3));
+             [](ZOvUrize& im, const CrystalValues& v) {
+                 if (v.type == 0)
+                     im.MosaicCrystalsUp(v.radius, double(v.light), Tenths(v.shade));
+                 else if (v.type == 1)
+                     im.MosaicCrystalsDown(v.radius, double(v.light), Tenths(v.shade));
              }},
         {.id = 32864, .menuPath = "フィルタ|モザイク|縦横組織", .caption = "縦横組織", .form = F::Open,
          .dialog = kWeaveDlg, .effect = "MosaicWeave",
          .call =
-             [](ZOvUrize& im, const V& v) {
-                 const int code = mosaic::WeaveTypeCode(v.option);
+             [](ZOvUrize& im, const WeaveValues& v) {
+                 const int code = mosaic::WeaveTypeCode(v.type);
                  if (code == 0) return;
-                 im.MosaicWeave(v.value1, double(v.value2), v.value3 * mosaic::WeaveShadeFactor(v.option), code);
+                 im.MosaicWeave(v.radius, double(v.light), v.shade * mosaic::WeaveShadeFactor(v.type), code);
              }},
     };
     // An item enabled with a photo that has no handler at all; it stands between the

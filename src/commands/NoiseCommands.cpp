@@ -1,5 +1,4 @@
-// Adding and removing noise, and the hidden fixed noise. The add-noise dialog gives
-// its type in value1, the roughness in value2, the size in value3 and the colour.
+// Adding and removing noise, and the hidden fixed noise.
 #include "commands/FamilyTables.h"
 #include "image/ZOvUrize.h"
 
@@ -14,14 +13,15 @@ std::vector<EditorCommand> NoiseCommands() {
     using V = DialogValues;
     return {
         {.id = 32842, .menuPath = "フィルタ|ノイズ|ノイズを加える ", .caption = "ノイズを加える", .form = F::Open,
-         .dialog = kAddNoiseDlg, .effect = "AddNoiseEven",
+         .dialog = kAddNoiseDlg, .effect = "AddNoiseEven", .otherEffects = {"AddNoiseRandom"},
          .call =
-             [](ZOvUrize& im, const V& v) {
+             [](ZOvUrize& im, const AddNoiseValues& v) {
                  // The colour is 0x00BBGGRR: red the low byte.
-                 const uint8_t r = v.colour & 0xFF, g = (v.colour >> 8) & 0xFF, b = (v.colour >> 16) & 0xFF;
-                 const int n = v.value2, z = v.value3;
-                 if (v.value1 == 0) im.AddNoiseEven(r, g, b, n, n, z, z);
-                 else if (v.value1 == 1) im.AddNoiseRandom(r, g, b, z, z, n);
+                 const uint32_t c = v.noiseColor;
+                 const uint8_t r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+                 const int n = v.roughness, z = v.size;
+                 if (v.noiseType == 0) im.AddNoiseEven(r, g, b, n, n, z, z);
+                 else if (v.noiseType == 1) im.AddNoiseRandom(r, g, b, z, z, n);
              },
          .progressRows = 3},
         // The dialog is shown and whatever it answers, the same yellow noise follows,

@@ -15,24 +15,28 @@ constexpr int kPileDlg = 195;
 
 using Member = void (ZOvUrize::*)(int, double, int, int);
 
+// A direction's members, by their catalogue names and as members.
+struct Members {
+    const char* name;
+    Member member;
+};
+
 struct Direction {
     const char* item;  // the menu item and the caption's parenthesis
     bool vertical;
-    const char* pile;  // the own direction's members, by their catalogue names
-    Member ownPile, oppositePile;
-    const char* brightness;
-    Member ownBrightness, oppositeBrightness;
+    Members pile, brightness;
 };
 
+// In opposite pairs: direction i's opposite is i ^ 1.
 const Direction kDirections[] = {
-    {"左から右へ", false, "PileLeftToRight", &ZOvUrize::PileLeftToRight, &ZOvUrize::PileRightToLeft,
-     "PileBrightnessLeftToRight", &ZOvUrize::PileBrightnessLeftToRight, &ZOvUrize::PileBrightnessRightToLeft},
-    {"右から左へ", false, "PileRightToLeft", &ZOvUrize::PileRightToLeft, &ZOvUrize::PileLeftToRight,
-     "PileBrightnessRightToLeft", &ZOvUrize::PileBrightnessRightToLeft, &ZOvUrize::PileBrightnessLeftToRight},
-    {"上から下へ", true, "PileTopToBottom", &ZOvUrize::PileTopToBottom, &ZOvUrize::PileBottomToTop,
-     "PileBrightnessTopToBottom", &ZOvUrize::PileBrightnessTopToBottom, &ZOvUrize::PileBrightnessBottomToTop},
-    {"下から上へ", true, "PileBottomToTop", &ZOvUrize::PileBottomToTop, &ZOvUrize::PileTopToBottom,
-     "PileBrightnessBottomToTop", &ZOvUrize::PileBrightnessBottomToTop, &ZOvUrize::PileBrightnessTopToBottom},
+    {"左から右へ", false, {"PileLeftToRight", &ZOvUrize::PileLeftToRight},
+     {"PileBrightnessLeftToRight", &ZOvUrize::PileBrightnessLeftToRight}},
+    {"右から左へ", false, {"PileRightToLeft", &ZOvUrize::PileRightToLeft},
+     {"PileBrightnessRightToLeft", &ZOvUrize::PileBrightnessRightToLeft}},
+    {"上から下へ", true, {"PileTopToBottom", &ZOvUrize::PileTopToBottom},
+     {"PileBrightnessTopToBottom", &ZOvUrize::PileBrightnessTopToBottom}},
+    {"下から上へ", true, {"PileBottomToTop", &ZOvUrize::PileBottomToTop},
+     {"PileBrightnessBottomToTop", &ZOvUrize::PileBrightnessBottomToTop}},
 };
 
 enum class Family { Pile, RandomTile, BrightnessPile };
@@ -53,8 +57,8 @@ EditorCommand Row(const FamilyRow& f, int index) {
     const Direction& d = kDirections[index];
     const bool brightness = f.family == Family::BrightnessPile;
     const bool tiles = f.family == Family::RandomTile;
-    const Member own = brightness ? d.ownBrightness : d.ownPile;
-    const Member opposite = brightness ? d.oppositeBrightness : d.oppositePile;
+    const Members& own = brightness ? d.brightness : d.pile;
+    const Members& opposite = brightness ? kDirections[index ^ 1].brightness : kDirections[index ^ 1].pile;
     EditorCommand c;
     c.id = f.ids[index];
     c.menuPath = std::string("フィルタ|") + f.name + "|" + d.item;
@@ -62,11 +66,12 @@ EditorCommand Row(const FamilyRow& f, int index) {
     c.form = CommandForm::Open;
     c.dialog = kPileDlg;
     c.mode = int(f.family) * 4 + index;
-    c.effect = brightness ? d.brightness : d.pile;
-    c.call = [own, opposite, tiles](ZOvUrize& im, const DialogValues& v) {
+    c.effect = own.name;
+    c.otherEffects = {opposite.name};
+    c.call = [own = own.member, opposite = opposite.member, tiles](ZOvUrize& im, const PileValues& v) {
         const double shade = (tiles ? v.value3 : v.value2) * 0.1;
         const int thickness = tiles ? v.value2 : 1;
-        if (v.option != 0)
+        if (v.gloss != 0)
             (im.*own)(v.value1, shade, thickness, 0);
         else
             (im.*opposite)(v.value1, shade, thickness, 1);

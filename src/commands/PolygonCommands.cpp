@@ -19,7 +19,7 @@ int64_t RandomRows(const ZOvUrize& im, int fineness) {
     return im.width > 0 ? int64_t(fineness) * im.height / im.width : 0;
 }
 
-double Ratio(const DialogValues& v) { return double(v.value2) / double(v.value1); }
+double Ratio(const SphereValues& v) { return double(v.radius) / double(v.interval); }
 
 // The background colour's bytes (0x00BBGGRR).
 struct Background {
@@ -33,86 +33,96 @@ Background SplitColour(uint32_t colour) {
 
 std::vector<EditorCommand> PolygonCommands() {
     using F = CommandForm;
-    using V = DialogValues;
-    const auto randomTotal = [](const ZOvUrize& im, const V& v) {
-        return int64_t(im.height) + int64_t(v.value1) * RandomRows(im, v.value1);
+    using Sphere = SphereValues;
+    const auto randomTotal = [](const ZOvUrize& im, const RandomPolygonValues& v) {
+        return int64_t(im.height) + int64_t(v.fineness) * RandomRows(im, v.fineness);
     };
     return {
         {.id = 32940, .menuPath = "フィルタ|モザイク|ランダムな三角形", .caption = "ランダムな三角形",
          .form = F::Guarded, .dialog = kRandomPolygonDlg, .mode = 0, .effect = "MosaicRandomTriangles",
-         .call = [](ZOvUrize& im, const V& v) { im.MosaicRandomTriangles(v.value1, int(RandomRows(im, v.value1))); },
+         .call =
+             [](ZOvUrize& im, const RandomPolygonValues& v) {
+                 im.MosaicRandomTriangles(v.fineness, int(RandomRows(im, v.fineness)));
+             },
          .progressTotal = randomTotal},
         {.id = 32941, .menuPath = "フィルタ|モザイク|ランダムな四角形", .caption = "ランダムな四角形",
          .form = F::Guarded, .dialog = kRandomPolygonDlg, .mode = 1, .effect = "MosaicRandomRects",
-         .call = [](ZOvUrize& im, const V& v) { im.MosaicRandomRects(v.value1, int(RandomRows(im, v.value1))); },
+         .call =
+             [](ZOvUrize& im, const RandomPolygonValues& v) {
+                 im.MosaicRandomRects(v.fineness, int(RandomRows(im, v.fineness)));
+             },
          .progressTotal = randomTotal},
         {.id = 32957, .menuPath = "フィルタ|モザイク|正三角形", .caption = "正三角形", .form = F::Open,
          .dialog = kPolygonMosaicDlg, .mode = 0, .effect = "MosaicTriangles",
-         .call = [](ZOvUrize& im, const V& v) { im.MosaicTriangles(v.value1); }},
+         .call = [](ZOvUrize& im, const PolygonMosaicValues& v) { im.MosaicTriangles(v.sideLength); }},
         {.id = 32958, .menuPath = "フィルタ|モザイク|ひし形", .caption = "ひし形", .form = F::Open,
          .dialog = kPolygonMosaicDlg, .mode = 1, .effect = "MosaicDiamonds",
-         .call = [](ZOvUrize& im, const V& v) { im.MosaicDiamonds(v.value1); }},
+         .call = [](ZOvUrize& im, const PolygonMosaicValues& v) { im.MosaicDiamonds(v.sideLength); }},
         {.id = 32959, .menuPath = "フィルタ|モザイク|正六角形", .caption = "正六角形", .form = F::Open,
          .dialog = kPolygonMosaicDlg, .mode = 2, .effect = "MosaicHexagons",
-         .call = [](ZOvUrize& im, const V& v) { im.MosaicHexagons(v.value1); }},
+         .call = [](ZOvUrize& im, const PolygonMosaicValues& v) { im.MosaicHexagons(v.sideLength); }},
         {.id = 32867, .menuPath = "フィルタ|ガラス|ガラス効果", .caption = "ガラス効果", .form = F::Open,
-         .dialog = kGlassDlg, .effect = "GlassTriangles",
+         .dialog = kGlassDlg, .effect = "GlassTriangles", .otherEffects = {"GlassDiamonds", "GlassHexagons"},
          .call =
-             [](ZOvUrize& im, const V& v) {
-                 if (v.option == 0)
-                     im.GlassTriangles(v.value1, v.value2);
-                 else if (v.option == 1)
-                     im.GlassDiamonds(v.value1, v.value2);
-                 else if (v.option == 2)
-                     im.GlassHexagons(v.value1, v.value2);
+             [](ZOvUrize& im, const GlassValues& v) {
+                 if (v.shape == 0)
+                     im.GlassTriangles(v.width, v.length);
+                 else if (v.shape == 1)
+                     im.GlassDiamonds(v.width, v.length);
+                 else if (v.shape == 2)
+                     im.GlassHexagons(v.width, v.length);
              }},
         {.id = 32872, .menuPath = "フィルタ|ガラス|四角錘", .caption = "四角錘", .form = F::Open,
          .dialog = kPyramidDlg, .effect = "GlassPyramids",
-         .call = [](ZOvUrize& im, const V& v) { im.GlassPyramids(v.value1 * 4, v.value2 * 4, v.value3, v.value4); }},
+         .call =
+             [](ZOvUrize& im, const PyramidValues& v) {
+                 im.GlassPyramids(v.blockWidth * 4, v.blockLength * 4, v.centerX, v.centerY);
+             }},
         {.id = 32960, .menuPath = "フィルタ|パターン|円板", .caption = "円板", .form = F::Open, .dialog = kSphereDlg,
          .mode = 0, .effect = "TileDiscs",
          .call =
-             [](ZOvUrize& im, const V& v) {
-                 const Background c = SplitColour(v.colour);
-                 im.TileDiscs(v.value1, Ratio(v), c.r, c.g, c.b);
+             [](ZOvUrize& im, const Sphere& v) {
+                 const Background c = SplitColour(v.backColor);
+                 im.TileDiscs(v.interval, Ratio(v), c.r, c.g, c.b);
              }},
         {.id = 32961, .menuPath = "フィルタ|パターン|球", .caption = "球", .form = F::Open, .dialog = kSphereDlg,
          .mode = 1, .effect = "TileSpheres",
          .call =
-             [](ZOvUrize& im, const V& v) {
-                 const Background c = SplitColour(v.colour);
-                 im.TileSpheres(v.value1, v.value3, v.value4, Ratio(v), c.r, c.g, c.b, v.option);
+             [](ZOvUrize& im, const Sphere& v) {
+                 const Background c = SplitColour(v.backColor);
+                 im.TileSpheres(v.interval, v.shade, v.brightness, Ratio(v), c.r, c.g, c.b, v.lightPosition);
              }},
         {.id = 32962, .menuPath = "フィルタ|パターン|丸く盛上げる", .caption = "丸く盛上げる", .form = F::Open,
          .dialog = kSphereDlg, .mode = 3, .effect = "TileRaisedRounds",
-         .call = [](ZOvUrize& im, const V& v) { im.TileRaisedRounds(v.value1, v.value3, v.value4, Ratio(v)); }},
+         .call =
+             [](ZOvUrize& im, const Sphere& v) { im.TileRaisedRounds(v.interval, v.shade, v.brightness, Ratio(v)); }},
         {.id = 32963, .menuPath = "フィルタ|パターン|柄入りの球", .caption = "柄入りの球", .form = F::Open,
          .dialog = kSphereDlg, .mode = 2, .effect = "TilePatternedSpheres",
          .call =
-             [](ZOvUrize& im, const V& v) {
-                 const Background c = SplitColour(v.colour);
-                 im.TilePatternedSpheres(v.value1, v.value3, v.value4, Ratio(v), c.r, c.g, c.b, v.option);
+             [](ZOvUrize& im, const Sphere& v) {
+                 const Background c = SplitColour(v.backColor);
+                 im.TilePatternedSpheres(v.interval, v.shade, v.brightness, Ratio(v), c.r, c.g, c.b, v.lightPosition);
              }},
         {.id = 32964, .menuPath = "フィルタ|パターン|柄入りの円板", .caption = "柄入りの円板", .form = F::Open,
          .dialog = kSphereDlg, .mode = 4, .effect = "TilePatternedDiscs",
          .call =
-             [](ZOvUrize& im, const V& v) {
-                 const Background c = SplitColour(v.colour);
-                 im.TilePatternedDiscs(v.value1, Ratio(v), c.r, c.g, c.b);
+             [](ZOvUrize& im, const Sphere& v) {
+                 const Background c = SplitColour(v.backColor);
+                 im.TilePatternedDiscs(v.interval, Ratio(v), c.r, c.g, c.b);
              }},
         {.id = 32965, .menuPath = "フィルタ|パターン|蜂の巣", .caption = "蜂の巣", .form = F::Open,
          .dialog = kSphereDlg, .mode = 5, .effect = "TileSpheres",
          .call =
-             [](ZOvUrize& im, const V& v) {
-                 const Background c = SplitColour(v.colour);
-                 im.TileSpheres(v.value2, v.value3, v.value4, 1.1, c.r, c.g, c.b, 0);
+             [](ZOvUrize& im, const Sphere& v) {
+                 const Background c = SplitColour(v.backColor);
+                 im.TileSpheres(v.radius, v.shade, v.brightness, 1.1, c.r, c.g, c.b, 0);
              }},
         {.id = 32966, .menuPath = "フィルタ|パターン|柄入りの蜂の巣", .caption = "柄入りの蜂の巣", .form = F::Open,
          .dialog = kSphereDlg, .mode = 6, .effect = "TilePatternedSpheres",
          .call =
-             [](ZOvUrize& im, const V& v) {
-                 const Background c = SplitColour(v.colour);
-                 im.TilePatternedSpheres(v.value2, v.value3, v.value4, 1.1, c.r, c.g, c.b, 0);
+             [](ZOvUrize& im, const Sphere& v) {
+                 const Background c = SplitColour(v.backColor);
+                 im.TilePatternedSpheres(v.radius, v.shade, v.brightness, 1.1, c.r, c.g, c.b, 0);
              }},
     };
 }

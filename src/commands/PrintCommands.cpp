@@ -53,50 +53,50 @@ std::vector<EditorCommand> PrintCommands() {
          .call = [](ZOvUrize& im, const V&) { im.HalftoneGrayThreeLevel(); }},
         {.id = 33039, .menuPath = "フィルタ|カラーフィルタ|ストライプ（水平）", .caption = "ストライプ（水平）",
          .form = F::ColourKeyed, .colourKey = "stripe1", .effect = "StripeHorizontal",
-         .call = [](ZOvUrize& im, const V& v) { im.StripeHorizontal(v.colour); }},
+         .call = [](ZOvUrize& im, const ColourValues& v) { im.StripeHorizontal(v.color); }},
         {.id = 33040, .menuPath = "フィルタ|カラーフィルタ|ストライプ（垂直）", .caption = "ストライプ（垂直）",
          .form = F::ColourKeyed, .colourKey = "stripe2", .effect = "StripeVertical",
-         .call = [](ZOvUrize& im, const V& v) { im.StripeVertical(v.colour); }},
+         .call = [](ZOvUrize& im, const ColourValues& v) { im.StripeVertical(v.color); }},
         {.id = 33041, .menuPath = "フィルタ|カラーフィルタ|高濃度", .caption = "カラーフィルタ（高濃度）",
          .form = F::ColourKeyed, .colourKey = "stripe3", .effect = "ScreenDense",
-         .call = [](ZOvUrize& im, const V& v) { im.ScreenDense(v.colour); }},
+         .call = [](ZOvUrize& im, const ColourValues& v) { im.ScreenDense(v.color); }},
         {.id = 33042, .menuPath = "フィルタ|カラーフィルタ|低濃度", .caption = "カラーフィルタ（低濃度）",
          .form = F::ColourKeyed, .colourKey = "stripe4", .effect = "ScreenSparse",
-         .call = [](ZOvUrize& im, const V& v) { im.ScreenSparse(v.colour); }},
+         .call = [](ZOvUrize& im, const ColourValues& v) { im.ScreenSparse(v.color); }},
         {.id = 33046, .menuPath = "フィルタ|カラーフィルタ|中濃度", .caption = "カラーフィルタ（中濃度）",
          .form = F::ColourKeyed, .colourKey = "stripe5", .effect = "ScreenMedium",
-         .call = [](ZOvUrize& im, const V& v) { im.ScreenMedium(v.colour); }},
+         .call = [](ZOvUrize& im, const ColourValues& v) { im.ScreenMedium(v.color); }},
         {.id = 33049, .menuPath = "フィルタ|単一色の印刷物|組織的", .caption = "単一色の印刷物（組織的）",
          .form = F::ActualSizeColourKeyed, .colourKey = "soshiki_color", .effect = "HalftoneSingleColorOrdered",
          .call =
-             [](ZOvUrize& im, const V& v) {
+             [](ZOvUrize& im, const ColourValues& v) {
                  std::array<int, 16> m = DitherMatrix();
-                 im.HalftoneSingleColorOrdered(m.data(), 4, v.colour);
+                 im.HalftoneSingleColorOrdered(m.data(), 4, v.color);
              }},
         {.id = 33050, .menuPath = "フィルタ|単一色の印刷物|誤差拡散", .caption = "単一色の印刷物（誤差拡散）",
          .form = F::ActualSizeColourKeyed, .colourKey = "gosakakusan_color",
          .effect = "HalftoneSingleColorErrorDiffusion",
-         .call = [](ZOvUrize& im, const V& v) { im.HalftoneSingleColorErrorDiffusion(v.colour); }},
+         .call = [](ZOvUrize& im, const ColourValues& v) { im.HalftoneSingleColorErrorDiffusion(v.color); }},
         {.id = 33051, .menuPath = "フィルタ|単一色の印刷物|３値化", .caption = "単一色の印刷物（３値化）",
          .form = F::ActualSizeColourKeyed, .colourKey = "sanchi_color", .effect = "HalftoneSingleColorThreeLevel",
-         .call = [](ZOvUrize& im, const V& v) { im.HalftoneSingleColorThreeLevel(v.colour); }},
+         .call = [](ZOvUrize& im, const ColourValues& v) { im.HalftoneSingleColorThreeLevel(v.color); }},
         // The two-colour prints open their dialog once the window is locked; the
         // dialog's second colour prints the dark, its first the light.
         {.id = 33059, .menuPath = "フィルタ|２色の印刷物|組織的", .caption = "２色の印刷物（組織的）",
          .form = F::ActualSize, .dialog = kTwoColorDlg, .mode = 16, .effect = "HalftoneTwoColorOrdered",
          .call =
-             [](ZOvUrize& im, const V& v) {
+             [](ZOvUrize& im, const TwoColorValues& v) {
                  std::array<int, 16> m = DitherMatrix();
-                 im.HalftoneTwoColorOrdered(m.data(), 4, v.colour2, v.colour);
+                 im.HalftoneTwoColorOrdered(m.data(), 4, v.color2, v.color1);
              },
          .dialogInsideLock = true},
         {.id = 33060, .menuPath = "フィルタ|２色の印刷物|誤差拡散", .caption = "２色の印刷物（誤差拡散）",
          .form = F::ActualSize, .dialog = kTwoColorDlg, .mode = 17, .effect = "HalftoneTwoColorErrorDiffusion",
-         .call = [](ZOvUrize& im, const V& v) { im.HalftoneTwoColorErrorDiffusion(v.colour2, v.colour); },
+         .call = [](ZOvUrize& im, const TwoColorValues& v) { im.HalftoneTwoColorErrorDiffusion(v.color2, v.color1); },
          .dialogInsideLock = true},
         {.id = 33061, .menuPath = "フィルタ|２色の印刷物|３値化", .caption = "２色の印刷物（３値化）",
          .form = F::ActualSize, .dialog = kTwoColorDlg, .mode = 18, .effect = "HalftoneTwoColorThreeLevel",
-         .call = [](ZOvUrize& im, const V& v) { im.HalftoneTwoColorThreeLevel(v.colour2, v.colour); },
+         .call = [](ZOvUrize& im, const TwoColorValues& v) { im.HalftoneTwoColorThreeLevel(v.color2, v.color1); },
          .dialogInsideLock = true},
     };
 }

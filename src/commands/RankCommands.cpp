@@ -11,10 +11,9 @@ constexpr int kPaintingDlg = 155;
 
 std::vector<EditorCommand> RankCommands() {
     using F = CommandForm;
-    using V = DialogValues;
     return {
-        // value1 the radius, value2 the rank.
         {.id = 32866, .menuPath = "フィルタ|アート|絵画", .caption = "絵画", .form = F::Open, .dialog = kPaintingDlg,
-         .effect = "FilterRank", .call = [](ZOvUrize& im, const V& v) { im.FilterRank(v.value1, v.value2); }},
+         .effect = "FilterRank",
+         .call = [](ZOvUrize& im, const PaintingValues& v) { im.FilterRank(v.radius, v.rank); }},
     };
 }

@@ -33,9 +33,10 @@ std::vector<EditorCommand> ShakeCommands() {
         {.id = 32774, .form = F::Direct, .effect = "Convolve",
          .call = [](ZOvUrize& im, const V&) { ConvolveWith(im, filters::DiscKernel()); }, .progressRows = 0,
          .repaint = Repaint::ImageRect, .pipeline = Pipeline::None},
-        // value1 the direction 0..5; any other has no kernel and changes nothing.
+        // The direction 0..5; any other has no kernel and changes nothing.
         Scratch({.id = 32824, .caption = "ぶれ", .form = F::Scratch, .dialog = kShakeDlg, .effect = "Convolve",
-                 .call = [](ZOvUrize& im, const V& v) { ConvolveWith(im, filters::EchoKernel(v.value1)); }}),
+                 .call =
+                     [](ZOvUrize& im, const ShakeValues& v) { ConvolveWith(im, filters::EchoKernel(v.direction)); }}),
         Scratch({.id = 32838, .caption = "輪郭抽出", .form = F::Scratch, .effect = "Convolve",
                  .call = [](ZOvUrize& im, const V&) { ConvolveWith(im, filters::RingKernel()); }}),
         // The mesh over 10 instead of 21: brighter by 2.1.
@@ -45,12 +46,14 @@ std::vector<EditorCommand> ShakeCommands() {
         Scratch({.id = 32840, .caption = "網目", .form = F::Scratch, .effect = "Convolve",
                  .call = [](ZOvUrize& im, const V&) { ConvolveWith(im, filters::MeshKernel()); }}),
         {.id = 32853, .menuPath = "フィルタ|その他|ぶれ", .caption = "ぶれ", .form = F::Open, .dialog = kShiftShakeDlg,
-         .effect = "ShakeByOffset", .call = [](ZOvUrize& im, const V& v) { im.ShakeByOffset(v.value1, v.value2); }},
+         .effect = "ShakeByOffset",
+         .call = [](ZOvUrize& im, const ShiftShakeValues& v) { im.ShakeByOffset(v.shiftX, v.shiftY); }},
         Scratch({.id = 32876, .caption = "輪郭抽出", .form = F::Scratch, .effect = "Convolve",
                  .call = [](ZOvUrize& im, const V&) { ConvolveWith(im, filters::ColumnEdgeKernel()); }}),
         // The edges become the base and are inverted into the current pixels: dark
         // edges on a light ground.
         Scratch({.id = 32877, .caption = "輪郭抽出", .form = F::Scratch, .effect = "Convolve",
+                 .otherEffects = {"InvertColors"},
                  .call =
                      [](ZOvUrize& im, const V&) {
                          ConvolveWith(im, filters::CornerEdgeKernel());

@@ -51,49 +51,74 @@ std::unique_ptr<ParameterDialog> Make(ZOvUrize* image) {
     return std::make_unique<Dialog>(image);
 }
 
+template <class Dialog>
+DialogValues Read(const ParameterDialog& dialog) {
+    return static_cast<const Dialog&>(dialog).Values();
+}
+
+// A preset that is a member of the dialog's class (or of a base it shares).
+template <class Class>
+struct PresetClass;
+template <class Class>
+struct PresetClass<void (Class::*)()> {
+    using type = Class;
+};
+template <auto member>
+void Preset(ParameterDialog& dialog) {
+    (static_cast<typename PresetClass<decltype(member)>::type&>(dialog).*member)();
+}
+
+template <class Dialog>
+constexpr ParameterDialogEntry Row(int templateId, const char* className, const DialogTemplate& (*dialogTemplate)(),
+                                   const DialogTable& (*table)(), void (*preset)(ParameterDialog&) = nullptr) {
+    return {templateId, className, dialogTemplate, table, Make<Dialog>, Read<Dialog>, preset};
+}
+
 // A dialog joins by one row here, kept in template id order.
 const ParameterDialogEntry kDialogs[] = {
-    {136, "CColorAdjustDlg", ColorAdjustTemplate, ColorAdjustTable, Make<CColorAdjustDlg>},
-    {137, "CBlurDlg", BlurTemplate, BlurTable, Make<CBlurDlg>},
-    {138, "CUnsharpMaskDlg", UnsharpMaskTemplate, UnsharpMaskTable, Make<CUnsharpMaskDlg>},
-    {139, "CCustomFilterDlg", CustomFilterTemplate, CustomFilterTable, Make<CCustomFilterDlg>},
-    {140, "CShakeDlg", ShakeTemplate, ShakeTable, Make<CShakeDlg>},
-    {141, "CHistogramDlg", HistogramTemplate, HistogramTable, Make<CHistogramDlg>},
-    {143, "CToneDlg", ToneTemplate, ToneTable, Make<CToneDlg>},
-    {144, "CAddNoiseDlg", AddNoiseTemplate, AddNoiseTable, Make<CAddNoiseDlg>},
-    {146, "CShiftShakeDlg", ShiftShakeTemplate, ShiftShakeTable, Make<CShiftShakeDlg>},
-    {147, "CBrightMaxMinDlg", BrightMaxMinTemplate, BrightMaxMinTable, Make<CBrightMaxMinDlg>},
-    {148, "CBeadsDlg", BeadsTemplate, BeadsTable, Make<CBeadsDlg>},
-    {149, "CCircleMosaicDlg", CircleMosaicTemplate, CircleMosaicTable, Make<CCircleMosaicDlg>},
-    {150, "CTileMosaicDlg", TileMosaicTemplate, TileMosaicTable, Make<CTileMosaicDlg>},
-    {151, "CCylinderDlg", CylinderTemplate, CylinderTable, Make<CCylinderDlg>},
-    {152, "CCrystalDlg", CrystalTemplate, CrystalTable, Make<CCrystalDlg>},
-    {154, "CWeaveDlg", WeaveTemplate, WeaveTable, Make<CWeaveDlg>},
-    {155, "CPaintingDlg", PaintingTemplate, PaintingTable, Make<CPaintingDlg>},
-    {156, "CGlassDlg", GlassTemplate, GlassTable, Make<CGlassDlg>},
-    {157, "CLineGlowDlg", LineGlowTemplate, LineGlowTable, Make<CLineGlowDlg>},
-    {158, "CCrossGlowDlg", CrossGlowTemplate, CrossGlowTable, Make<CCrossGlowDlg>},
-    {159, "CSnowGlowDlg", SnowGlowTemplate, SnowGlowTable, Make<CSnowGlowDlg>},
-    {160, "CCloudDlg", CloudTemplate, CloudTable, Make<CCloudDlg>},
-    {161, "CPyramidDlg", PyramidTemplate, PyramidTable, Make<CPyramidDlg>},
-    {174, "CLightSourceDlg", LightSourceTemplate, LightSourceTable, Make<CLightSourceDlg>},
-    {175, "CSprayDlg", SprayTemplate, SprayTable, Make<CSprayDlg>},
-    {176, "CMetalDlg", MetalTemplate, MetalTable, Make<CMetalDlg>},
-    {177, "CLiquidDlg", LiquidTemplate, LiquidTable, Make<CLiquidDlg>},
-    {179, "CBlindDlg", BlindTemplate, BlindTable, Make<CBlindDlg>},
-    {180, "CButtonDlg", ButtonTemplate, ButtonTable, Make<CButtonDlg>},
-    {181, "CWashiDlg", WashiTemplate, WashiTable, Make<CWashiDlg>},
-    {182, "CRandomPolygonDlg", RandomPolygonTemplate, RandomPolygonTable, Make<CRandomPolygonDlg>},
-    {185, "CSphereDlg", SphereTemplate, SphereTable, Make<CSphereDlg>},
-    {186, "CPolygonMosaicDlg", PolygonMosaicTemplate, PolygonMosaicTable, Make<CPolygonMosaicDlg>},
-    {187, "CTwoColorDlg", TwoColorTemplate, TwoColorTable, Make<CTwoColorDlg>},
-    {188, "CSingleHueFilterDlg", SingleHueFilterTemplate, SingleHueFilterTable, Make<CSingleHueFilterDlg>},
-    {190, "CHueGradationDlg", HueGradationTemplate, HueGradationTable, Make<CHueGradationDlg>},
-    {191, "CSprayMoveDlg", SprayMoveTemplate, SprayMoveTable, Make<CSprayMoveDlg>},
-    {193, "CResizeDlg", ResizeTemplate, ResizeTable, Make<CResizeDlg>},
-    {195, "CPileDlg", PileTemplate, PileTable, Make<CPileDlg>},
-    {196, "CCleanReduceDlg", CleanReduceTemplate, CleanReduceTable, Make<CCleanReduceDlg>},
-    {198, "CRollDlg", RollTemplate, RollTable, Make<CRollDlg>},
+    Row<CColorAdjustDlg>(136, "CColorAdjustDlg", ColorAdjustTemplate, ColorAdjustTable),
+    Row<CBlurDlg>(137, "CBlurDlg", BlurTemplate, BlurTable),
+    Row<CUnsharpMaskDlg>(138, "CUnsharpMaskDlg", UnsharpMaskTemplate, UnsharpMaskTable),
+    Row<CCustomFilterDlg>(139, "CCustomFilterDlg", CustomFilterTemplate, CustomFilterTable),
+    Row<CShakeDlg>(140, "CShakeDlg", ShakeTemplate, ShakeTable),
+    Row<CHistogramDlg>(141, "CHistogramDlg", HistogramTemplate, HistogramTable),
+    Row<CToneDlg>(143, "CToneDlg", ToneTemplate, ToneTable),
+    Row<CAddNoiseDlg>(144, "CAddNoiseDlg", AddNoiseTemplate, AddNoiseTable),
+    Row<CShiftShakeDlg>(146, "CShiftShakeDlg", ShiftShakeTemplate, ShiftShakeTable),
+    Row<CBrightMaxMinDlg>(147, "CBrightMaxMinDlg", BrightMaxMinTemplate, BrightMaxMinTable),
+    Row<CBeadsDlg>(148, "CBeadsDlg", BeadsTemplate, BeadsTable),
+    Row<CCircleMosaicDlg>(149, "CCircleMosaicDlg", CircleMosaicTemplate, CircleMosaicTable),
+    Row<CTileMosaicDlg>(150, "CTileMosaicDlg", TileMosaicTemplate, TileMosaicTable),
+    Row<CCylinderDlg>(151, "CCylinderDlg", CylinderTemplate, CylinderTable),
+    Row<CCrystalDlg>(152, "CCrystalDlg", CrystalTemplate, CrystalTable),
+    Row<CWeaveDlg>(154, "CWeaveDlg", WeaveTemplate, WeaveTable),
+    Row<CPaintingDlg>(155, "CPaintingDlg", PaintingTemplate, PaintingTable),
+    Row<CGlassDlg>(156, "CGlassDlg", GlassTemplate, GlassTable),
+    Row<CLineGlowDlg>(157, "CLineGlowDlg", LineGlowTemplate, LineGlowTable),
+    Row<CCrossGlowDlg>(158, "CCrossGlowDlg", CrossGlowTemplate, CrossGlowTable),
+    Row<CSnowGlowDlg>(159, "CSnowGlowDlg", SnowGlowTemplate, SnowGlowTable),
+    Row<CCloudDlg>(160, "CCloudDlg", CloudTemplate, CloudTable),
+    Row<CPyramidDlg>(161, "CPyramidDlg", PyramidTemplate, PyramidTable),
+    Row<CLightSourceDlg>(174, "CLightSourceDlg", LightSourceTemplate, LightSourceTable),
+    Row<CSprayDlg>(175, "CSprayDlg", SprayTemplate, SprayTable),
+    Row<CMetalDlg>(176, "CMetalDlg", MetalTemplate, MetalTable),
+    Row<CLiquidDlg>(177, "CLiquidDlg", LiquidTemplate, LiquidTable),
+    Row<CBlindDlg>(179, "CBlindDlg", BlindTemplate, BlindTable),
+    Row<CButtonDlg>(180, "CButtonDlg", ButtonTemplate, ButtonTable),
+    Row<CWashiDlg>(181, "CWashiDlg", WashiTemplate, WashiTable),
+    Row<CRandomPolygonDlg>(182, "CRandomPolygonDlg", RandomPolygonTemplate, RandomPolygonTable,
+                           Preset<&CRandomPolygonDlg::PresetFromPicture>),
+    Row<CSphereDlg>(185, "CSphereDlg", SphereTemplate, SphereTable),
+    Row<CPolygonMosaicDlg>(186, "CPolygonMosaicDlg", PolygonMosaicTemplate, PolygonMosaicTable),
+    Row<CTwoColorDlg>(187, "CTwoColorDlg", TwoColorTemplate, TwoColorTable),
+    Row<CSingleHueFilterDlg>(188, "CSingleHueFilterDlg", SingleHueFilterTemplate, SingleHueFilterTable),
+    Row<CHueGradationDlg>(190, "CHueGradationDlg", HueGradationTemplate, HueGradationTable),
+    Row<CSprayMoveDlg>(191, "CSprayMoveDlg", SprayMoveTemplate, SprayMoveTable),
+    Row<CResizeDlg>(193, "CResizeDlg", ResizeTemplate, ResizeTable, Preset<&CSizeEditsDlg::StartAtPictureSize>),
+    Row<CPileDlg>(195, "CPileDlg", PileTemplate, PileTable),
+    Row<CCleanReduceDlg>(196, "CCleanReduceDlg", CleanReduceTemplate, CleanReduceTable,
+                         Preset<&CSizeEditsDlg::StartAtPictureSize>),
+    Row<CRollDlg>(198, "CRollDlg", RollTemplate, RollTable),
 };
 
 }  // namespace

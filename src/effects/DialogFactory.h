@@ -1,7 +1,9 @@
 // The parameter dialogs by template id, for the effect commands that open them and
-// for the tests that walk every dialog and mode. An opener creates the dialog here,
-// sets its Mode and presets, runs it and reads the values through the concrete class
-// its row names (CColorAdjustDlg for 136, CBlurDlg for 137, ...).
+// for the tests that walk every dialog and mode. A dialog joins by one row, which also
+// says how its values are read and what a command presets before showing it: an
+// opener creates the dialog here, sets its Mode, presets it, runs it and reads its
+// values, with no knowledge of the concrete class (CColorAdjustDlg for 136, CBlurDlg
+// for 137, ...).
 #pragma once
 
 #include <memory>
@@ -15,6 +17,11 @@ struct ParameterDialogEntry {
     const DialogTemplate& (*dialogTemplate)();
     const DialogTable& (*table)();
     std::unique_ptr<ParameterDialog> (*create)(ZOvUrize* image);
+    // The values after OK: the struct of the dialog's class (CBlurDlg gives BlurValues).
+    DialogValues (*read)(const ParameterDialog& dialog);
+    // Members a command sets before the dialog shows, from the picture it previews;
+    // nullptr for none.
+    void (*preset)(ParameterDialog& dialog) = nullptr;
 };
 
 // Every registered dialog, in template id order.

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "effects/DialogValues.h"
 #include "image/ImageView.h"
 #include "platform/DialogTemplate.h"
 #include "platform/Rect.h"

@@ -69,11 +69,16 @@ protected:
 
 // Each command of the table, on a 1 x 1 image and on a small photo: one state and one
 // history row (none for the reduced scratch form), the layers released, the frame
-// given back; undo and redo put the bytes of the states back.
+// given back; undo and redo put the bytes of the states back. Every member a row
+// names is in the catalogue, and every row reads the values its own dialog gives (a
+// row reading another dialog's values throws).
 TEST_F(EditorCommandsTest, EveryCommandWritesItsStateAndUndoes) {
     prepare = HalveTheSize;
     for (const EditorCommand& c : EditorCommands()) {
         if (c.form == CommandForm::Empty) continue;
+        EXPECT_FALSE(c.effect.empty()) << c.id;
+        for (const std::string& member : c.Members())
+            EXPECT_NE(effect::FindEffect(member), nullptr) << c.id << " names " << member;
         for (const auto& [w, h] : {std::pair{1, 1}, std::pair{40, 30}}) {
             SCOPED_TRACE(std::to_string(c.id) + " " + std::to_string(w) + "x" + std::to_string(h));
             SetPhoto(w, h);
@@ -183,9 +188,9 @@ TEST_F(EditorCommandsTest, EveryFormRunsItsSteps) {
     row.id = 40001;
     row.caption = "試し";
     row.effect = "FillColor";
-    row.call = [&](ZOvUrize& im, const DialogValues& v) {
-        coloursSeen.push_back(v.colour);
-        const RgbBytes c = SplitColorRef(v.colour);
+    row.call = [&](ZOvUrize& im, const ColourValues& v) {
+        coloursSeen.push_back(v.color);
+        const RgbBytes c = SplitColorRef(v.color);
         im.FillColor(c.r, c.g, c.b);
     };
 

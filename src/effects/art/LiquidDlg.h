@@ -16,6 +16,7 @@ public:
     // Slider positions, written on OK.
     int Softness = 0;  // 1066: smoothing passes 1..5, or the illustration's weight 31..150
     int Gloss = 0;     // 1067: 10..70, the illustration 30..70; the commands pass 80 - Gloss
+    LiquidValues Values() const { return {Softness, Gloss}; }
 
     // The molten metal on a region copy: `passes` in-place cone passes that stop 5
     // pixels short of the region's edges, grey when asked, the curve of depth k, and

@@ -14,6 +14,7 @@ public:
     explicit CMetalDlg(ZOvUrize* image = nullptr, QWidget* parent = nullptr);
 
     int Gloss = 0;  // slider 1066, 10..70; the commands pass 80 - Gloss
+    MetalValues Values() const { return {Gloss}; }
 
     // The metal preview on a region copy: grey first when mode is 1, then every
     // channel through the curve of depth k. Needs no dialog, so that other dialogs can

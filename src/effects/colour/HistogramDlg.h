@@ -20,6 +20,7 @@ public:
     int Min = 0;       // slider 1066
     int Max = 0;       // slider 1067
     int Channel = -1;  // radios 1059 to 1062: 0 RGB, 1 R, 2 G, 3 B
+    HistogramValues Values() const { return {Min, Max, Channel}; }
     // Counts of the image's current pixels, taken when the dialog opens.
     std::vector<int> HistogramRed, HistogramGreen, HistogramBlue;
 

@@ -18,6 +18,7 @@ public:
     int BaseHue = 0;     // slider 1066, degrees
     int Interval = 0;    // slider 1067
     int SideLength = 0;  // slider 1068, pixels; stored in every mode, read in mode 6
+    HueGradationValues Values() const { return {BaseHue, Interval, SideLength}; }
     // ParameterDialog::Mode selects 0 to 6.
 
 protected:

@@ -14,6 +14,7 @@ public:
     explicit CSingleHueFilterDlg(ZOvUrize* image = nullptr, QWidget* parent = nullptr);
 
     int Hue = 0;  // slider 1066, degrees
+    SingleHueFilterValues Values() const { return {Hue}; }
 
 protected:
     void DoDataExchange(DataExchange& dx) override;

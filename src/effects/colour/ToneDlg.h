@@ -14,6 +14,7 @@ public:
     explicit CToneDlg(ZOvUrize* image = nullptr, QWidget* parent = nullptr);
 
     int Value = 0;  // slider 1066
+    ToneValues Values() const { return {Value}; }
     // ParameterDialog::Mode selects 1 to 4.
 
 protected:

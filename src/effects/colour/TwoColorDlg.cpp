@@ -136,6 +136,10 @@ const DialogTemplate& TwoColorTemplate() {
 CTwoColorDlg::CTwoColorDlg(ZOvUrize* image, QWidget* parent)
     : ParameterDialog(TwoColorTemplate(), TwoColorTable(), image, parent) {}
 
+TwoColorValues CTwoColorDlg::Values() const {
+    return {MakeColorRef(Red1, Green1, Blue1), MakeColorRef(Red2, Green2, Blue2), Base, Bias};
+}
+
 QString CTwoColorDlg::Color1Key() const { return QString::fromUtf8(KeyOf(AppliedMode(), 0).key); }
 
 QString CTwoColorDlg::Color2Key() const { return QString::fromUtf8(KeyOf(AppliedMode(), 1).key); }

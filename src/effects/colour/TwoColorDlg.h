@@ -28,6 +28,8 @@ public:
     uint8_t Red2 = 0, Green2 = 0, Blue2 = 0;
     // Radios 1059 "白ベース" 0 and 1060 "黒ベース" 1; -1 when neither is selected.
     int Base = -1;
+    // The colours as their byte copies give them, which the tint takes.
+    TwoColorValues Values() const;
     // Slider 1066 after OK (nobody reads it: Bias carries the value). Hides the base
     // class's SliderPos(id), which this class calls qualified.
     int SliderPos = 0;

@@ -65,6 +65,10 @@ const DialogTemplate& AddNoiseTemplate() {
 CAddNoiseDlg::CAddNoiseDlg(ZOvUrize* image, QWidget* parent)
     : ParameterDialog(AddNoiseTemplate(), AddNoiseTable(), image, parent) {}
 
+AddNoiseValues CAddNoiseDlg::Values() const {
+    return {NoiseType, Roughness, Size, MakeColorRef(NoiseColorR, NoiseColorG, NoiseColorB)};
+}
+
 void CAddNoiseDlg::DoDataExchange(DataExchange& dx) {
     dx.Text(kSizeEdit, Size);
     dx.MinMax(kSizeEdit, Size, 1, 10);

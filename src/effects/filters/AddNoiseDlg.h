@@ -22,6 +22,7 @@ public:
     int NoiseType = -1;   // 0 "均等", 1 "ランダム"
     uint8_t NoiseColorR = 0, NoiseColorG = 0, NoiseColorB = 0;
     uint32_t NoiseColor = 0;  // 0x00BBGGRR
+    AddNoiseValues Values() const;
 
     // The button "カラー設定" (1057).
     void OnColorButton();

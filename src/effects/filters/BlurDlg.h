@@ -14,6 +14,7 @@ public:
     explicit CBlurDlg(ZOvUrize* image = nullptr, QWidget* parent = nullptr);
 
     int Strength = 0;  // slider 1066, written on OK
+    BlurValues Values() const { return {Strength}; }
 
 protected:
     bool OnInitDialog() override;

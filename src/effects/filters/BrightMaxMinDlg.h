@@ -14,6 +14,7 @@ public:
 
     int Radius = 0;  // slider 1066, written on OK
     int Shape = -1;  // index of the checked shape button, written on OK
+    BrightMaxMinValues Values() const { return {Radius, Shape}; }
 
 protected:
     bool OnInitDialog() override;

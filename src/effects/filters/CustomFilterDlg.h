@@ -21,6 +21,7 @@ public:
     // -255..255 after OK. The identity at the start.
     std::array<int, kCells> Kernel{};
     int Weight = 1;  // 1..3200 after OK
+    CustomFilterValues Values() const { return {{Kernel.begin(), Kernel.end()}, Weight}; }
 
     // The edit of a grid cell (row 0 the top row).
     static int CellId(int row, int column);

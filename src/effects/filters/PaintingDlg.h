@@ -15,6 +15,7 @@ public:
 
     int Radius = 0;  // slider 1066, written on OK
     int Rank = 0;    // slider 1067, written on OK
+    PaintingValues Values() const { return {Radius, Rank}; }
 
 protected:
     bool OnInitDialog() override;

@@ -15,6 +15,7 @@ public:
     // The checked direction 0..5 (filters::EchoKernel), written on OK; -1 until the
     // dialog has started, 0 from then on.
     int Direction = -1;
+    ShakeValues Values() const { return {Direction}; }
 
 protected:
     bool OnInitDialog() override;

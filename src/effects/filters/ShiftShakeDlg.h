@@ -15,6 +15,7 @@ public:
 
     int ShiftX = 0;  // slider 1066, to the right on screen, written on OK
     int ShiftY = 0;  // slider 1067, downward on screen, written on OK
+    ShiftShakeValues Values() const { return {ShiftX, ShiftY}; }
 
 protected:
     bool OnInitDialog() override;

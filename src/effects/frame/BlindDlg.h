@@ -17,6 +17,7 @@ public:
     int Width = 0;        // 1066, 10..150
     int Brightness = 0;   // 1067, -255..255
     int Brightness2 = 0;  // 1068, -255..255 (modes 4 and 5)
+    BlindValues Values() const { return {Width, Brightness, Brightness2}; }
 
 protected:
     bool OnInitDialog() override;

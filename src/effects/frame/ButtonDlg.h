@@ -16,6 +16,7 @@ public:
     int Height = 0;     // 1066, 0..m / 2 with m the photo's shorter side
     int LeftRight = 0;  // 1067, -255..255
     int TopBottom = 0;  // 1068, -255..255
+    ButtonValues Values() const { return {Height, LeftRight, TopBottom}; }
 
 protected:
     bool OnInitDialog() override;

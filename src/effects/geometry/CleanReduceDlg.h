@@ -24,6 +24,7 @@ public:
 
     // The colour left out of the averages, 0x00BBGGRR; white at every opening.
     uint32_t IgnoreColor = 0xFFFFFF;
+    CleanReduceValues Values() const { return {Width, Height, IgnoreColor}; }
 
     static constexpr int kSwatch = 1221;
     static constexpr int kPickCheck = 1222;

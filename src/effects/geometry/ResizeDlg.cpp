@@ -70,6 +70,13 @@ CSizeEditsDlg::CSizeEditsDlg(const DialogTemplate& t, const DialogTable& table, 
                              QWidget* parent)
     : ParameterDialog(t, table, image, parent) {}
 
+void CSizeEditsDlg::StartAtPictureSize() {
+    if (const ZOvUrize* picture = Image()) {
+        Width = picture->width;
+        Height = picture->height;
+    }
+}
+
 int CSizeEditsDlg::PictureWidth() const {
     const ZOvUrize* im = Image();
     return im ? im->width : 0;

@@ -40,6 +40,9 @@ public:
     // moving each other, and hold the edits' values after OK.
     int Width = 0;   // edit 1218
     int Height = 0;  // edit 1219
+    // The commands' preset: Width and Height the picture's size (unchanged without a
+    // picture).
+    void StartAtPictureSize();
 
     static constexpr int kWidthEdit = 1218;
     static constexpr int kHeightEdit = 1219;
@@ -79,6 +82,7 @@ public:
 
     // Combo 1214: 0 "ニアレストネイバー法", 1 "バイリニア法"; −1 until OK.
     int Interpolation = -1;
+    ResizeValues Values() const { return {Width, Height, Interpolation}; }
 
     static constexpr int kInterpolationList = 1214;
 

@@ -18,6 +18,7 @@ public:
     // Slider positions, written on OK.
     int Shade = 0;  // 1066 "陰影", -100..100
     int Angle = 0;  // 1067 "角度", 0..360 degrees
+    RollValues Values() const { return {Shade, Angle}; }
 
     // The pixel rules of the two modes on the pane's picture (top row first), which
     // holds the photo scaled to `scaled` at its top-left corner. The photo's own

@@ -14,6 +14,7 @@ public:
 
     int Radius = 0;     // slider 1066, written on OK
     int Threshold = 0;  // slider 1067, written on OK
+    CloudValues Values() const { return {Radius, Threshold}; }
 
 protected:
     void DoDataExchange(DataExchange& dx) override;

@@ -16,6 +16,7 @@ public:
     int Angle1 = 0;     // slider 1067, degrees, written on OK
     int Angle2 = 0;     // slider 1068, degrees, written on OK
     int Threshold = 0;  // slider 1069, written on OK
+    CrossGlowValues Values() const { return {Radius, Angle1, Angle2, Threshold}; }
 
 protected:
     void DoDataExchange(DataExchange& dx) override;

@@ -81,6 +81,10 @@ const DialogTemplate& LightSourceTemplate() {
 CLightSourceDlg::CLightSourceDlg(ZOvUrize* image, QWidget* parent)
     : ParameterDialog(LightSourceTemplate(), LightSourceTable(), image, parent) {}
 
+LightSourceValues CLightSourceDlg::Values() const {
+    return {LightX, LightY, Size, Spread, MakeColorRef(ColorR, ColorG, ColorB)};
+}
+
 QString CLightSourceDlg::ColorKey() const {
     const ModeRow* row = AppliedMode();
     return row && !row->profileKeys.empty() ? QString::fromUtf8(row->profileKeys[0].key) : QString();

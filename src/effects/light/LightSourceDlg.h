@@ -26,6 +26,7 @@ public:
     int Spread = 0;  // slider 1067, written on OK
     uint32_t Color = 0xFFFFFF;  // 0x00BBGGRR
     uint8_t ColorR = 0xFF, ColorG = 0xFF, ColorB = 0xFF;
+    LightSourceValues Values() const;
 
     // The profile key of the colour in this dialog's mode ("Light1_kyu", ...).
     QString ColorKey() const;

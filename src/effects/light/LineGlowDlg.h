@@ -15,6 +15,7 @@ public:
     int Radius = 0;     // slider 1066, written on OK
     int Angle = 0;      // slider 1067, degrees, written on OK
     int Threshold = 0;  // slider 1068, written on OK
+    LineGlowValues Values() const { return {Radius, Angle, Threshold}; }
 
 protected:
     void DoDataExchange(DataExchange& dx) override;

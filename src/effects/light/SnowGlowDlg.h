@@ -17,6 +17,7 @@ public:
     int Angle2 = 0;     // slider 1068, degrees, written on OK
     int Angle3 = 0;     // slider 1069, degrees, written on OK
     int Threshold = 0;  // slider 1070, written on OK
+    SnowGlowValues Values() const { return {Radius, Angle1, Angle2, Angle3, Threshold}; }
 
 protected:
     void DoDataExchange(DataExchange& dx) override;

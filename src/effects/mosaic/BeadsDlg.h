@@ -18,6 +18,7 @@ public:
     int Shade = 0;       // slider 1068, tenths
     int Squareness = 0;  // slider 1069
     int Type = -1;       // 0 "シングル", 1 "ダブル"
+    BeadsValues Values() const { return {Radius, Light, Shade, Squareness, Type}; }
 
 protected:
     void DoDataExchange(DataExchange& dx) override;

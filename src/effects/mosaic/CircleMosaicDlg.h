@@ -14,6 +14,7 @@ public:
 
     int Radius = 0;      // slider 1066, written on OK
     int Squareness = 0;  // slider 1067, written on OK
+    CircleMosaicValues Values() const { return {Radius, Squareness}; }
 
 protected:
     void DoDataExchange(DataExchange& dx) override;

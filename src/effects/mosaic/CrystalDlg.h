@@ -17,6 +17,7 @@ public:
     int Light = 0;   // slider 1067
     int Shade = 0;   // slider 1068, tenths of the shade step
     int Type = -1;   // 0 "上向き", 1 "下向き" (the hidden "タイプ４" would be 2)
+    CrystalValues Values() const { return {Radius, Light, Shade, Type}; }
 
 protected:
     void DoDataExchange(DataExchange& dx) override;

@@ -21,6 +21,9 @@ public:
     int Feed = 0;            // slider 1070
     int FeedDirection = -1;  // 0 "横送り", 1 "縦送り"
     int Roundness = -1;      // 0 "縦", 1 "横"
+    CylinderValues Values() const {
+        return {Width, Length, Light, Shade, Feed, FeedDirection, Roundness};
+    }
 
 protected:
     void DoDataExchange(DataExchange& dx) override;

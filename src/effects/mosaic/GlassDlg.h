@@ -16,6 +16,7 @@ public:
     int Width = 0;    // slider 1066
     int Length = 0;   // slider 1067
     int Shape = -1;   // 0 "三角形", 1 "ひし形", 2 "六角形"
+    GlassValues Values() const { return {Width, Length, Shape}; }
 
 protected:
     void DoDataExchange(DataExchange& dx) override;

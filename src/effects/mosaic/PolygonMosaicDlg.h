@@ -14,6 +14,7 @@ public:
     explicit CPolygonMosaicDlg(ZOvUrize* image = nullptr, QWidget* parent = nullptr);
 
     int SideLength = 0;  // slider 1066, written on OK
+    PolygonMosaicValues Values() const { return {SideLength}; }
 
 protected:
     void DoDataExchange(DataExchange& dx) override;

@@ -18,6 +18,7 @@ public:
     int BlockLength = 0;  // slider 1067, fours of pixels
     int CenterX = 0;      // slider 1068, pixels from the block's left corner
     int CenterY = 0;      // slider 1069, pixels from the block's bottom corner
+    PyramidValues Values() const { return {BlockWidth, BlockLength, CenterX, CenterY}; }
 
     // Ranges of the apex sliders to the block sliders' positions (p .. 3p), each apex
     // held inside its range.

@@ -2,11 +2,13 @@
 
 #include <QLineEdit>
 #include <QSlider>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "effects/filters/FilterPreviews.h"
 #include "effects/mosaic/RandomPolygonKernels.h"
+#include "image/ZOvUrize.h"
 
 namespace {
 
@@ -43,6 +45,16 @@ const DialogTemplate& RandomPolygonTemplate() {
 
 CRandomPolygonDlg::CRandomPolygonDlg(ZOvUrize* image, QWidget* parent)
     : ParameterDialog(RandomPolygonTemplate(), RandomPolygonTable(), image, parent) {}
+
+void CRandomPolygonDlg::PresetFromPicture() {
+    const ZOvUrize* picture = Image();
+    if (!picture) return;
+    const int side = std::min(picture->width, picture->height);
+    ImageWidth = picture->width;
+    ImageHeight = picture->height;
+    RangeMax = side / 2;
+    RangeMin = side / 25;
+}
 
 int CRandomPolygonDlg::PreviewColumns(int fineness, int paneWidth, int imageWidth) {
     return imageWidth != 0 ? GridCount(int64_t(fineness) * paneWidth / imageWidth) : 0;

@@ -18,8 +18,12 @@ public:
     int ImageHeight = 0;
     int RangeMin = 0;
     int RangeMax = 0;
+    // The commands' presets from the picture previewed: its size, and the fineness
+    // from a 25th to half its shorter side. Without a picture nothing changes.
+    void PresetFromPicture();
 
     int Fineness = 0;  // slider 1066, written on OK
+    RandomPolygonValues Values() const { return {Fineness}; }
 
     // The preview's grid for fineness f in a pane `paneWidth` pixels wide: columns
     // f * paneWidth / W, rows columns * H / W (0 for a zero width; the kernels take

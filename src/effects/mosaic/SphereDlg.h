@@ -25,6 +25,7 @@ public:
     int LightPosition = 0;  // slider 1070: 0 centre, 1 upper left, ... 6 lower left
     uint32_t BackColor = 0;  // 0x00BBGGRR
     uint8_t BackColorR = 0, BackColorG = 0, BackColorB = 0;
+    SphereValues Values() const { return {Interval, Radius, Brightness, Shade, LightPosition, BackColor}; }
 
     // The button "カラー設定" (1059).
     void OnColorButton();

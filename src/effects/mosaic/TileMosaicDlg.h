@@ -21,6 +21,7 @@ public:
     int Value4 = 0;      // slider 1069: light and shade, vertical gap or shading by mode
     int Fraction = 0;    // slider 1070 (hidden)
     int Feed = -1;       // 0 "横送り", 1 "縦送り" (hidden)
+    TileMosaicValues Values() const { return {TileWidth, TileLength, Value3, Value4, Fraction, Feed}; }
 
 protected:
     bool OnInitDialog() override;

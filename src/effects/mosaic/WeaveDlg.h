@@ -17,6 +17,7 @@ public:
     int Light = 0;   // slider 1067
     int Shade = 0;   // slider 1068, in the type's shade factor (WeaveTypes.h)
     int Type = -1;   // the type button 0..11, in template order
+    WeaveValues Values() const { return {Radius, Light, Shade, Type}; }
 
 protected:
     bool OnInitDialog() override;

@@ -26,6 +26,7 @@ public:
     int Value1 = 0;             // slider 1066, written on OK
     int Value2 = 0;             // slider 1067, written on OK
     uint32_t Color = 0xFFFFFF;  // 0x00BBGGRR; read from the profile in the colour modes
+    SprayValues Values() const { return {Value1, Value2, Color}; }
 
     // The button "カラー設定" (1225).
     void OnColorButton();

@@ -37,6 +37,7 @@ public:
     // click places it (not clamped).
     int CenterX = 0;
     int CenterY = 0;
+    SprayMoveValues Values() const { return {Radius, Direction, CenterX, CenterY}; }
     // Filled by the first preview; the photo and the pane keep their sizes while the
     // dialog is open, so it never needs refreshing.
     std::shared_ptr<SprayMoveSource> SourceCache;

@@ -17,6 +17,7 @@ public:
     int Radius = 0;     // slider 1066, written on OK
     int Rank = 0;       // slider 1067 (hidden), written on OK
     int Roughness = 0;  // slider 1068, written on OK
+    WashiValues Values() const { return {Radius, Rank, Roughness}; }
 
     // The roughness range of a photo: 2 up to a tenth of its larger side, never below
     // 2; and its start, a tenth of that maximum brought into the range.

@@ -18,6 +18,7 @@ public:
     int Value2 = 0;  // slider 1067: shade x 10, or the band thickness of the random tiles
     int Value3 = 0;  // slider 1068: shade x 10 of the random tiles
     int Gloss = -1;  // 0 "光沢あり" (the ramp lightens), 1 "光沢なし" (it darkens)
+    PileValues Values() const { return {Value1, Value2, Value3, Gloss}; }
 
 protected:
     void DoDataExchange(DataExchange& dx) override;
