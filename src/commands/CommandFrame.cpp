@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/MainFrame.h"
+#include "document/FillDlg.h"
 #include "document/TavrelDoc.h"
 #include "effects/DialogFactory.h"
 #include "effects/art/LiquidDlg.h"
@@ -59,7 +60,6 @@
 #include "platform/Progress.h"
 #include "platform/WaitCursor.h"
 #include "views/CommonDialogs.h"
-#include "views/FillDlg.h"
 #include "views/LimitDistanceDlg.h"
 
 namespace {

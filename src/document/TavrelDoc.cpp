@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "document/DocumentDialogs.h"
+#include "document/FillDlg.h"
 #include "document/TempFolder.h"
 #include "hair/HairCommands.h"
 #include "image/ZOvUrize.h"
@@ -13,7 +15,6 @@
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/Strings.h"
-#include "views/FillDlg.h"
 
 namespace {
 
