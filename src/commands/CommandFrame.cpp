@@ -103,7 +103,7 @@ constexpr int kDefaultFactor = 10;
 std::optional<DialogValues> AskReducedImageFactor(int mode) {
     CLimitDistanceDlg dialog;
     dialog.Mode = mode;
-    dialog.Distance = GetProfileInt(kFactorSection, kFactorKey, kDefaultFactor);
+    dialog.Distance = GetProfileIntIn(kFactorSection, kFactorKey, kDefaultFactor, kMinLimitDistance, kMaxLimitDistance);
     if (RunDialog(dialog) != IDOK) return std::nullopt;
     WriteProfileInt(kFactorSection, kFactorKey, dialog.Distance);
     DialogValues v;

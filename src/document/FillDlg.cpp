@@ -11,8 +11,7 @@ constexpr const char* kSection = "color";
 constexpr const char* kKey = "NewSolid";
 
 uint32_t StoredColor(uint32_t fallback) {
-    return static_cast<uint32_t>(
-        GetProfileInt(QString::fromUtf8(kSection), QString::fromUtf8(kKey), static_cast<int>(fallback)));
+    return GetProfileColorRef(QString::fromUtf8(kSection), QString::fromUtf8(kKey), fallback);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ void Message(const QString& text) { MessageBox(text, MsgButtons::Ok); }
 void CTavrelDoc::SetTempFolderParent(const std::string& parent) { TempFolderParent() = parent; }
 
 CTavrelDoc::CTavrelDoc() {
-    LimitDistance = GetProfileInt("c_limit_distance", "c_limit_distance", 25);
+    LimitDistance = GetProfileIntIn("c_limit_distance", "c_limit_distance", 25, kMinLimitDistance, kMaxLimitDistance);
     SegmentRepaintWidth = std::max(LimitDistance, 2) + 5;
     HairColor = GetProfileColor("color", "back_color", 0xFFFFFF);
     PointBaseColor = GetProfileColor("color", "point_base", 0xFFFFFF);
