@@ -364,9 +364,10 @@ void CMainFrame::RegisterCommands() {
                  ui.checked = ComposeTool == mode;
              });
     }
+    // A stored split type other than 12 and 13 reads as the nearer of the two.
     for (int type : {12, 13}) {
         m.On(type == 12 ? ID_SPLIT_TYPE_12 : ID_SPLIT_TYPE_13, [this, type] { OnSplitType(type); },
-             [type](CommandUi& ui) { ui.checked = GetProfileInt("frame", "split_type", 12) == type; });
+             [type](CommandUi& ui) { ui.checked = GetProfileIntIn("frame", "split_type", 12, 12, 13) == type; });
     }
     m.On(ID_NEXT_PANE, [this] { ActivateNextPane(true); });
     m.On(ID_PREV_PANE, [this] { ActivateNextPane(false); });

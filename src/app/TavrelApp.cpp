@@ -93,6 +93,8 @@ bool CTavrelApp::InitInstance(const QStringList& arguments, const QString& serve
 
     StartFolder = QDir::currentPath();
 
+    // The document asks the user through the windows' dialogs.
+    InstallDocumentDialogs();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize size = screen ? screen->size() : QSize(1024, 768);
     if (!CreateDocumentAndFrame(size)) return false;

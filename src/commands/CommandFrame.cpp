@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/MainFrame.h"
+#include "document/FillDlg.h"
 #include "document/TavrelDoc.h"
 #include "effects/DialogFactory.h"
 #include "image/ZOvUrize.h"
@@ -19,7 +20,6 @@
 #include "platform/Progress.h"
 #include "platform/WaitCursor.h"
 #include "views/CommonDialogs.h"
-#include "views/FillDlg.h"
 #include "views/LimitDistanceDlg.h"
 
 namespace {
@@ -57,7 +57,7 @@ constexpr int kDefaultFactor = 10;
 std::optional<DialogValues> AskReducedImageFactor(CTavrelDoc&, int mode) {
     CLimitDistanceDlg dialog;
     dialog.Mode = mode;
-    dialog.Distance = GetProfileInt(kFactorSection, kFactorKey, kDefaultFactor);
+    dialog.Distance = GetProfileIntIn(kFactorSection, kFactorKey, kDefaultFactor, kMinLimitDistance, kMaxLimitDistance);
     if (RunDialog(dialog) != IDOK) return std::nullopt;
     WriteProfileInt(kFactorSection, kFactorKey, dialog.Distance);
     return ReducedImageFactorValues{dialog.Distance};

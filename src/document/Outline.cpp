@@ -2,16 +2,13 @@
 // selected point, the band around a segment that the panes hit-test and repaint, and
 // the commands that recolour, copy or delete points and set the line-click
 // sensitivity.
-#include <QApplication>
 #include <algorithm>
 
+#include "document/DocumentDialogs.h"
 #include "document/OutlineGeometry.h"
 #include "document/TavrelDoc.h"
 #include "image/ZOvUrize.h"
 #include "resources/CommandIds.h"
-#include "views/CommonDialogs.h"
-#include "views/LimitDistanceDlg.h"
-#include "views/PaneMenus.h"
 
 namespace {
 
@@ -100,8 +97,7 @@ void CTavrelDoc::RegisterOutlineCommands() {
     const auto editable = [this](CommandUi& ui) { ui.enabled = CanEditOutline(); };
     m.On(ID_POINT_COLOR, [this] { OnPointColor(); }, editable);
     m.On(ID_LINE_COLOR, [this] { OnLineColor(); });
-    for (const PaneCommandIds* ids : {&kLeftPaneIds, &kCentrePaneIds, &kRightPaneIds})
-        m.On(ids->changeColor, [this] { OnChangePointColor(); }, editable);
+    for (int id : kChangePointColorIds) m.On(id, [this] { OnChangePointColor(); }, editable);
     m.On(ID_DUPLICATE_POINT, [this] { OnDuplicatePoint(); }, editable);
     m.On(ID_POINT_SENSITIVITY, [this] { OnPointSensitivity(); });
 }
@@ -122,7 +118,8 @@ void CTavrelDoc::OnDeleteAllPoints() {
 
 void CTavrelDoc::OnPointColor() {
     if (!CanEditOutline()) return;
-    const std::optional<RgbBytes> chosen = ChooseColor(GetProfileColor("color", "point_base", 0xFFFFFF));
+    const std::optional<RgbBytes> chosen =
+        documentDialogs().ChooseColor(GetProfileColor("color", "point_base", 0xFFFFFF), nullptr);
     if (!chosen) return;
     WriteProfileColor("color", "point_base", *chosen);
     PointBaseColor = *chosen;
@@ -133,7 +130,8 @@ void CTavrelDoc::OnPointColor() {
 }
 
 void CTavrelDoc::OnLineColor() {
-    const std::optional<RgbBytes> chosen = ChooseColor(GetProfileColor("color", "line_base", 0));
+    const std::optional<RgbBytes> chosen =
+        documentDialogs().ChooseColor(GetProfileColor("color", "line_base", 0), nullptr);
     if (!chosen) return;
     WriteProfileColor("color", "line_base", *chosen);
     LineColor = *chosen;
@@ -144,7 +142,7 @@ void CTavrelDoc::OnChangePointColor() {
     const int32_t s = SelectedPoint;
     if (!CanEditOutline() || !NamesPoint(*this, s)) return;
     const RgbBytes current{PointR[size_t(s)], PointG[size_t(s)], PointB[size_t(s)]};
-    const std::optional<RgbBytes> chosen = ChooseColor(current);
+    const std::optional<RgbBytes> chosen = documentDialogs().ChooseColor(current, nullptr);
     // The dialog lets events through: the outline may have changed meanwhile.
     if (!chosen || !CanEditOutline() || SelectedPoint != s || !NamesPoint(*this, s)) return;
     SetPointColor(s, chosen->r, chosen->g, chosen->b);
@@ -159,9 +157,8 @@ void CTavrelDoc::OnDuplicatePoint() {
 }
 
 void CTavrelDoc::OnPointSensitivity() {
-    CLimitDistanceDlg dlg(QApplication::activeWindow());
-    dlg.Distance = std::clamp(LimitDistance, kMinLimitDistance, kMaxLimitDistance);
-    if (dlg.DoModal() != IDOK) return;
-    LimitDistance = dlg.Distance;
+    const std::optional<int32_t> chosen = documentDialogs().ChooseLimitDistance(LimitDistance);
+    if (!chosen) return;
+    LimitDistance = *chosen;
     WriteProfileInt("c_limit_distance", "c_limit_distance", LimitDistance);
 }

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <optional>
 
+#include "document/Busy.h"
+#include "document/DocumentDialogs.h"
 #include "document/PhotoSet.h"
 #include "document/TavrelDoc.h"
 #include "image/ZOvUrize.h"
@@ -16,8 +18,6 @@
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/Strings.h"
-#include "views/Busy.h"
-#include "views/CommonDialogs.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void CTavrelDoc::RegisterPhotoCommands() {
 
 void CTavrelDoc::OnOpenPhoto() {
     if (Busy) return;
-    const QString path = ChooseOpenFile(QString::fromUtf8(kPhotoFileFilter));
+    const QString path = documentDialogs().ChooseOpenFile(QString::fromUtf8(kPhotoFileFilter));
     if (!path.isEmpty()) OpenPhotoFile(path);
     Announce(DocChange::OutlineRefinementEnded);
 }

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "document/DocumentDialogs.h"
+#include "document/FillDlg.h"
 #include "document/TempFolder.h"
 #include "hair/HairCommands.h"
 #include "image/ZOvUrize.h"
@@ -13,7 +15,6 @@
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/Strings.h"
-#include "views/FillDlg.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void Message(const QString& text) { MessageBox(text, MsgButtons::Ok); }
 void CTavrelDoc::SetTempFolderParent(const std::string& parent) { TempFolderParent() = parent; }
 
 CTavrelDoc::CTavrelDoc() {
-    LimitDistance = GetProfileInt("c_limit_distance", "c_limit_distance", 25);
+    LimitDistance = GetProfileIntIn("c_limit_distance", "c_limit_distance", 25, kMinLimitDistance, kMaxLimitDistance);
     SegmentRepaintWidth = std::max(LimitDistance, 2) + 5;
     HairColor = GetProfileColor("color", "back_color", 0xFFFFFF);
     PointBaseColor = GetProfileColor("color", "point_base", 0xFFFFFF);

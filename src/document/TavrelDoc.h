@@ -3,7 +3,8 @@
 // operations, the editor's state history with its temp folder, and the data of the
 // photo mosaic and the timed capture. Nothing is read from or written to a document
 // file: its path only names it in the title and the recent-file list. What changes is
-// announced to the windows that subscribed (DocumentEvents.h); the document calls no
+// announced to the windows that subscribed (DocumentEvents.h), and what it asks the
+// user goes to the dialogs installed for it (DocumentDialogs.h); the document calls no
 // window itself.
 #pragma once
 

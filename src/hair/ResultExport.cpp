@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "document/Busy.h"
 #include "document/TavrelDoc.h"
 #include "hair/CommandSupport.h"
 #include "hair/HairCommands.h"
@@ -9,7 +10,6 @@
 #include "image/ZOvUrize.h"
 #include "platform/MessageBox.h"
 #include "resources/Strings.h"
-#include "views/Busy.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/Busy.h"
 #include "document/TavrelDoc.h"
 #include "hair/CommandSupport.h"
 #include "hair/HairCommands.h"
@@ -13,7 +14,6 @@
 #include "platform/Profile.h"
 #include "resources/CommandIds.h"
 #include "resources/Strings.h"
-#include "views/Busy.h"
 #include "views/CommonDialogs.h"
 
 namespace {

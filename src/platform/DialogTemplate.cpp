@@ -474,7 +474,12 @@ QString SliderEcho::Format(int position) const {
 int ModeRow::ProfileValue(size_t index) const {
     if (index >= profileKeys.size()) return 0;
     const ProfileKey& k = profileKeys[index];
-    return GetProfileInt(QString::fromUtf8(k.section), QString::fromUtf8(k.key), k.fallback);
+    const QString section = QString::fromUtf8(k.section), key = QString::fromUtf8(k.key);
+    if (k.slider == 0) return static_cast<int>(GetProfileColorRef(section, key, static_cast<uint32_t>(k.fallback)));
+    for (const SliderRow& s : sliders)
+        if (s.slider == k.slider) return GetProfileIntIn(section, key, k.fallback, s.low, s.high);
+    // A key for a slider this mode does not set up: nothing safe to read it into.
+    return k.fallback;
 }
 
 const ModeRow* DialogModes::Find(int mode) const {

@@ -150,11 +150,14 @@ struct SliderRow {
     SliderEcho echo = {};
 };
 
-// A profile value a mode reads: section, key and the value when there is none.
+// A profile value a mode reads: section, key, the value when there is none, and the
+// slider whose start it is. A slider's value is read within that slider's range in the
+// mode; a key with no slider (0) holds a colour, read as 0x00BBGGRR.
 struct ProfileKey {
     const char* section = "";
     const char* key = "";
     int fallback = 0;
+    int slider = 0;
 };
 
 // What one mode of a dialog sets up when it opens. Texts are UTF-8.
@@ -168,7 +171,8 @@ struct ModeRow {
     std::vector<ProfileKey> profileKeys = {};
     std::vector<int> shown = {};  // controls the template hides, shown in this mode
 
-    // The profile value of profileKeys[index] (0 when the row has no such key).
+    // The profile value of profileKeys[index], within its slider's range or as a colour
+    // (0 when the row has no such key).
     int ProfileValue(size_t index) const;
 };
 

@@ -1,7 +1,10 @@
 #include "platform/Profile.h"
 
 #include <QSettings>
+#include <algorithm>
+#include <climits>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -14,14 +17,38 @@ std::unique_ptr<QSettings> Settings() {
                                        QString::fromUtf8(kProfileApplication));
 }
 
+ProfileReadHook& ReadHook() {
+    static ProfileReadHook hook;
+    return hook;
+}
+
+QVariant Read(const QString& section, const QString& key) {
+    if (ReadHook()) ReadHook()(section, key);
+    return Settings()->value(KeyPath(section, key));
+}
+
+// The stored integer, read through its text: the settings file holds text, and a value
+// of another type (a floating-point number, a list) counts only when its text is an
+// integer, so no conversion on the way can overflow.
+std::optional<long long> StoredInteger(const QString& section, const QString& key) {
+    const QVariant v = Read(section, key);
+    if (!v.isValid() || v.typeId() == QMetaType::QStringList) return std::nullopt;
+    bool ok = false;
+    const long long value = v.toString().toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
+int GetProfileIntIn(const QString& section, const QString& key, int defaultValue, int low, int high) {
+    const std::optional<long long> stored = StoredInteger(section, key);
+    if (!stored) return defaultValue;
+    return static_cast<int>(std::clamp<long long>(*stored, low, high));
+}
+
 int GetProfileInt(const QString& section, const QString& key, int defaultValue) {
-    const QVariant v = Settings()->value(KeyPath(section, key));
-    if (!v.isValid()) return defaultValue;
-    bool ok = false;
-    const int value = v.toInt(&ok);
-    return ok ? value : defaultValue;
+    return GetProfileIntIn(section, key, defaultValue, INT_MIN, INT_MAX);
 }
 
 bool WriteProfileInt(const QString& section, const QString& key, int value) {
@@ -32,7 +59,7 @@ bool WriteProfileInt(const QString& section, const QString& key, int value) {
 }
 
 QString GetProfileString(const QString& section, const QString& key, const QString& defaultValue) {
-    const QVariant v = Settings()->value(KeyPath(section, key));
+    const QVariant v = Read(section, key);
     return v.isValid() ? v.toString() : defaultValue;
 }
 
@@ -43,11 +70,18 @@ bool WriteProfileString(const QString& section, const QString& key, const QStrin
     return s->status() == QSettings::NoError;
 }
 
+uint32_t GetProfileColorRef(const QString& section, const QString& key, uint32_t defaultColorRef) {
+    const std::optional<long long> stored = StoredInteger(section, key);
+    // Two's complement: a colour written as a negative int keeps its low bytes.
+    return (stored ? static_cast<uint32_t>(static_cast<unsigned long long>(*stored)) : defaultColorRef) & 0xFFFFFFu;
+}
+
 RgbBytes GetProfileColor(const QString& section, const QString& key, uint32_t defaultColorRef) {
-    return SplitColorRef(static_cast<uint32_t>(
-        GetProfileInt(section, key, static_cast<int>(defaultColorRef))));
+    return SplitColorRef(GetProfileColorRef(section, key, defaultColorRef));
 }
 
 bool WriteProfileColor(const QString& section, const QString& key, RgbBytes color) {
     return WriteProfileInt(section, key, static_cast<int>(MakeColorRef(color)));
 }
+
+void setProfileReadHook(ProfileReadHook hook) { ReadHook() = std::move(hook); }

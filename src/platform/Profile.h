@@ -5,12 +5,19 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 inline constexpr const char* kProfileOrganization = "Kestrane";
 inline constexpr const char* kProfileApplication = "Sorvane";
 
-// The integer under section/key, or `defaultValue` when there is none or it is not an
-// integer.
+// The integer under section/key held to [low, high]: a stored integer outside the range
+// reads as the nearer end, and `defaultValue` stands for a value that is missing or no
+// integer (text, or digits beyond 64 bits). The program reads every integer setting
+// this way, with the range its reader can use, so that a hand-edited file cannot carry
+// a size or a distance into arithmetic that overflows.
+int GetProfileIntIn(const QString& section, const QString& key, int defaultValue, int low, int high);
+// The stored integer held only to the int range, or `defaultValue`: for looking at
+// what was written, not for settings the program uses.
 int GetProfileInt(const QString& section, const QString& key, int defaultValue);
 bool WriteProfileInt(const QString& section, const QString& key, int value);
 // The string under section/key, or `defaultValue` when there is none.
@@ -35,6 +42,14 @@ constexpr uint32_t MakeColorRef(uint8_t r, uint8_t g, uint8_t b) {
 }
 constexpr uint32_t MakeColorRef(RgbBytes c) { return MakeColorRef(c.r, c.g, c.b); }
 
-// Colour values of the profile (0x00BBGGRR).
+// Colour values of the profile (0x00BBGGRR): the stored integer's low 24 bits, the byte
+// above them (and any further bits) ignored; `defaultColorRef` when there is none or it
+// is no integer.
+uint32_t GetProfileColorRef(const QString& section, const QString& key, uint32_t defaultColorRef);
 RgbBytes GetProfileColor(const QString& section, const QString& key, uint32_t defaultColorRef);
 bool WriteProfileColor(const QString& section, const QString& key, RgbBytes color);
+
+// Called with the section and key of every read (tests: which settings the program
+// reads); an empty function removes it.
+using ProfileReadHook = std::function<void(const QString& section, const QString& key)>;
+void setProfileReadHook(ProfileReadHook hook);

@@ -51,6 +51,16 @@ inline constexpr int ID_EDIT_REDO_STATE = 32885;
 inline constexpr int ID_COMPOSITE_MODE = 32886;
 inline constexpr int kCompositingCommandIds[4] = {32887, 32898, 32901, 32781};
 inline constexpr int ID_OPEN_BACKGROUND = 32899;
+// The outline's: "色変更" of the left (215), centre (218) and right (217) point menus,
+// one behaviour for the three; the copy of the selected point (no menu carries it);
+// the editor's line colour.
+inline constexpr int ID_CHANGE_POINT_COLOR_LEFT = 33126;
+inline constexpr int ID_CHANGE_POINT_COLOR_CENTRE = 33159;
+inline constexpr int ID_CHANGE_POINT_COLOR_RIGHT = 33160;
+inline constexpr int kChangePointColorIds[3] = {ID_CHANGE_POINT_COLOR_LEFT, ID_CHANGE_POINT_COLOR_CENTRE,
+                                                ID_CHANGE_POINT_COLOR_RIGHT};
+inline constexpr int ID_DUPLICATE_POINT = 33124;
+inline constexpr int ID_LINE_COLOR = 33132;
 inline constexpr int ID_ADD_FRAME_FOLDER = 33099;
 inline constexpr int ID_CLEAR_FRAMES = 33100;
 // The timed capture (editor menu and toolbars only).

@@ -8,7 +8,9 @@
 #include <QStringList>
 
 #include "app/TavrelApp.h"
+#include "document/DocumentDialogs.h"
 #include "views/CustomFileDialog.h"
+#include "views/LimitDistanceDlg.h"
 
 namespace {
 
@@ -129,4 +131,27 @@ QString ChooseSaveFile(const QString& filter, const QString& name, QWidget* pare
     // The caller asks before it writes over a file.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     return RunFileDialog(dialog);
+}
+
+namespace {
+
+class ViewDocumentDialogs final : public DocumentDialogs {
+public:
+    std::optional<RgbBytes> ChooseColor(RgbBytes initial, QWidget* parent) override {
+        return ::ChooseColor(initial, parent);
+    }
+    QString ChooseOpenFile(const QString& filter) override { return ::ChooseOpenFile(filter); }
+    std::optional<int32_t> ChooseLimitDistance(int32_t distance) override {
+        CLimitDistanceDlg dlg(QApplication::activeWindow());
+        dlg.Distance = distance;
+        if (dlg.DoModal() != IDOK) return std::nullopt;
+        return dlg.Distance;
+    }
+};
+
+}  // namespace
+
+void InstallDocumentDialogs() {
+    static ViewDocumentDialogs dialogs;
+    setDocumentDialogs(&dialogs);
 }

@@ -1,5 +1,5 @@
-// The common dialogs of the panes and the document: the colour dialog and the file
-// dialogs. Filters are written as the string table holds them,
+// The common dialogs of the panes, the commands and the document (which asks them
+// through DocumentDialogs.h): the colour dialog and the file dialogs. Filters are written as the string table holds them,
 // "text|patterns|text|patterns||" with patterns separated by ";". Tests (and anything
 // headless) may install hooks that answer in place of the modal dialogs.
 //
@@ -53,6 +53,10 @@ inline constexpr const char* kLastFolderKey = "last_folder";
 // The filter in the file dialog's own notation: "text (patterns);;text (patterns)",
 // each pattern also in capitals, since file names on this system are case-sensitive.
 QString DialogFilter(const QString& filter);
+
+// Makes the document ask these dialogs and the line-click sensitivity dialog
+// (setDocumentDialogs); called once at start.
+void InstallDocumentDialogs();
 
 // Hooks answering every colour or file dialog; an empty function restores the real
 // dialogs. `forSaving` tells the save dialog from the open dialog; `name` is the

@@ -5,12 +5,11 @@
 
 #include <cstdint>
 
+#include "document/DocumentDialogs.h"
 #include "platform/DialogTemplate.h"
 
 inline constexpr int IDC_LIMIT_SLIDER = 1066;
 inline constexpr int IDC_LIMIT_EDIT = 1055;
-inline constexpr int kMinLimitDistance = 1;
-inline constexpr int kMaxLimitDistance = 50;
 
 const DialogTemplate& LimitDistanceTemplate();
 

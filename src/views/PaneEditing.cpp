@@ -11,7 +11,6 @@
 #include "platform/MessageBox.h"
 #include "resources/Strings.h"
 #include "views/ImagePane.h"
-#include "views/LimitDistanceDlg.h"
 #include "views/TavrelView.h"
 
 namespace {
@@ -63,9 +62,8 @@ int CImagePane::FindSegmentNear(int x, int y) {
     if (!TheDoc) return -1;
     CTavrelDoc& doc = *TheDoc;
     const int n = PointCount();
-    // The dialog offers at most kMaxLimitDistance; a larger profile value would only
-    // make every click slow.
-    const int limit = std::min(doc.LimitDistance, kMaxLimitDistance);
+    // The sensitivity is read from the profile within its range.
+    const int limit = doc.LimitDistance;
     int w = 1;
     do {
         for (int j = 0; j < n; ++j) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Commands.h"
+#include "resources/CommandIds.h"
 
 // The commands each image pane carries under its own ids.
 struct PaneCommandIds {
@@ -24,11 +25,14 @@ struct PaneCommandIds {
 };
 
 inline constexpr PaneCommandIds kLeftPaneIds{32880, 32881, 33167, 33168, 33186, 33189, 33155,
-                                             33125, 33179, 33126, 0,     0,     170,   215};
+                                             33125, 33179, ID_CHANGE_POINT_COLOR_LEFT,
+                                             0,     0,     170,   215};
 inline constexpr PaneCommandIds kCentrePaneIds{33146, 33147, 33169, 33170, 33185, 33187, 33157,
-                                               33158, 33178, 33159, 33152, 33171, 216,   218};
+                                               33158, 33178, ID_CHANGE_POINT_COLOR_CENTRE,
+                                               33152, 33171, 216,   218};
 inline constexpr PaneCommandIds kRightPaneIds{33095, 33096, 33165, 33166, 33184, 33188, 33156,
-                                              33161, 33177, 33160, 33153, 33172, 207,   217};
+                                              33161, 33177, ID_CHANGE_POINT_COLOR_RIGHT,
+                                              33153, 33172, 207,   217};
 
 // The left pane's display modes of the photo's buffers (no menu carries them).
 inline constexpr CommandId ID_DISPLAY_CURRENT = 32787;
@@ -37,10 +41,6 @@ inline constexpr CommandId ID_DISPLAY_MASK = 32789;
 inline constexpr CommandId ID_DISPLAY_BASE = 32790;
 // The left pane's "リージョンを囲む点を描画" (editor menu only).
 inline constexpr CommandId ID_BUILD_SELECTED_SEGMENT_REGION = 33144;
-// The document's copy of the selected point (no menu carries it) and the editor's line
-// colour.
-inline constexpr CommandId ID_DUPLICATE_POINT = 33124;
-inline constexpr CommandId ID_LINE_COLOR = 33132;
 
 // Context menu `id` (170, 207, 215, 216, 217 or 218) as its one popup; an empty popup
 // for any other id.

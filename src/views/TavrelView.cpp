@@ -7,13 +7,13 @@
 #include <QPrinterInfo>
 #include <QTimer>
 
+#include "document/Busy.h"
 #include "document/TavrelDoc.h"
 #include "image/ZOvUrize.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "resources/CommandIds.h"
 #include "resources/Strings.h"
-#include "views/Busy.h"
 #include "views/CapturePanelDlg.h"
 #include "views/CaptureSettingsDlg.h"
 #include "views/CenterView.h"

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "document/Busy.h"
 #include "panes_fixture.h"
 #include "platform/Commands.h"
 #include "resources/CommandIds.h"
-#include "views/Busy.h"
 #include "views/ProcessingDlg.h"
 
 namespace {

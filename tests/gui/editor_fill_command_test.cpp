@@ -7,10 +7,10 @@
 
 #include "commands/CommandFrame.h"
 #include "commands/CommandTable.h"
+#include "document/FillDlg.h"
 #include "editor_fixture.h"
 #include "platform/Profile.h"
 #include "views/CommonDialogs.h"
-#include "views/FillDlg.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <functional>
 #include <optional>
 
+#include "document/FillDlg.h"
 #include "platform/Profile.h"
 #include "shell_fixture.h"
 #include "views/CommonDialogs.h"
-#include "views/FillDlg.h"
 
 namespace {
 

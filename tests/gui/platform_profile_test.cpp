@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <climits>
 #include <gtest/gtest.h>
 
 #include "platform/Profile.h"
@@ -58,4 +59,41 @@ TEST_F(Profile, ColoursAreBgrIntegersRedInTheLowByte) {
     EXPECT_EQ(GetProfileColor("color", "back_color", 0xFFFFFF), (RgbBytes{255, 0, 0}));
     EXPECT_TRUE(WriteProfileColor("color", "point_base", RgbBytes{1, 2, 3}));
     EXPECT_EQ(GetProfileInt("color", "point_base", 0), 0x030201);
+}
+
+// What a hand-edited file may hold: a number is held to its reader's range, a colour
+// keeps its low 24 bits, and anything that is no integer reads as the default.
+TEST_F(Profile, NumbersReadWithinTheirRangeAndColoursAsTheirLow24Bits) {
+    struct Case {
+        QVariant stored;  // invalid: no value
+        int number;       // read within 1..50, default 25
+        uint32_t colour;  // default 0x123456
+    } cases[] = {
+        {QVariant(), 25, 0x123456},
+        {7, 7, 7},
+        {INT_MAX, 50, 0xFFFFFF},
+        {INT_MIN, 1, 0},
+        {-1, 1, 0xFFFFFF},
+        {0, 1, 0},
+        {0x1000000 + 0x00FF80, 50, 0x00FF80},
+        {QStringLiteral("3000000000"), 50, 0xD05E00},
+        {QStringLiteral("-99999999999999999999"), 25, 0x123456},
+        {QStringLiteral(" 12 "), 12, 12},
+        {QStringLiteral("12px"), 25, 0x123456},
+        {QStringLiteral("25.5"), 25, 0x123456},
+        {QString(), 25, 0x123456},
+        {QStringList{"1", "2"}, 25, 0x123456},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        QSettings s(kProfileOrganization, kProfileApplication);
+        if (c.stored.isValid())
+            s.setValue("color/value", c.stored);
+        else
+            s.remove("color/value");
+        s.sync();
+        EXPECT_EQ(GetProfileIntIn("color", "value", 25, 1, 50), c.number);
+        EXPECT_EQ(GetProfileColorRef("color", "value", 0x123456), c.colour);
+        EXPECT_EQ(GetProfileColor("color", "value", 0x123456), SplitColorRef(c.colour));
+    }
 }

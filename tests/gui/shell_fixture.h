@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "app/MainFrame.h"
+#include "document/DocumentDialogs.h"
 #include "document/TavrelDoc.h"
 #include "image/ZOvUrize.h"
 #include "platform/MessageBox.h"
+#include "views/CommonDialogs.h"
 
 struct ShellEnvironment {
     QTemporaryDir dir;
@@ -30,8 +32,11 @@ struct ShellEnvironment {
             messages.push_back(text);
             return answer;
         });
+        // The document asks through the windows' dialogs, as the program sets up at start.
+        InstallDocumentDialogs();
     }
     ~ShellEnvironment() {
+        setDocumentDialogs(nullptr);
         setMessageBoxHook({});
         CTavrelDoc::SetTempFolderParent(std::string());
     }

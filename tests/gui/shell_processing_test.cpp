@@ -4,12 +4,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "document/Busy.h"
 #include "platform/DialogTemplate.h"
 #include "platform/FrameProgressHost.h"
 #include "platform/Progress.h"
 #include "resources/Strings.h"
 #include "shell_fixture.h"
-#include "views/Busy.h"
 #include "views/ProcessingDlg.h"
 #include "views/TavrelView.h"
 

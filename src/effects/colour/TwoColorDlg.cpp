@@ -55,8 +55,8 @@ const ProfileKey& KeyOf(const ModeRow* row, size_t index) {
     return row && index < row->profileKeys.size() ? row->profileKeys[index] : kGradationKeys[index];
 }
 
-int ReadKey(const ProfileKey& k) {
-    return GetProfileInt(QString::fromUtf8(k.section), QString::fromUtf8(k.key), k.fallback);
+uint32_t ReadKey(const ProfileKey& k) {
+    return GetProfileColorRef(QString::fromUtf8(k.section), QString::fromUtf8(k.key), static_cast<uint32_t>(k.fallback));
 }
 
 // A colour box: the colour inside the frame's one-pixel black border.
@@ -185,9 +185,9 @@ void CTwoColorDlg::SetColor2(uint32_t colorRef) {
     Blue2 = c.b;
 }
 
-void CTwoColorDlg::LoadColor1() { SetColor1(static_cast<uint32_t>(ReadKey(KeyOf(AppliedMode(), 0)))); }
+void CTwoColorDlg::LoadColor1() { SetColor1(ReadKey(KeyOf(AppliedMode(), 0))); }
 
-void CTwoColorDlg::LoadColor2() { SetColor2(static_cast<uint32_t>(ReadKey(KeyOf(AppliedMode(), 1)))); }
+void CTwoColorDlg::LoadColor2() { SetColor2(ReadKey(KeyOf(AppliedMode(), 1))); }
 
 // Both buttons start from the stored colour, not the one on screen, and store a
 // choice at once, so Cancel in this dialog does not undo it.

@@ -14,7 +14,7 @@ constexpr int kEdit = 1055;
 constexpr int kHiddenSlider = 1196;
 
 // The Gaussian modes start where the region blur tools last left the strength.
-const ProfileKey kGaussKey{"bokashi", "gauss_ar", 5};
+const ProfileKey kGaussKey{"bokashi", "gauss_ar", 5, kSlider};
 
 }  // namespace
 
@@ -56,7 +56,7 @@ CBlurDlg::CBlurDlg(ZOvUrize* image, QWidget* parent) : ParameterDialog(BlurTempl
 
 bool CBlurDlg::OnInitDialog() {
     ParameterDialog::OnInitDialog();
-    // The slider pulls a stored value outside its range to the nearer end.
+    // A stored value outside the slider's range reads as the nearer end.
     if (const ModeRow* row = AppliedMode(); row && !row->profileKeys.empty())
         control<QSlider>(kSlider)->setValue(row->ProfileValue(0));
     RequestRepaint();

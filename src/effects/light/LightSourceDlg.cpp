@@ -91,7 +91,7 @@ QString CLightSourceDlg::ColorKey() const {
 }
 
 void CLightSourceDlg::SetColor(uint32_t colorRef) {
-    Color = colorRef & 0xFFFFFF;
+    Color = colorRef;
     const RgbBytes c = SplitColorRef(Color);
     ColorR = c.r;
     ColorG = c.g;
@@ -151,7 +151,7 @@ void CLightSourceDlg::DoDataExchange(DataExchange& dx) {
 void CLightSourceDlg::OnColorButton() {
     const QString key = ColorKey();
     if (key.isEmpty()) return;
-    SetColor(static_cast<uint32_t>(GetProfileInt(QString::fromUtf8(kSection), key, 0xFFFFFF)));
+    SetColor(static_cast<uint32_t>(AppliedMode()->ProfileValue(0)));
     const std::optional<RgbBytes> chosen = ChooseColor(SplitColorRef(Color), this);
     if (!chosen) return;
     SetColor(MakeColorRef(*chosen));

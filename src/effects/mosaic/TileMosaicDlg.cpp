@@ -26,16 +26,17 @@ ModeRow RegionLook(int mode, const char* caption, std::vector<SliderRow> extra, 
     std::vector<SliderRow> sliders = {{kWidth, 2, 100, 10}, {kLength, 2, 100, 10}};
     sliders.insert(sliders.end(), extra.begin(), extra.end());
     sliders.push_back(kFractionRow);
-    std::vector<ProfileKey> keys = {{"mosaic", "tile_width", 10}, {"mosaic", "tile_length", 10}};
+    std::vector<ProfileKey> keys = {{"mosaic", "tile_width", 10, kWidth}, {"mosaic", "tile_length", 10, kLength}};
     keys.insert(keys.end(), extraKeys.begin(), extraKeys.end());
     return {mode, caption, std::move(sliders), std::move(hidden), {kFeedRows}, {}, std::move(keys)};
 }
 
 const std::vector<int> kNoValue34 = {kValue3, kValue3Edit, kValue3Label, kValue4, kValue4Edit, kValue4Label};
 const std::vector<SliderRow> kGaps = {{kValue3, 0, 50, 4, "横の隙間"}, {kValue4, 0, 50, 4, "縦の隙間"}};
-const std::vector<ProfileKey> kGapKeys = {{"mosaic", "zurashi_width", 4}, {"mosaic", "zurashi_length", 4}};
+const std::vector<ProfileKey> kGapKeys = {{"mosaic", "zurashi_width", 4, kValue3},
+                                          {"mosaic", "zurashi_length", 4, kValue4}};
 const std::vector<SliderRow> kRelief = {{kValue3, 1, 20, 4, "高さ"}, {kValue4, 1, 100, 25, "濃淡"}};
-const std::vector<ProfileKey> kReliefKeys = {{"mosaic", "tile_depth", 4}, {"mosaic", "tile_noutan", 25}};
+const std::vector<ProfileKey> kReliefKeys = {{"mosaic", "tile_depth", 4, kValue3}, {"mosaic", "tile_noutan", 25, kValue4}};
 
 }  // namespace
 
@@ -104,9 +105,9 @@ bool CTileMosaicDlg::OnInitDialog() {
         // Every value outside the region tools' looks is the chocolate bar's set-up.
         ApplyMode(Table().modes, kChocolateBar);
     } else {
-        // Ranges first, so that a stored value outside them lands on the nearer end.
+        // Each stored value is read within its slider's range.
         for (size_t i = 0; i < row->profileKeys.size(); ++i)
-            control<QSlider>(kWidth + int(i))->setValue(row->ProfileValue(i));
+            control<QSlider>(row->profileKeys[i].slider)->setValue(row->ProfileValue(i));
     }
     RequestRepaint();
     return true;

@@ -90,7 +90,7 @@ ModeRow RowOf(const SprayMode& m) {
         row.shown.insert(row.shown.end(), {kColourGroup, kSwatch, kColourButton});
         row.profileKeys = {{"color", m.colourKey, 0xFFFFFF}};
     }
-    if (m.mode == kRegionSprayMode) row.profileKeys = {{"spray", "delta", 10}};
+    if (m.mode == kRegionSprayMode) row.profileKeys = {{"spray", "delta", 10, kSizeSlider}};
     return row;
 }
 

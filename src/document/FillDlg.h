@@ -1,7 +1,8 @@
 // CFillDlg (template 132, "塗りつぶし"): the colour of the fill command and the colour
 // and size of a new solid image. The document keeps one for its whole life and runs
 // it again for each use, so what the size fields hold carries from one run to the
-// next; the colour is read from the profile ("color"/"NewSolid") at every opening.
+// next; the colour is read from the profile ("color"/"NewSolid") at every opening, and
+// its button asks the document's colour dialog (DocumentDialogs.h).
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "views/FillDlg.h"
+#include "document/FillDlg.h"
 
 #include <QPainter>
 
+#include "document/DocumentDialogs.h"
 #include "platform/Profile.h"
-#include "views/CommonDialogs.h"
 
 namespace {
 
@@ -11,8 +11,7 @@ constexpr const char* kSection = "color";
 constexpr const char* kKey = "NewSolid";
 
 uint32_t StoredColor(uint32_t fallback) {
-    return static_cast<uint32_t>(
-        GetProfileInt(QString::fromUtf8(kSection), QString::fromUtf8(kKey), static_cast<int>(fallback)));
+    return GetProfileColorRef(QString::fromUtf8(kSection), QString::fromUtf8(kKey), fallback);
 }
 
 }  // namespace
@@ -76,7 +75,8 @@ void CFillDlg::showEvent(QShowEvent* e) {
 }
 
 void CFillDlg::OnColorButton() {
-    const std::optional<RgbBytes> chosen = ChooseColor(SplitColorRef(StoredColor(kFillButtonColor)), this);
+    const std::optional<RgbBytes> chosen =
+        documentDialogs().ChooseColor(SplitColorRef(StoredColor(kFillButtonColor)), this);
     if (!chosen) return;
     Color = MakeColorRef(*chosen);
     WriteProfileInt(QString::fromUtf8(kSection), QString::fromUtf8(kKey), static_cast<int>(Color));

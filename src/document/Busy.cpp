@@ -1,4 +1,4 @@
-#include "views/Busy.h"
+#include "document/Busy.h"
 
 #include "document/TavrelDoc.h"
 #include "platform/Commands.h"
