@@ -4,10 +4,16 @@
 //   effect_run --list                       the effect catalogue
 //   effect_run --commands                   the editor's command table
 //   effect_run NAME IN OUT [VALUE...]       NAME on IN (JPEG, PNG, ...), result to OUT
+//   effect_run --outline POINTS.pts NAME IN OUT [VALUE...]
+//                                           a region member inside the outline of a
+//                                           point-set file, as the product saves it
+//                                           (points as drawn, y from the top row)
 //
 // The picture is loaded as the image's current buffer and copied to the base, as the
 // editor commands do; effects that write the over layer start from an over layer
-// holding the picture. Missing values take the parameter's default.
+// holding the picture. Missing values take the parameter's default. Values are given
+// in the member's parameter order (--list). A region member run without --outline
+// acts inside the picture's sample outline.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,7 +21,9 @@
 
 #include "commands/CommandTable.h"
 #include "effects/Catalogue.h"
+#include "hair/PointSet.h"
 #include "image/ZOvUrize.h"
+#include "platform/FileError.h"
 
 namespace {
 
@@ -57,8 +65,8 @@ void List() {
         std::printf("%s\t%s -> %s\t%s", e.name, BufferNames(e.reads).c_str(), BufferNames(e.writes).c_str(),
                     ProgressName(e.progress));
         for (const effect::Param& p : e.params)
-            std::printf("\t%s:%s[%g..%g]=%g", p.name, TypeName(p.type), p.min, p.max, p.defaultValue);
-        std::printf("\n");
+            std::printf("\t%s:%s[%.10g..%.10g]=%.10g", p.name, TypeName(p.type), p.min, p.max, p.defaultValue);
+        std::printf("%s\n", e.inOutline ? "\tinside an outline (--outline)" : "");
     }
 }
 
@@ -73,7 +81,8 @@ void Commands() {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: effect_run --list | --commands | NAME IN OUT [VALUE...]\n");
+    std::fprintf(stderr,
+                 "usage: effect_run --list | --commands | [--outline POINTS.pts] NAME IN OUT [VALUE...]\n");
     return 2;
 }
 
@@ -82,31 +91,57 @@ int Usage() {
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--list") return List(), 0;
     if (argc == 2 && std::string(argv[1]) == "--commands") return Commands(), 0;
-    if (argc < 4) return Usage();
-    const effect::Entry* e = effect::FindEffect(argv[1]);
+    // Skip past "--outline POINTS.pts"; the effect's arguments follow.
+    int first = 1;
+    const char* pointsPath = nullptr;
+    if (argc >= 3 && std::string(argv[1]) == "--outline") {
+        pointsPath = argv[2];
+        first = 3;
+    }
+    if (argc - first < 3) return Usage();
+    const char* name = argv[first];
+    const char* in = argv[first + 1];
+    const char* out = argv[first + 2];
+    const effect::Entry* e = effect::FindEffect(name);
     if (!e) {
-        std::fprintf(stderr, "effect_run: no effect named %s (see --list)\n", argv[1]);
+        std::fprintf(stderr, "effect_run: no effect named %s (see --list)\n", name);
+        return 2;
+    }
+    if (pointsPath && !e->inOutline) {
+        std::fprintf(stderr, "effect_run: %s does not act inside an outline\n", name);
         return 2;
     }
     std::vector<double> values = effect::Defaults(*e);
-    for (int i = 4; i < argc; ++i) {
-        const size_t k = size_t(i - 4);
+    for (int i = first + 3; i < argc; ++i) {
+        const size_t k = size_t(i - first - 3);
         if (k >= values.size()) return Usage();
         char* end = nullptr;
         values[k] = std::strtod(argv[i], &end);
         if (!end || *end) return Usage();
     }
+    PointSet outline;
+    if (pointsPath) {
+        try {
+            LoadPointSetFile(pointsPath, outline);
+        } catch (const CFileException& error) {
+            std::fprintf(stderr, "effect_run: cannot read the outline %s: %s\n", pointsPath, error.what());
+            return 1;
+        }
+    }
     ZOvUrize image;
-    if (!image.LoadFile(argv[2])) {
-        std::fprintf(stderr, "effect_run: cannot read %s\n", argv[2]);
+    if (!image.LoadFile(in)) {
+        std::fprintf(stderr, "effect_run: cannot read %s\n", in);
         return 1;
     }
     image.CopyToBase();
     if (e->reads & effect::kOver) image.CopyToOver();
-    e->call(image, values);
+    if (pointsPath)
+        e->inOutline(image, outline.points, values);
+    else
+        e->call(image, values);
     const bool over = e->writes & effect::kOver;
-    if (!(over ? image.SaveOverPng(argv[3]) : image.SavePng(argv[3]))) {
-        std::fprintf(stderr, "effect_run: cannot write %s\n", argv[3]);
+    if (!(over ? image.SaveOverPng(out) : image.SavePng(out))) {
+        std::fprintf(stderr, "effect_run: cannot write %s\n", out);
         return 1;
     }
     return 0;

@@ -109,7 +109,8 @@ const std::vector<Entry>& Catalogue() {
                             &MaxMinEntries, &RankEntries, &ShakeEntries, &EdgeEntries, &TileEntries, &BeadEntries,
                             &CrystalEntries, &CylinderEntries, &LightEntries, &SprayEntries, &PileEntries,
                             &GlassEntries, &PolygonEntries, &RandomPolygonEntries, &PatternEntries,
-                            &ArtEntries, &FrameEntries, &LightSourceEntries, &MotionSprayEntries, &GeometryEntries})
+                            &ArtEntries, &FrameEntries, &LightSourceEntries, &MotionSprayEntries, &GeometryEntries,
+                            &RegionEntries})
             for (Entry& e : family()) all.push_back(std::move(e));
         return all;
     }();

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Rect.h"
+
 class ZOvUrize;
 
 namespace effect {
@@ -87,7 +89,16 @@ struct Entry {
     // Values a member refuses on an image of width x height, changing nothing (where
     // the refusal depends on the picture, so the ranges cannot leave it out).
     std::function<bool(int width, int height, std::span<const double>)> refuses = {};
+    // Region members, which act inside an outline: runs the member inside `outline`
+    // (picture pixels, y from the top row, in the order drawn), the region and box
+    // built from it as the region commands build them. Their `call` runs them inside
+    // the picture's sample outline (SampleOutline).
+    std::function<void(ZOvUrize&, std::span<const CPoint> outline, std::span<const double>)> inOutline = {};
 };
+
+// The outline a region member's `call` uses on a picture of width x height: a hexagon
+// over most of the picture that reaches past its right and bottom edges.
+std::vector<CPoint> SampleOutline(int width, int height);
 
 // A parameter value converted to the member's argument type: toward zero, and held
 // in the type's range so that a value read from the command line cannot wrap.

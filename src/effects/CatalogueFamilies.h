@@ -63,4 +63,7 @@ std::vector<Entry> MotionSprayEntries();
 // (effects/geometry/GeometryMembers.cpp).
 std::vector<Entry> GeometryEntries();
 
+// The region tools (tools/RegionMembers.cpp).
+std::vector<Entry> RegionEntries();
+
 }  // namespace effect

@@ -47,19 +47,8 @@ void DensifyOutline(std::vector<CPoint>& points, std::vector<uint8_t>& red, std:
 void UndensifyOutline(std::vector<CPoint>& points, std::vector<uint8_t>& red, std::vector<uint8_t>& green,
                       std::vector<uint8_t>& blue, int times = kDensifyTimes);
 
-// The region and box of an outline, in buffer coordinates.
-struct OutlineRegion {
-    Region region;
-    // (smallest x, smallest buffer row, largest x, largest buffer row) of the flipped
-    // points: the largest column and row lie outside it, as they lie outside the
-    // region. (0, 0, 0, 0) for fewer than 3 points.
-    CRect box;
-};
-
-// Flips the points to buffer rows with the image height (saturating at the int32
-// range for points billions of pixels away) and builds the even-odd region, keeping
-// the points inside clip (the image's rectangle: nothing outside it is ever touched).
-OutlineRegion BuildOutlineRegion(std::span<const CPoint> points, int32_t height, const CRect& clip);
+// The outline's region and box (BuildOutlineRegion) live with the polygon rasteriser,
+// platform/Region.h.
 
 // The colours under the points, read from the image's base buffer (white for points
 // off the photo or without a base): what the engine samples, for the command to show

@@ -11,11 +11,6 @@ namespace {
 // 64 bits so that points far off the photo cannot overflow it.
 int32_t Mid(int32_t a, int32_t b) { return static_cast<int32_t>((int64_t{a} + b) / 2); }
 
-int32_t Saturate(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
 // One densifying pass: a point, the midpoint to the next, ... the last point, the
 // midpoint back to the first.
 template <typename T, typename MidOf>
@@ -76,23 +71,6 @@ void UndensifyOutline(std::vector<CPoint>& points, std::vector<uint8_t>& red, st
     KeepEvery(red, step);
     KeepEvery(green, step);
     KeepEvery(blue, step);
-}
-
-OutlineRegion BuildOutlineRegion(std::span<const CPoint> points, int32_t height, const CRect& clip) {
-    OutlineRegion out;
-    if (points.size() < 3) return out;
-    std::vector<CPoint> flipped;
-    flipped.reserve(points.size());
-    for (const CPoint& p : points) flipped.push_back({p.x, Saturate(int64_t{height} - p.y - 1)});
-    out.box = CRect(flipped[0].x, flipped[0].y, flipped[0].x, flipped[0].y);
-    for (const CPoint& p : flipped) {
-        out.box.left = std::min(out.box.left, p.x);
-        out.box.right = std::max(out.box.right, p.x);
-        out.box.top = std::min(out.box.top, p.y);
-        out.box.bottom = std::max(out.box.bottom, p.y);
-    }
-    out.region = Region::FromPolygon(flipped, clip);
-    return out;
 }
 
 void SampleOutlineColours(const ZOvUrize& image, std::span<const CPoint> points, std::vector<uint8_t>& red,

@@ -481,6 +481,27 @@ public:
     // in the colour; the base keeps the old size for the caller to release.
     HairResult CutOutRegion(const Region& region, const CRect& box, uint8_t red, uint8_t green, uint8_t blue);
 
+    // Region tools (src/tools/RegionMembers.cpp): change the picture only inside an
+    // outline. region and box are in buffer coordinates, built by BuildOutlineRegion;
+    // the box is clipped to the picture in place and used half-open. Each reads the base
+    // and makes the current buffer a copy of it (row padding left alone), then works
+    // inside the region; the blurs also leave the blurred box in the base. They poll for
+    // a stop (PollCancel) once per row of each loop (once per column of a vertical pass)
+    // and return false when stopped, true when done. Without a base, or with values that
+    // would never end the walk (a tile, step, phase count or spray spread below 1, a
+    // sigma not above 0), they change nothing and return false. Colours are 0x00BBGGRR.
+    bool RegionMosaic(const Region& region, CRect& box, int tileWidth, int tileHeight);
+    bool RegionShiftedMosaic(const Region& region, CRect& box, int tileWidth, int tileHeight, int gapX, int gapY);
+    bool RegionTileMosaic(const Region& region, CRect& box, int tileWidth, int tileHeight, int depth, short lighten,
+                          short darken, int phases);
+    bool RegionFillColor(const Region& region, CRect& box, uint32_t colour);
+    bool RegionInvert(const Region& region, CRect& box);
+    bool RegionFillAverage(const Region& region, CRect& box);
+    bool RegionSpray(const Region& region, CRect& box, int delta);
+    bool RegionBlur(const Region& region, CRect& box, double sigma);
+    bool RegionBlurHorizontal(const Region& region, CRect& box, double sigma);
+    bool RegionBlurVertical(const Region& region, CRect& box, double sigma);
+
     // Fields, in declaration order.
     uint8_t* basePixels = nullptr;
     uint8_t* currentPixels = nullptr;

@@ -5,49 +5,19 @@
 
 namespace {
 
-// One polygon edge counting for rows yStart <= y < yEnd (already clipped), oriented
-// downwards: (x0, y0) is its upper end, dy > 0. Its exact crossing with row y is
-// x0 + (y - y0) * dx / dy, held as x0 + q + r / dy with 0 <= r < dy and stepped one row
-// at a time without division.
+// One polygon edge oriented downwards (a.y < b.y), counting for the rows
+// yStart <= y < yEnd of the clip.
 struct Edge {
-    int64_t x0 = 0;
-    int64_t dx = 0;
-    int64_t dy = 0;
+    CPoint a;
+    CPoint b;
     int64_t yStart = 0;
     int64_t yEnd = 0;
-    int64_t q = 0;
-    int64_t r = 0;
-    int64_t qStep = 0;
-    int64_t rStep = 0;
-
-    void StartAt(int64_t y, int64_t y0) {
-        const __int128 num = static_cast<__int128>(y - y0) * dx;
-        __int128 quot = num / dy;
-        __int128 rem = num % dy;
-        if (rem < 0) {
-            quot -= 1;
-            rem += dy;
-        }
-        q = static_cast<int64_t>(quot);
-        r = static_cast<int64_t>(rem);
-        qStep = dx / dy;
-        rStep = dx % dy;
-        if (rStep < 0) {
-            qStep -= 1;
-            rStep += dy;
-        }
-    }
-    // ceil of the exact crossing on the current row.
-    int64_t Ceil() const { return x0 + q + (r > 0 ? 1 : 0); }
-    void NextRow() {
-        q += qStep;
-        r += rStep;
-        if (r >= dy) {
-            r -= dy;
-            q += 1;
-        }
-    }
 };
+
+int32_t Saturate(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
 
 }  // namespace
 
@@ -63,51 +33,56 @@ Region Region::FromPolygon(std::span<const CPoint> vertices, const CRect& clip) 
         CPoint b = vertices[(i + 1) % n];
         if (a.y == b.y) continue;
         if (a.y > b.y) std::swap(a, b);
-        Edge e;
-        e.x0 = a.x;
-        e.dx = int64_t{b.x} - a.x;
-        e.dy = int64_t{b.y} - a.y;
-        e.yStart = std::max<int64_t>(a.y, clip.top);
-        e.yEnd = std::min<int64_t>(b.y, clip.bottom);
-        if (e.yStart >= e.yEnd) continue;
-        e.StartAt(e.yStart, a.y);
-        edges.push_back(e);
+        Edge e{a, b, std::max<int64_t>(a.y, clip.top), std::min<int64_t>(b.y, clip.bottom)};
+        if (e.yStart < e.yEnd) edges.push_back(e);
     }
     if (edges.empty()) return region;
-    std::sort(edges.begin(), edges.end(),
-              [](const Edge& l, const Edge& r) { return l.yStart < r.yStart; });
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.yStart < r.yStart; });
 
-    int64_t rowLo = edges.front().yStart;
+    const int64_t rowLo = edges.front().yStart;
     int64_t rowHi = 0;
     for (const Edge& e : edges) rowHi = std::max(rowHi, e.yEnd);
-    if (rowHi <= rowLo) return region;
 
-    std::vector<Edge> active;
+    // The rows walk the edges that count for them (joining as the rows reach them,
+    // leaving after their last row) rather than every edge of the polygon.
+    std::vector<const Edge*> active;
     std::vector<int64_t> crossings;
     std::vector<RegionSpan> row;
     size_t next = 0;
     region.rowStart_.push_back(0);
     for (int64_t y = rowLo; y < rowHi; ++y) {
-        // Edges that end above this row leave; edges that begin on it join.
-        std::erase_if(active, [y](const Edge& e) { return e.yEnd <= y; });
-        while (next < edges.size() && edges[next].yStart == y) active.push_back(edges[next++]);
+        std::erase_if(active, [y](const Edge* e) { return e->yEnd <= y; });
+        while (next < edges.size() && edges[next].yStart == y) active.push_back(&edges[next++]);
 
         crossings.clear();
-        for (const Edge& e : active) crossings.push_back(e.Ceil());
-        // ceil is monotone, so sorting the ceilings pairs the same crossings as
-        // sorting the exact values would.
-        std::sort(crossings.begin(), crossings.end());
+        for (const Edge* e : active) crossings.push_back(polygon_rows::CrossingColumn(e->a, e->b, y));
         row.clear();
-        for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
-            const int64_t l = std::clamp<int64_t>(crossings[k], clip.left, clip.right);
-            const int64_t r = std::clamp<int64_t>(crossings[k + 1], clip.left, clip.right);
+        polygon_rows::PairCrossings(crossings.data(), crossings.size(), [&](int64_t left, int64_t right) {
+            const int64_t l = std::clamp<int64_t>(left, clip.left, clip.right);
+            const int64_t r = std::clamp<int64_t>(right, clip.left, clip.right);
             if (l < r) row.push_back({static_cast<int32_t>(l), static_cast<int32_t>(r)});
-        }
+        });
         region.AppendRow(row);
-        for (Edge& e : active) e.NextRow();
     }
     region.Finish(static_cast<int32_t>(rowLo));
     return region;
+}
+
+OutlineRegion BuildOutlineRegion(std::span<const CPoint> points, int32_t height, const CRect& clip) {
+    OutlineRegion out;
+    if (points.size() < 3) return out;
+    std::vector<CPoint> flipped;
+    flipped.reserve(points.size());
+    for (const CPoint& p : points) flipped.push_back({p.x, Saturate(int64_t{height} - p.y - 1)});
+    out.box = CRect(flipped[0].x, flipped[0].y, flipped[0].x, flipped[0].y);
+    for (const CPoint& p : flipped) {
+        out.box.left = std::min(out.box.left, p.x);
+        out.box.right = std::max(out.box.right, p.x);
+        out.box.top = std::min(out.box.top, p.y);
+        out.box.bottom = std::max(out.box.bottom, p.y);
+    }
+    out.region = Region::FromPolygon(flipped, clip);
+    return out;
 }
 
 Region Region::FromRect(const CRect& rect) {

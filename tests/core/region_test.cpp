@@ -225,6 +225,38 @@ TEST(Region, CrossingsStayExactForVerticesAtTheEndsOfTheIntegerRange) {
     EXPECT_EQ(Region::FromPolygon(huge, window), Region::FromRect(window));
 }
 
+// The one-row walk that the mosaics' cells use is the same rasteriser: its runs,
+// merged where they touch, are the region's row, and its point test the rule, also for
+// vertices at the ends of the integer range and for more crossings than it keeps on
+// the stack.
+TEST(Region, TheOneRowWalkGivesTheRegionsRows) {
+    std::mt19937 rng(77);
+    std::uniform_int_distribution<int32_t> big(INT32_MIN, INT32_MAX);
+    const CRect window(-20, -20, 20, 20);
+    for (int trial = 0; trial < 200; ++trial) {
+        std::vector<CPoint> poly = RandomPolygon(rng, 3 + trial % 30, -20, 20);
+        if (trial % 4 == 0)
+            for (size_t i = 1; i < poly.size(); i += 2) poly[i] = {big(rng), big(rng)};
+        const Region region = Region::FromPolygon(poly, kWide);
+        for (int32_t y = window.top; y < window.bottom; ++y) {
+            std::vector<RegionSpan> merged;
+            ForEachPolygonRowRun(poly, y, [&](int64_t l, int64_t r) {
+                ASSERT_LT(l, r);
+                const int64_t left = std::max<int64_t>(l, kWide.left), right = std::min<int64_t>(r, kWide.right);
+                if (left >= right) return;
+                if (!merged.empty() && merged.back().right >= left)
+                    merged.back().right = std::max<int32_t>(merged.back().right, static_cast<int32_t>(right));
+                else
+                    merged.push_back({static_cast<int32_t>(left), static_cast<int32_t>(right)});
+            });
+            const auto row = region.RowSpans(y);
+            ASSERT_EQ(merged, std::vector<RegionSpan>(row.begin(), row.end())) << trial << " row " << y;
+            for (int32_t x = window.left; x < window.right; ++x)
+                ASSERT_EQ(PolygonHolds(poly, x, y), ReferenceInsidePolygon(poly, x, y)) << trial << " " << x << "," << y;
+        }
+    }
+}
+
 TEST(Region, CombineMatchesPointwiseLogic) {
     std::mt19937 rng(5);
     const CRect window(-12, -12, 42, 42);

@@ -25,17 +25,15 @@ void SumsAvx512(const uint8_t* const* rows, const Tap* taps, int32_t tapCount, i
 // |divisor| must lie in 1 .. 65535.
 void FinishAvx512(const int32_t* acc, int32_t count, int32_t divisor, bool inverted, uint8_t* out);
 
-// out[k] = in[k] as doubles, k = 0 .. count - 1.
-void WidenAvx512(const uint8_t* in, int32_t count, double* out);
+// out[k] = in[k] as floats, k = 0 .. count - 1.
+void WidenFloatAvx512(const uint8_t* in, int32_t count, float* out);
 
-// The Gaussian's interior, along a row: out[k] for k in k0 .. k1 - 1 (bytes of one
-// row, the pixels whose whole window lies inside) from in, the row as doubles, with
-// the taps w[0 .. 2R] at the offsets -3R .. 3R, divided by total.
-void GaussianRowAvx512(const double* in, const double* w, int32_t radius, double total, int32_t k0, int32_t k1,
-                       uint8_t* out);
-// One output row of the column pass: out[k] = sum over taps t of w[t] x rows[t][k],
-// t ascending, divided by total, for k in 0 .. count - 1.
-void GaussianColumnAvx512(const double* const* rows, const double* w, int32_t taps, double total, int32_t count,
-                          uint8_t* out);
+// A stretch of Gaussian pass outputs (GaussianPass.h): out[k] for k in 0 .. count - 1
+// from n taps, tap t reading the floats f[t] + k and the bytes b[t] + k (the same
+// values), weighed by wn[t] (its weight over the total, as a float); where single
+// precision cannot decide a byte, the plain rule from the bytes with the weights
+// w[0 .. n - 1] and their total.
+void GaussianStretchAvx512(const float* const* f, const uint8_t* const* b, const float* wn, const double* w,
+                           int32_t n, double total, int32_t count, uint8_t* out);
 
 }  // namespace filters::detail

@@ -20,6 +20,7 @@
 #include "effects/Borders.h"
 #include "effects/Parallel.h"
 #include "effects/filters/FilterPaths.h"
+#include "effects/filters/GaussianPass.h"
 #include "image/PixelBuffers.h"
 
 namespace filters {
@@ -471,157 +472,14 @@ bool CorrectFocus(ConstImageView src, ImageView dst, KernelView kernel, float am
 
 // ---- Gaussian ----
 
-namespace {
-
-inline uint8_t GaussByte(double v) {
-    if (v > 255) return 255;
-    if (v < 0) return 0;
-    return static_cast<uint8_t>(static_cast<int32_t>(v));
-}
-
-void Widen(const uint8_t* in, int32_t count, double* out, bool vector) {
-    if (vector) return detail::WidenAvx512(in, count, out);
-    for (int32_t k = 0; k < count; ++k) out[k] = in[k];
-}
-
-// The weights w(-R) .. w(R), kept to the offsets that can reach a pixel of a side of
-// `longest` pixels: farther taps are dropped at every pixel anyway.
-struct Weights {
-    std::vector<double> w;
-    int32_t radius = 0;
-};
-
-Weights GaussWeights(double sigma, int32_t longest) {
-    const double r = std::trunc(3.0 * sigma);
-    Weights g;
-    g.radius = r >= double(longest) ? std::max(longest - 1, 0) : static_cast<int32_t>(r);
-    g.w.resize(2 * static_cast<size_t>(g.radius) + 1);
-    for (int32_t i = -g.radius; i <= g.radius; ++i)
-        g.w[i + g.radius] = std::exp(-(double(i) * double(i)) / (2.0 * sigma * sigma));
-    return g;
-}
-
-// The total of the taps lo .. hi, added in that order as every pixel adds them.
-double TotalOf(const Weights& g, int32_t lo, int32_t hi) {
-    double total = 0;
-    for (int32_t i = lo; i <= hi; ++i) total += g.w[i + g.radius];
-    return total;
-}
-
-}  // namespace
-
 void GaussianRows(ConstImageView src, ImageView dst, double sigma, RowProgress progress) {
-    if (!(sigma > 0) || src.IsEmpty()) return;
-    const int32_t w = src.width;
-    const Weights g = GaussWeights(sigma, w);
-    const int32_t R = g.radius;
-    const double total = TotalOf(g, -R, R);
-    const bool vector = detail::UseAvx512();
-
-    effect::ForEachRowBand(src.height, progress, [&](int32_t first, int32_t end) {
-        const auto row = std::make_unique_for_overwrite<double[]>(3 * static_cast<size_t>(w));
-        const auto sums = std::make_unique_for_overwrite<double[]>(3 * static_cast<size_t>(w));
-        for (int32_t y = first; y < end; ++y) {
-            const uint8_t* in = src.Row(y);
-            uint8_t* out = dst.Row(y);
-            Widen(in, 3 * w, row.get(), vector);
-            // Pixels whose window lies inside the row: one total for all.
-            const int32_t k0 = 3 * R, k1 = 3 * (w - R);
-            if (k1 > k0) {
-                if (vector) {
-                    detail::GaussianRowAvx512(row.get(), g.w.data(), R, total, k0, k1, out);
-                } else {
-                    std::fill(sums.get() + k0, sums.get() + k1, 0.0);
-                    for (int32_t i = -R; i <= R; ++i) {
-                        const double wi = g.w[i + R];
-                        const double* p = row.get() + 3 * i;
-                        for (int32_t k = k0; k < k1; ++k) sums[k] += wi * p[k];
-                    }
-                    for (int32_t k = k0; k < k1; ++k) out[k] = GaussByte(sums[k] / total);
-                }
-            }
-            // The rest drop the taps beyond the row's ends.
-            const auto edge = [&](int32_t x) {
-                double t = 0, s[3] = {0, 0, 0};
-                for (int32_t i = -R; i <= R; ++i) {
-                    if (!border::Inside(x + i, w)) continue;
-                    const double wi = g.w[i + R];
-                    t += wi;
-                    for (int c = 0; c < 3; ++c) s[c] += wi * row[3 * (x + i) + c];
-                }
-                for (int c = 0; c < 3; ++c) out[3 * x + c] = GaussByte(s[c] / t);
-            };
-            const int32_t lowEnd = std::min(R, w), highStart = std::max(w - R, lowEnd);
-            for (int32_t x = 0; x < lowEnd; ++x) edge(x);
-            for (int32_t x = highStart; x < w; ++x) edge(x);
-        }
-    });
+    if (src.IsEmpty()) return;
+    GaussianPass(sigma, src.width).AlongRows(src, dst, CRect(0, 0, src.width, src.height), progress);
 }
 
 void GaussianColumns(ConstImageView src, ImageView dst, double sigma, RowProgress progress) {
-    if (!(sigma > 0) || src.IsEmpty()) return;
-    const int32_t h = src.height, w = src.width, count = 3 * w;
-    const Weights g = GaussWeights(sigma, h);
-    const int32_t R = g.radius;
-    const bool vector = detail::UseAvx512();
-
-    // Rows go in groups, so that each source row of a strip of columns becomes doubles
-    // once per group and stays in a ring, one slot per tap, for the 2R + 1 output
-    // rows that read it.
-    // The strips are as wide as keeps the ring within about 32 KB, a core's
-    // first-level cache: every output reads one line of each of the 2R + 1 rows.
-    // Enough groups for every thread to have several, each long enough that the
-    // 2R rows converted for its first output are a small part of its work.
-    const int32_t kGroup = std::clamp<int32_t>(h / (8 * effect::ParallelThreads()), 32, 256);
-    const int32_t kStrip = std::max<int32_t>(64, (4096 / (2 * R + 1)) / 64 * 64);
-    const int32_t groups = (h + kGroup - 1) / kGroup;
-    const double interiorTotal = TotalOf(g, -R, R);
-    // The width's steps spread over the groups as they finish.
-    int32_t rowsDone = 0, reported = 0;
-    auto spread = [&](int) {
-        rowsDone = std::min(h, rowsDone + kGroup);
-        const int32_t target = static_cast<int32_t>(int64_t(w) * rowsDone / h);
-        const int32_t step = target - reported;
-        reported = target;
-        return step > 0 ? progress(step) : true;
-    };
-    RowProgress perGroup = progress ? RowProgress(spread) : RowProgress();
-
-    effect::ForEachRowBand(groups, perGroup, [&](int32_t firstGroup, int32_t endGroup) {
-        const int32_t slots = 2 * R + 1;
-        const auto ring = std::make_unique_for_overwrite<double[]>(static_cast<size_t>(slots) * kStrip);
-        std::vector<const double*> rows(slots);
-        const auto sums = std::make_unique_for_overwrite<double[]>(kStrip);
-        const int32_t first = firstGroup * kGroup, end = std::min(h, endGroup * kGroup);
-        for (int32_t s0 = 0; s0 < count; s0 += kStrip) {
-            const int32_t length = std::min(kStrip, count - s0);
-            int32_t next = std::max(0, first - R);  // the first row not yet in the ring
-            for (int32_t y = first; y < end; ++y) {
-                const int32_t lo = std::max(-R, -y), hi = std::min(R, h - 1 - y);
-                for (; next <= y + hi; ++next) {
-                    const uint8_t* in = src.Row(next) + s0;
-                    Widen(in, length, ring.get() + static_cast<size_t>(next % slots) * kStrip, vector);
-                }
-                const double total = lo == -R && hi == R ? interiorTotal : TotalOf(g, lo, hi);
-                for (int32_t i = lo, slot = (y + lo) % slots; i <= hi; ++i) {
-                    rows[i - lo] = ring.get() + static_cast<size_t>(slot) * kStrip;
-                    if (++slot == slots) slot = 0;
-                }
-                uint8_t* out = dst.Row(y) + s0;
-                if (vector) {
-                    detail::GaussianColumnAvx512(rows.data(), g.w.data() + (lo + R), hi - lo + 1, total, length, out);
-                    continue;
-                }
-                std::fill(sums.get(), sums.get() + length, 0.0);
-                for (int32_t i = lo; i <= hi; ++i) {
-                    const double wi = g.w[i + R];
-                    const double* p = rows[i - lo];
-                    for (int32_t k = 0; k < length; ++k) sums[k] += wi * p[k];
-                }
-                for (int32_t k = 0; k < length; ++k) out[k] = GaussByte(sums[k] / total);
-            }
-        }
-    });
+    if (src.IsEmpty()) return;
+    GaussianPass(sigma, src.height).AlongColumns(src, dst, CRect(0, 0, src.width, src.height), progress);
 }
 
 void BlurGaussian(ConstImageView src, ImageView dst, double sigma, RowProgress progress) {

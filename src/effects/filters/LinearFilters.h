@@ -87,13 +87,11 @@ void ConvolveInPlace(ImageView image, KernelView kernel, Edges edges = Edges::Re
 bool CorrectFocus(ConstImageView src, ImageView dst, KernelView kernel, float amount, Edges edges = Edges::Reflect,
                   RowProgress poll = {});
 
-// The Gaussian of standard deviation sigma > 0: radius R = trunc(3 sigma), weights
-// w(i) = exp(-i^2 / (2 sigma^2)). Each output is sum(w(i) x p) / sum(w(i)) over the taps
-// inside the view, i ascending, in double precision; above 255 gives 255, below 0
-// gives 0, anything else is truncated. GaussianRows runs along the rows (progress
-// once per row), GaussianColumns along the columns, i ascending with the memory row
-// (progress: width steps in all, spread over the rows as they finish). src and dst
-// may not overlap. sigma <= 0 writes nothing.
+// The Gaussian of standard deviation sigma > 0, one pass along each direction
+// (GaussianPass.h, where the rule is) over the whole view: GaussianRows along the rows
+// (progress once per row), GaussianColumns along the columns (progress once per
+// column, as the strips of columns finish). src and dst may not overlap. sigma <= 0
+// writes nothing.
 void GaussianRows(ConstImageView src, ImageView dst, double sigma, RowProgress progress = {});
 void GaussianColumns(ConstImageView src, ImageView dst, double sigma, RowProgress progress = {});
 // Rows, then columns of the row pass's result (held in a private buffer): height +
