@@ -2,7 +2,8 @@
 // benchmarks and comparisons with outside references.
 //
 //   effect_run --list                       the effect catalogue
-//   effect_run --commands                   the editor's command table
+//   effect_run --commands                   the editor's command table, then the
+//                                           photo tools' (form "photo tool")
 //   effect_run NAME IN OUT [VALUE...]       NAME on IN (JPEG, PNG, ...), result to OUT
 //   effect_run --outline POINTS.pts NAME IN OUT [VALUE...]
 //                                           a region member inside the outline of a
@@ -24,6 +25,7 @@
 #include "hair/PointSet.h"
 #include "image/ZOvUrize.h"
 #include "platform/FileError.h"
+#include "tools/PhotoToolTable.h"
 
 namespace {
 
@@ -78,6 +80,8 @@ void Commands() {
         std::printf("%d\t%s\t%s\t%s\n", c.id, c.caption.empty() ? "-" : c.caption.c_str(), FormName(c.form),
                     members.empty() ? "-" : members.c_str());
     }
+    for (const PhotoToolCommand& c : PhotoToolCommands())
+        std::printf("%d\t%s\tphoto tool\t%s\n", c.id, c.caption.c_str(), c.effect.c_str());
 }
 
 int Usage() {

@@ -24,6 +24,7 @@
 #include "resources/CommandIds.h"
 #include "resources/ShellResources.h"
 #include "resources/Strings.h"
+#include "tools/PhotoToolFrame.h"
 #include "views/CommonDialogs.h"
 #include "views/TavrelView.h"
 
@@ -121,6 +122,8 @@ bool CTavrelApp::CreateDocumentAndFrame(QSize screen) {
     doc_->OnNewDocument();
     // The editor's effect commands, routed through the document's command map.
     RegisterEditorCommands(*doc_, doc_->Commands());
+    // The photo tools, acting on the work image (the right pane), beside them.
+    RegisterPhotoToolCommands(*doc_, doc_->Commands());
     frame_ = std::make_unique<CMainFrame>();
     if (!frame_->Create(screen)) return false;
     connect(frame_.get(), &CMainFrame::filesDropped, this, [this](const QStringList& paths) {

@@ -78,8 +78,7 @@ constexpr OwnDialog kOwnDialogs[] = {
 std::optional<DialogValues> AskDialog(CTavrelDoc& doc, const EditorCommand& c) {
     for (const OwnDialog& own : kOwnDialogs)
         if (own.templateId == c.dialog) return own.ask(doc, c.mode);
-    if (const ParameterDialogEntry* row = FindParameterDialog(c.dialog)) return AskParameterDialog(*row, c.mode);
-    return DialogValues{};
+    return AskCommandDialog(c.dialog, c.mode);
 }
 
 // The main window is enabled again at the end of every command that ran an effect:
@@ -180,6 +179,11 @@ void RunScratch(CTavrelDoc& doc, const EditorCommand& c, const DialogValues& val
 }  // namespace
 
 void setCommandDialogRunner(CommandDialogRunner runner) { DialogRunner() = std::move(runner); }
+
+std::optional<DialogValues> AskCommandDialog(int templateId, int mode) {
+    if (const ParameterDialogEntry* row = FindParameterDialog(templateId)) return AskParameterDialog(*row, mode);
+    return DialogValues{};
+}
 
 void RunEditorCommand(CTavrelDoc& doc, const EditorCommand& c) {
     if (c.form == CommandForm::Empty) return;

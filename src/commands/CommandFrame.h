@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "commands/CommandTable.h"
 #include "platform/Commands.h"
@@ -28,3 +29,9 @@ MenuData EditorMenu();
 // without waiting for a user. An empty function restores DoModal.
 using CommandDialogRunner = std::function<int(TemplateDialog&)>;
 void setCommandDialogRunner(CommandDialogRunner runner);
+
+// A new parameter dialog of the factory (effects/DialogFactory.h) on template
+// `templateId`, in `mode` and preset as its row says, run as every command runs its
+// dialog: its values after OK, nothing on Cancel; no values for a template the factory
+// does not make. The photo tools' frame asks its dialogs here.
+std::optional<DialogValues> AskCommandDialog(int templateId, int mode);

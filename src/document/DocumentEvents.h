@@ -20,6 +20,9 @@ enum class DocChange {
     // image; with `sizeChanged` it first recomputes its scale, repaints whole and then
     // its scroll range.
     PhotoPixels,
+    // The work image's current buffer changed (a photo tool's result, or the photo put
+    // back after a stop): the right pane repaints its image.
+    WorkPixels,
     // The photo pane whole (its line colour changed).
     PhotoPaneWhole,
     // The photo pane, when it shows the photo reduced in fit mode, says so and goes to

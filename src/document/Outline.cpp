@@ -105,11 +105,8 @@ void CTavrelDoc::RegisterOutlineCommands() {
 void CTavrelDoc::OnDeleteAllPoints() {
     if (!CanEditOutline()) return;
     RemoveAllPoints();
-    if (PhotoImage && WorkImage && PhotoImage->currentPixels) {
-        // The centre and right panes show the plain photo again.
-        RestoreWorkImage();
-        WorkImage->CopyToOver();
-    }
+    // The centre and right panes show the plain photo again.
+    if (RestoreWorkImage()) WorkImage->CopyToOver();
     Announce(DocChange::WholeImage);
     HasResult = 0;
     Announce(DocChange::OutlineCleared);

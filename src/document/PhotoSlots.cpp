@@ -13,6 +13,7 @@
 #include "document/DocumentDialogs.h"
 #include "document/PhotoSet.h"
 #include "document/TavrelDoc.h"
+#include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
@@ -93,26 +94,33 @@ void CTavrelDoc::ClearStateHistory() {
     LastState = CurrentState = -1;
 }
 
-void CTavrelDoc::BackupPhoto() {
-    if (PhotoImage && WorkImage && CopySlotBuffer(*WorkImage, &ZOvUrize::basePixels, *PhotoImage, PhotoImage->currentPixels))
-        Announce(DocChange::Refit);
+bool CTavrelDoc::CopyPhotoWorkBuffer(SlotCopy direction, uint8_t* ZOvUrize::*to, uint8_t* ZOvUrize::*from) {
+    if (!PhotoImage || !WorkImage) return false;
+    ZOvUrize& target = direction == SlotCopy::IntoWork ? *WorkImage : *PhotoImage;
+    const ZOvUrize& source = direction == SlotCopy::IntoWork ? *PhotoImage : *WorkImage;
+    if (!(source.*from)) return false;
+    if (target.width != source.width || target.height != source.height || target.bytesPerPixel != source.bytesPerPixel) {
+        MessageBox(QString::fromUtf8(kMsgPhotoWorkSizeMismatch));
+        return false;
+    }
+    ReplaceWithCopy(target.*to, source.*from, source.BufferSize());
+    return true;
 }
 
-void CTavrelDoc::RestoreWorkImage() {
-    if (PhotoImage && WorkImage &&
-        CopySlotBuffer(*WorkImage, &ZOvUrize::currentPixels, *PhotoImage, PhotoImage->currentPixels))
-        Announce(DocChange::Refit);
+bool CTavrelDoc::BackupPhoto() {
+    return CopyPhotoWorkBuffer(SlotCopy::IntoWork, &ZOvUrize::basePixels, &ZOvUrize::currentPixels);
 }
 
-void CTavrelDoc::CommitWorkImage() {
-    if (PhotoImage && WorkImage &&
-        CopySlotBuffer(*PhotoImage, &ZOvUrize::currentPixels, *WorkImage, WorkImage->currentPixels))
-        Announce(DocChange::Refit);
+bool CTavrelDoc::RestoreWorkImage() {
+    return CopyPhotoWorkBuffer(SlotCopy::IntoWork, &ZOvUrize::currentPixels, &ZOvUrize::currentPixels);
 }
 
-void CTavrelDoc::RevertCommit() {
-    if (PhotoImage && WorkImage && CopySlotBuffer(*PhotoImage, &ZOvUrize::currentPixels, *WorkImage, WorkImage->basePixels))
-        Announce(DocChange::Refit);
+bool CTavrelDoc::CommitWorkImage() {
+    return CopyPhotoWorkBuffer(SlotCopy::IntoPhoto, &ZOvUrize::currentPixels, &ZOvUrize::currentPixels);
+}
+
+bool CTavrelDoc::RevertCommit() {
+    return CopyPhotoWorkBuffer(SlotCopy::IntoPhoto, &ZOvUrize::currentPixels, &ZOvUrize::basePixels);
 }
 
 void CTavrelDoc::ResetSpareImage() {

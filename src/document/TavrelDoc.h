@@ -147,17 +147,19 @@ public:
     // previous photo cleared. A file that does not decode is reported and changes
     // nothing.
     bool LoadPhoto(const std::string& path);
-    // Copies between the slots. Where the two images differ in size, the destination
-    // image is rebuilt at the source's size (its other buffers are released); a
-    // missing source buffer copies nothing.
+    // The copies between the photo and the work image. They need both images of one
+    // size (opening a photo makes them so; the photo mosaic may leave the work image at
+    // another): otherwise each says so and changes nothing, so no copy reads or writes
+    // beyond either buffer. Without both images or with a missing source buffer they
+    // copy nothing, silently. True when the copy was made.
     // WorkImage's base := PhotoImage's current buffer (the backup before a work edit).
-    void BackupPhoto();
+    bool BackupPhoto();
     // WorkImage's current := PhotoImage's current buffer.
-    void RestoreWorkImage();
+    bool RestoreWorkImage();
     // PhotoImage's current := WorkImage's current buffer.
-    void CommitWorkImage();
+    bool CommitWorkImage();
     // PhotoImage's current := WorkImage's base buffer (the backup).
-    void RevertCommit();
+    bool RevertCommit();
     // SpareImage := PhotoImage's size with only a copy of its current buffer.
     void ResetSpareImage();
     // Deletes every state file of the editor's history and its rows.
@@ -240,6 +242,10 @@ private:
     void RegisterCommands();
     void RegisterOutlineCommands();
     void RegisterPhotoCommands();
+    // One of the copies between the photo and the work image: the target's `to`
+    // buffer := the other image's `from` buffer.
+    enum class SlotCopy { IntoWork, IntoPhoto };
+    bool CopyPhotoWorkBuffer(SlotCopy direction, uint8_t* ZOvUrize::*to, uint8_t* ZOvUrize::*from);
 
     std::set<int> namedStates_;  // state numbers whose names this run handed out
     std::vector<DocumentObserver*> observers_;

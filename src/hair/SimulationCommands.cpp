@@ -23,17 +23,13 @@ namespace {
 // also the backup that undoing a confirmed retouch returns to).
 class KeptBase {
 public:
-    explicit KeptBase(ZOvUrize& image)
-        : image_(image), pixels_(std::exchange(image.basePixels, nullptr)), width_(image.width),
-          height_(image.height) {}
+    explicit KeptBase(ZOvUrize& image) : image_(image), pixels_(std::exchange(image.basePixels, nullptr)) {}
     ~KeptBase() { ReleaseBuffer(pixels_); }
     KeptBase(const KeptBase&) = delete;
     KeptBase& operator=(const KeptBase&) = delete;
 
+    // The backup keeps the image's size, so the old base still fits it.
     void PutBack() {
-        // A backup that had to resize the image has released the buffers the old base
-        // belonged with.
-        if (image_.width != width_ || image_.height != height_) return;
         image_.FreeBase();
         image_.basePixels = std::exchange(pixels_, nullptr);
     }
@@ -41,8 +37,6 @@ public:
 private:
     ZOvUrize& image_;
     uint8_t* pixels_;
-    int32_t width_;
-    int32_t height_;
 };
 
 struct PointColours {
@@ -68,7 +62,11 @@ void RunOnWorkImage(CTavrelDoc& doc, RunKind kind) {
         BusyScope busy;
         if (!busy) return;
         KeptBase kept(work);
-        doc.BackupPhoto();
+        // A photo and work image of different sizes are refused (the copy says so).
+        if (!doc.BackupPhoto()) {
+            kept.PutBack();
+            return;
+        }
         const OutlineRegion shape = BuildOutlineRegion(outline, work.height, work.GetRect());
         if (kind == RunKind::Simulation) {
             // The points show the colours under them while the run lasts.

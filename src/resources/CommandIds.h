@@ -87,3 +87,16 @@ inline constexpr int ID_SAVE_RIGHT_PNG = 33172;
 inline constexpr int ID_CUT_OUT_TEST = 33174;
 inline constexpr int ID_CUT_OUT_JPEG = 33175;
 inline constexpr int ID_CUT_OUT_PNG = 33176;
+// The region tools (editor menu only): the photo tools that act inside the outline.
+inline constexpr int ID_REGION_MOSAIC = 33127;
+inline constexpr int ID_REGION_FILL_COLOR = 33129;
+inline constexpr int ID_REGION_INVERT = 33130;
+inline constexpr int ID_REGION_FILL_AVERAGE = 33131;
+inline constexpr int ID_REGION_SHIFTED_MOSAIC = 33134;
+inline constexpr int ID_REGION_GAPPED_MOSAIC = 33135;
+inline constexpr int ID_REGION_CHOCOLATE_MOSAIC = 33136;
+inline constexpr int ID_REGION_BRICK_MOSAIC = 33137;
+inline constexpr int ID_REGION_SPRAY = 33138;
+inline constexpr int ID_REGION_BLUR_HORIZONTAL = 33139;
+inline constexpr int ID_REGION_BLUR_VERTICAL = 33140;
+inline constexpr int ID_REGION_BLUR = 33143;

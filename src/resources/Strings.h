@@ -10,6 +10,10 @@ inline constexpr const char* kMsgSizeMismatch =
 // String 61450
 inline constexpr const char* kMsgUnsupportedFormat =
     "非対応のファイル形式です。\nファイルを読み込むことができません。";
+// The copies between the photo and the work image (the left and right panes) need
+// both of one size.
+inline constexpr const char* kMsgPhotoWorkSizeMismatch =
+    "左の画像と右の画像のサイズが異なります。\n処理を実行できません。";
 // String 61461
 inline constexpr const char* kMsgCannotSave = "ファイルを保存できませんでした。";
 // String 57344, the application title: the main window's title and every message

@@ -13,6 +13,13 @@ CQRNView::~CQRNView() {
     if (TheRightView == this) TheRightView = nullptr;
 }
 
+void CQRNView::OnDocumentChanged(const DocEvent& event) {
+    if (event.change == DocChange::WorkPixels)
+        InvalidateImage();
+    else
+        CImagePane::OnDocumentChanged(event);
+}
+
 ZOvUrize* CQRNView::ScaleImage() const { return TheDoc ? TheDoc->WorkImage : nullptr; }
 
 ZOvUrize* CQRNView::ScrollImage() const { return TheDoc ? TheDoc->WorkImage : nullptr; }

@@ -26,6 +26,9 @@ public:
     int32_t TrackingBusy = 0;
     int32_t LastTile = -1;
 
+    // The pane's own announcement (WorkPixels), the rest as every pane takes them.
+    void OnDocumentChanged(const DocEvent& event) override;
+
 protected:
     ZOvUrize* ScaleImage() const override;
     ZOvUrize* ScrollImage() const override;

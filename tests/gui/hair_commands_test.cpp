@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 
+#include "abort_host.h"
 #include "hair/HairCommands.h"
 #include "hair/HairSimulation.h"
 #include "hair/PointSet.h"
@@ -32,27 +33,6 @@ namespace {
 
 constexpr int kW = 160;
 constexpr int kH = 120;
-
-// The progress host of the program, which can click "中止" at a chosen pump.
-class ClickingHost : public FrameProgressHost {
-public:
-    void PumpMessages() override {
-        if (++pumps == clickAt) {
-            QPushButton* button = TheLeftView->ProcessingDlg->AbortButton();
-            const QPointF centre = QRectF(button->rect()).center();
-            const QPointF global = button->mapToGlobal(centre);
-            QApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
-                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-            QApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
-                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-        }
-        FrameProgressHost::PumpMessages();
-        peakPixelBytes = std::max(peakPixelBytes, PixelBytesHeld());
-    }
-    int pumps = 0;
-    size_t peakPixelBytes = 0;
-    int clickAt = -1;
-};
 
 std::vector<uint8_t> Bytes(const ZOvUrize& image, const uint8_t* buffer) {
     return buffer ? std::vector<uint8_t>(buffer, buffer + image.BufferSize()) : std::vector<uint8_t>();

@@ -222,15 +222,15 @@ TEST_F(PanesDocumentTest, SlotCopiesOfEqualSizes) {
     ASSERT_TRUE(Open(WritePhoto("s.png", 9, 7, "png")));
     ZOvUrize& photo = *doc->PhotoImage;
     ZOvUrize& work = *doc->WorkImage;
-    doc->BackupPhoto();
+    EXPECT_TRUE(doc->BackupPhoto());
     EXPECT_TRUE(SameBuffer(work, work.basePixels, photo, photo.currentPixels));
     FillCurrent(work, 7);
-    doc->CommitWorkImage();
+    EXPECT_TRUE(doc->CommitWorkImage());
     EXPECT_EQ(photo.currentPixels[5], 7);
-    doc->RevertCommit();
+    EXPECT_TRUE(doc->RevertCommit());
     EXPECT_TRUE(SameBuffer(photo, photo.currentPixels, work, work.basePixels));
     EXPECT_NE(photo.currentPixels[5], 7);
-    doc->RestoreWorkImage();
+    EXPECT_TRUE(doc->RestoreWorkImage());
     EXPECT_TRUE(SameBuffer(work, work.currentPixels, photo, photo.currentPixels));
     doc->SpareImage->CopyToOver();
     doc->SpareImage->CopyToBase();
@@ -239,36 +239,39 @@ TEST_F(PanesDocumentTest, SlotCopiesOfEqualSizes) {
     EXPECT_FALSE(doc->SpareImage->overPixels || doc->SpareImage->basePixels);
 }
 
-TEST_F(PanesDocumentTest, SlotCopiesRebuildADestinationOfAnotherSize) {
+TEST_F(PanesDocumentTest, SlotCopiesRefuseImagesOfDifferentSizes) {
     ASSERT_TRUE(Open(WritePhoto("a.png", 10, 6, "png")));
-    // The work image takes another size, as the photo mosaic leaves it.
-    delete doc->WorkImage;
-    doc->WorkImage = MakePhoto(33, 21, 50);
-    doc->WorkImage->CopyToOver();
-    ZOvUrize& photo = *doc->PhotoImage;
-    ZOvUrize& work = *doc->WorkImage;
-
-    doc->BackupPhoto();
-    EXPECT_EQ(work.width, 10);
-    EXPECT_EQ(work.height, 6);
-    EXPECT_TRUE(SameBuffer(work, work.basePixels, photo, photo.currentPixels));
-    EXPECT_FALSE(work.currentPixels || work.overPixels);  // of the old size: released
-    doc->RestoreWorkImage();
-    EXPECT_TRUE(SameBuffer(work, work.currentPixels, photo, photo.currentPixels));
-
-    // Towards the photo: it takes the work image's size.
-    delete doc->WorkImage;
-    doc->WorkImage = MakePhoto(5, 40, 99);
-    doc->CommitWorkImage();
-    EXPECT_EQ(photo.width, 5);
-    EXPECT_EQ(photo.height, 40);
-    EXPECT_EQ(photo.currentPixels[photo.BufferSize() - 2], 99);
-    // No backup in the work image: nothing to revert to, nothing changes.
-    doc->RevertCommit();
-    EXPECT_EQ(photo.width, 5);
-    EXPECT_EQ(photo.currentPixels[0], 99);
-    // The left pane follows the photo's new size.
-    EXPECT_EQ(frame->LeftPane->GetImageDisplayRect(), CRect(0, 0, 5, 40));
+    using Copy = bool (CTavrelDoc::*)();
+    const Copy copies[] = {&CTavrelDoc::BackupPhoto, &CTavrelDoc::RestoreWorkImage, &CTavrelDoc::CommitWorkImage,
+                           &CTavrelDoc::RevertCommit};
+    // The work image of another size, as the photo mosaic leaves it: wider and lower,
+    // narrower and higher, and one pixel narrower only.
+    for (const auto [w, h] : {std::pair{33, 21}, std::pair{5, 40}, std::pair{9, 6}}) {
+        delete doc->WorkImage;
+        doc->WorkImage = MakePhoto(w, h, 50);
+        doc->WorkImage->CopyToBase();
+        ZOvUrize& photo = *doc->PhotoImage;
+        ZOvUrize& work = *doc->WorkImage;
+        const std::vector<uint8_t> photoBytes(photo.currentPixels, photo.currentPixels + photo.BufferSize());
+        const std::vector<uint8_t> workBytes(work.currentPixels, work.currentPixels + work.BufferSize());
+        for (Copy copy : copies) {
+            env.messages.clear();
+            EXPECT_FALSE((doc.get()->*copy)()) << w;
+            EXPECT_EQ(env.messages, std::vector<QString>{QString::fromUtf8(kMsgPhotoWorkSizeMismatch)});
+            EXPECT_EQ(photo.width, 10);
+            EXPECT_EQ(photo.height, 6);
+            EXPECT_EQ(work.width, w);
+            EXPECT_EQ(work.height, h);
+            EXPECT_EQ(std::vector<uint8_t>(photo.currentPixels, photo.currentPixels + photo.BufferSize()), photoBytes);
+            EXPECT_EQ(std::vector<uint8_t>(work.currentPixels, work.currentPixels + work.BufferSize()), workBytes);
+            EXPECT_EQ(std::vector<uint8_t>(work.basePixels, work.basePixels + work.BufferSize()), workBytes);
+        }
+    }
+    // Without the source buffer a copy does nothing and says nothing.
+    env.messages.clear();
+    doc->WorkImage->FreeBase();
+    EXPECT_FALSE(doc->RevertCommit());
+    EXPECT_TRUE(env.messages.empty());
 }
 
 TEST_F(PanesDocumentTest, DeleteAllShowsThePlainPhotoAndIsRefusedWhileBusy) {

@@ -1,0 +1,76 @@
+#include "tools/PhotoToolFrame.h"
+
+#include <optional>
+
+#include "app/MainFrame.h"
+#include "commands/CommandFrame.h"
+#include "document/Busy.h"
+#include "document/TavrelDoc.h"
+#include "image/ZOvUrize.h"
+#include "platform/Profile.h"
+#include "platform/Region.h"
+#include "tools/PhotoToolTable.h"
+#include "views/CommonDialogs.h"
+
+namespace {
+
+// The row's values: its parameter dialog's, the colour it asks (stored at once), or
+// none; nothing on Cancel.
+std::optional<DialogValues> AskValues(const PhotoToolCommand& c) {
+    if (!c.colourKey.empty()) {
+        const QString key = QString::fromStdString(c.colourKey);
+        const std::optional<RgbBytes> chosen = ChooseColor(GetProfileColor("color", key, 0xFFFFFF));
+        if (!chosen) {
+            // The main window is given back whatever left it disabled.
+            if (TheMainFrame) TheMainFrame->setEnabled(true);
+            return std::nullopt;
+        }
+        WriteProfileColor("color", key, *chosen);
+        return ColourValues{MakeColorRef(*chosen)};
+    }
+    if (c.dialog) return AskCommandDialog(c.dialog, c.mode);
+    return DialogValues{};
+}
+
+}  // namespace
+
+bool CanRunRegionTool(const CTavrelDoc& doc) { return doc.Points.size() >= 3 && doc.WorkImage; }
+
+void RunPhotoTool(CTavrelDoc& doc, const PhotoToolCommand& c) {
+    if (doc.Busy || !CanRunRegionTool(doc)) return;
+    const std::optional<DialogValues> values = AskValues(c);
+    if (!values) return;
+
+    std::optional<BusyScope> busy(std::in_place);
+    if (!*busy) return;
+    // Refused, with a message, when the photo and the work image differ in size.
+    if (!doc.BackupPhoto()) return;
+    ZOvUrize& work = *doc.WorkImage;
+    // The region is built once from the points as they are; the member works on it alone.
+    OutlineRegion shape = BuildOutlineRegion(doc.Points, work.height, work.GetRect());
+    for (const ProfileSetting& s : c.profile(*values))
+        WriteProfileInt(QString::fromStdString(s.section), QString::fromStdString(s.key), s.value);
+
+    PhotoToolTarget target{work, shape.region, shape.box};
+    if (c.call(target, *values)) {
+        doc.MosaicBackShown = 0;
+        busy.reset();  // hides the processing window
+        doc.Announce(DocChange::WorkPixels);
+        doc.Announce(DocEvent{DocChange::HistoryText, -1, false, c.caption});
+        doc.RetouchState = 1;
+        doc.Announce(DocChange::CommandStates);
+    } else {
+        // Stopped: "中止" has cleared the flag and hidden the window; the right pane
+        // shows the photo again, and the edit state and the history stay as they were.
+        doc.RestoreWorkImage();
+        doc.Announce(DocChange::WorkPixels);
+    }
+}
+
+void RegisterPhotoToolCommands(CTavrelDoc& doc, CommandMap& map) {
+    CTavrelDoc* d = &doc;
+    for (const PhotoToolCommand& c : PhotoToolCommands()) {
+        const PhotoToolCommand* row = &c;
+        map.On(c.id, [d, row] { RunPhotoTool(*d, *row); }, [d](CommandUi& ui) { ui.enabled = CanRunRegionTool(*d); });
+    }
+}
