@@ -250,6 +250,26 @@ TEST_F(HairCommandsTest, NothingToAverageSaysSoAndChangesNothing) {
     ExpectIdle();
 }
 
+TEST_F(HairCommandsTest, AWorkImageOfAnotherSizeIsRefusedAndKeepsItsBuffers) {
+    // As the photo mosaic may leave it.
+    delete doc->WorkImage;
+    doc->WorkImage = MakePhoto(kW / 2, kH + 7, 60);
+    ZOvUrize& work = *doc->WorkImage;
+    work.CopyToBase();
+    work.CopyToOver();
+    const std::vector<uint8_t> pixels = Bytes(work, work.currentPixels);
+    for (int id : {ID_RUN_HAIR_SIMULATION, ID_FILL_HAIR_REGION}) {
+        env.messages.clear();
+        ASSERT_TRUE(Run(id));
+        EXPECT_EQ(env.messages, std::vector<QString>{QString::fromUtf8(kMsgPhotoWorkSizeMismatch)});
+        EXPECT_EQ(work.width, kW / 2);
+        for (const uint8_t* buffer : {work.currentPixels, work.basePixels, work.overPixels})
+            EXPECT_EQ(Bytes(work, buffer), pixels);
+        EXPECT_EQ(doc->HasResult, 0);
+        ExpectIdle();
+    }
+}
+
 TEST_F(HairCommandsTest, EveryCommandIsRefusedWhileBusy) {
     doc->HasResult = 1;
     answers = {Path("a.png"), Path("b.png"), Path("c.pts")};

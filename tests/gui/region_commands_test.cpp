@@ -412,26 +412,35 @@ TEST_F(RegionCommandsTest, ASecondToolReplacesTheFirstOnesResult) {
 }
 
 TEST_F(RegionCommandsTest, TheRightPaneShowsTheRegionBlur) {
-    const RegionCase blur = Cases().back();
-    ASSERT_EQ(blur.id, ID_REGION_BLUR);
-    sliders = blur.sliders;
+    // A photo the size of a pane, outlined around its dark disc.
+    constexpr int w = 380, h = 420;
+    setProgressHost(nullptr);
+    const QString path = WritePhoto("large.png", w, h, "png");
+    host.Install();
+    ASSERT_TRUE(Open(path));
+    for (const CPoint& p : std::vector<CPoint>{{120, 30}, {280, 40}, {320, 150}, {250, 260}, {110, 250}, {70, 140}})
+        doc->AddPoint(p.x, p.y, 255, 255, 255);
+    sliders = {{kSize, 12}};
     ASSERT_TRUE(Run(ID_REGION_BLUR));
+    ASSERT_EQ(frame->GetHistoryItemText(0).toStdString(), "ぼかし");
     QApplication::processEvents();
+
     // The pane draws the work image at 1:1 from its top left corner.
     const QImage shot = frame->RightPane->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB888);
-    ASSERT_GE(shot.width(), kW);
-    ASSERT_GE(shot.height(), kH);
+    ASSERT_GE(shot.width(), w);
+    ASSERT_GE(shot.height(), h);
     const ZOvUrize& work = Work();
+    ASSERT_NE(Right(), Photo());
     int differing = 0;
-    for (int y = 0; y < kH; ++y) {
-        const uint8_t* row = work.currentPixels + size_t(kH - 1 - y) * work.Stride();
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = work.currentPixels + size_t(h - 1 - y) * work.Stride();
         const uchar* shown = shot.constScanLine(y);
-        for (int x = 0; x < kW; ++x)
+        for (int x = 0; x < w; ++x)
             differing += shown[3 * x] != row[3 * x + 2] || shown[3 * x + 1] != row[3 * x + 1] ||
                          shown[3 * x + 2] != row[3 * x];
     }
     // Only the outline drawn over the picture differs.
-    EXPECT_LT(differing, kW * kH / 10);
+    EXPECT_LT(differing, w * h / 50);
     // The whole window, for a look by eye: SORVANE_SHOT_DIR names the folder.
     const QString folder = qEnvironmentVariable("SORVANE_SHOT_DIR");
     if (!folder.isEmpty()) {
