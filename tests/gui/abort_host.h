@@ -1,6 +1,6 @@
 // The program's progress host with a hand on "中止": it clicks the processing window's
 // button at a chosen pump, as a user would while an abortable operation runs, and keeps
-// the peak of the pixel bytes held between pumps.
+// the peak of the pixel bytes held between pumps and whether the window was up.
 #pragma once
 
 #include <QApplication>
@@ -26,10 +26,13 @@ public:
             QApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
                                                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
         }
+        if (TheLeftView && TheLeftView->ProcessingDlg && TheLeftView->ProcessingDlg->IsVisible()) ++pumpsWithWindow;
         FrameProgressHost::PumpMessages();
         peakPixelBytes = std::max(peakPixelBytes, PixelBytesHeld());
     }
     int pumps = 0;
     size_t peakPixelBytes = 0;
     int clickAt = -1;
+    // Pumps that found the processing window shown.
+    int pumpsWithWindow = 0;
 };

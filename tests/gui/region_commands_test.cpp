@@ -231,8 +231,13 @@ TEST_F(RegionCommandsTest, EveryRowWithItsDialogAcceptedGivesItsMembersResult) {
         const Bytes expected = Expected(c.member), photo = Photo(), centre = Centre();
         const int rows = HistoryRows();
         if (c.id == ID_REGION_FILL_COLOR) WriteProfileInt("color", "nuritubushi", 0x0000FF);
+        const int pumps = host.pumps, pumpsWithWindow = host.pumpsWithWindow;
 
         ASSERT_TRUE(Run(c.id));
+
+        // The processing window stood at every row the member polled at.
+        EXPECT_GT(host.pumps, pumps);
+        EXPECT_EQ(host.pumpsWithWindow - pumpsWithWindow, host.pumps - pumps);
 
         EXPECT_EQ(Right(), expected);
         EXPECT_NE(Right(), photo);
