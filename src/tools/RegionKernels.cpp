@@ -39,6 +39,9 @@ void CopyRowsOutside(ConstImageView src, ImageView dst, int32_t first, int32_t e
     });
 }
 
+// dst := src, every row.
+void CopyPicture(ConstImageView src, ImageView dst) { CopyRowsOutside(src, dst, 0, 0); }
+
 // Calls f(u) for u = 0 .. count - 1 with poll(1) at each: on the row-band runner when
 // the units do not depend on each other, else in order on this thread.
 template <class F>
@@ -180,7 +183,7 @@ CRect ClipBox(const CRect& box, int32_t width, int32_t height) {
 bool RegionMosaic(ConstImageView src, ImageView dst, const Region& region, const CRect& box, int32_t w, int32_t h,
                   RowProgress poll) {
     const CRect b = ClipBox(box, src.width, src.height);
-    CopyRowsOutside(src, dst, 0, 0);
+    CopyPicture(src, dst);
     if (w < 1 || h < 1) return true;
     return ForEachUnit(CountSteps(b.top, b.bottom, h), poll, true, [&](int32_t j) {
         const int64_t y = b.top + int64_t{j} * h;
@@ -191,7 +194,7 @@ bool RegionMosaic(ConstImageView src, ImageView dst, const Region& region, const
 bool RegionShiftedMosaic(ConstImageView src, ImageView dst, const Region& region, const CRect& box, int32_t w,
                          int32_t h, int32_t gapX, int32_t gapY, RowProgress poll) {
     const CRect b = ClipBox(box, src.width, src.height);
-    CopyRowsOutside(src, dst, 0, 0);
+    CopyPicture(src, dst);
     const int64_t s = int64_t{h} + gapY, stepX = int64_t{w} + gapX;
     if (w < 1 || h < 1 || s < 1 || stepX < 1) return true;
     // Tile rows of one pass lie 2s apart: they overlap only when gaps below zero make
@@ -211,7 +214,7 @@ bool RegionShiftedMosaic(ConstImageView src, ImageView dst, const Region& region
 bool RegionTileMosaic(ConstImageView src, ImageView dst, const Region& region, const CRect& box, int32_t w, int32_t h,
                       int32_t depth, int16_t lighten, int16_t darken, int32_t phases, RowProgress poll) {
     const CRect b = ClipBox(box, src.width, src.height);
-    CopyRowsOutside(src, dst, 0, 0);
+    CopyPicture(src, dst);
     if (w < 1 || h < 1 || phases < 1) return true;
     // Bands past the picture's columns change nothing, so a depth beyond them may be
     // held there.
