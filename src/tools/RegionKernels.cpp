@@ -39,6 +39,9 @@ void CopyRowsOutside(ConstImageView src, ImageView dst, int32_t first, int32_t e
     });
 }
 
+// dst := src, every row.
+void CopyPicture(ConstImageView src, ImageView dst) { CopyRowsOutside(src, dst, 0, 0); }
+
 // Calls f(u) for u = 0 .. count - 1 with poll(1) at each: on the row-band runner when
 // the units do not depend on each other, else in order on this thread.
 template <class F>
@@ -180,7 +183,7 @@ CRect ClipBox(const CRect& box, int32_t width, int32_t height) {
 bool RegionMosaic(ConstImageView src, ImageView dst, const Region& region, const CRect& box, int32_t w, int32_t h,
                   RowProgress poll) {
     const CRect b = ClipBox(box, src.width, src.height);
-    CopyRowsOutside(src, dst, 0, 0);
+    CopyPicture(src, dst);
     if (w < 1 || h < 1) return true;
     return ForEachUnit(CountSteps(b.top, b.bottom, h), poll, true, [&](int32_t j) {
         const int64_t y = b.top + int64_t{j} * h;
@@ -191,7 +194,7 @@ bool RegionMosaic(ConstImageView src, ImageView dst, const Region& region, const
 bool RegionShiftedMosaic(ConstImageView src, ImageView dst, const Region& region, const CRect& box, int32_t w,
                          int32_t h, int32_t gapX, int32_t gapY, RowProgress poll) {
     const CRect b = ClipBox(box, src.width, src.height);
-    CopyRowsOutside(src, dst, 0, 0);
+    CopyPicture(src, dst);
     const int64_t s = int64_t{h} + gapY, stepX = int64_t{w} + gapX;
     if (w < 1 || h < 1 || s < 1 || stepX < 1) return true;
     // Tile rows of one pass lie 2s apart: they overlap only when gaps below zero make
@@ -211,7 +214,7 @@ bool RegionShiftedMosaic(ConstImageView src, ImageView dst, const Region& region
 bool RegionTileMosaic(ConstImageView src, ImageView dst, const Region& region, const CRect& box, int32_t w, int32_t h,
                       int32_t depth, int16_t lighten, int16_t darken, int32_t phases, RowProgress poll) {
     const CRect b = ClipBox(box, src.width, src.height);
-    CopyRowsOutside(src, dst, 0, 0);
+    CopyPicture(src, dst);
     if (w < 1 || h < 1 || phases < 1) return true;
     // Bands past the picture's columns change nothing, so a depth beyond them may be
     // held there.
@@ -328,55 +331,73 @@ bool RegionBlur(ImageView base, ImageView current, const Region& region, const C
     const CRect b = ClipBox(box, base.width, base.height);
     CopyRowsOutside(base, current, b.top, b.bottom);
     const filters::GaussianPass pass(sigma, std::max(base.width, base.height));
-    const size_t boxRow = 3 * static_cast<size_t>(std::max(b.Width(), 0));
-    // The box as it was, for the pixels outside the region.
-    const auto saved = std::make_unique_for_overwrite<uint8_t[]>(boxRow * std::max(b.Height(), 0));
-    const bool kept = ForEachUnit(b.Height(), poll, true, [&](int32_t n) {
+    const int32_t rows = std::max(b.Height(), 0);
+    // The box's pixels as they were, for the pixels outside the region: only those
+    // are ever read back, so only those are kept, row after row.
+    std::vector<size_t> savedAt(static_cast<size_t>(rows) + 1, 0);
+    for (int32_t n = 0; n < rows; ++n) {
+        int64_t inside = 0;
+        ForEachSpan(region, b, b.top + n, [&](int32_t l, int32_t r) { inside += r - l; });
+        savedAt[n + 1] = savedAt[n] + 3 * static_cast<size_t>(std::max(b.Width(), 0) - inside);
+    }
+    std::vector<uint8_t> saved(savedAt[rows]);
+    // Calls f(left, right) for the box's runs of row y outside the region.
+    const auto forEachGap = [&](int32_t y, auto&& f) {
+        int32_t done = b.left;
+        ForEachSpan(region, b, y, [&](int32_t l, int32_t r) {
+            if (done < l) f(done, l);
+            done = r;
+        });
+        if (done < b.right) f(done, b.right);
+    };
+    const bool kept = ForEachUnit(rows, poll, true, [&](int32_t n) {
         const int32_t y = b.top + n;
-        CopyRow(base, current, y);
-        std::memcpy(saved.get() + boxRow * n, base.Row(y) + 3 * size_t(b.left), boxRow);
+        // The passes write the box's columns of current; the rest of the row is the
+        // picture's.
+        const uint8_t* in = base.Row(y);
+        uint8_t* out = current.Row(y);
+        if (b.IsRectEmpty()) return CopyRow(base, current, y);
+        std::memcpy(out, in, 3 * size_t(b.left));
+        std::memcpy(out + 3 * size_t(b.right), in + 3 * size_t(b.right), 3 * size_t(base.width - b.right));
+        uint8_t* to = saved.data() + savedAt[n];
+        forEachGap(y, [&](int32_t l, int32_t r) {
+            std::memcpy(to, in + 3 * size_t(l), 3 * size_t(r - l));
+            to += 3 * size_t(r - l);
+        });
     });
     if (!kept || !pass.Usable() || b.IsRectEmpty()) return kept;
 
-    // The passes end with the blurred box in base. Both directions: the row pass into
-    // current, the column pass from there into base (which reads what the row pass left,
-    // and the untouched picture around the box, as base would hold them after a copy).
-    const auto boxIntoBase = [&] {
-        effect::ForEachRowBand(b.Height(), {}, [&](int32_t first, int32_t end) {
-            for (int32_t y = b.top + first; y < b.top + end; ++y)
-                std::memcpy(base.Row(y) + 3 * size_t(b.left), current.Row(y) + 3 * size_t(b.left), boxRow);
-        });
-    };
+    // Both directions: the row pass into current, the column pass from there into base
+    // (it reads what the row pass left and the untouched picture around the box, as base
+    // would hold them after a copy). One direction: the pass into current.
+    bool done = true;
     switch (directions) {
     case BlurDirections::Both:
-        if (!pass.AlongRows(base, current, b, poll) || !pass.AlongColumns(current, base, b, poll)) return false;
+        done = pass.AlongRows(base, current, b, poll) && pass.AlongColumns(current, base, b, poll);
         break;
-    case BlurDirections::Horizontal:
-        if (!pass.AlongRows(base, current, b, poll)) return false;
-        boxIntoBase();
-        break;
-    case BlurDirections::Vertical:
-        if (!pass.AlongColumns(base, current, b, poll)) return false;
-        boxIntoBase();
-        break;
+    case BlurDirections::Horizontal: done = pass.AlongRows(base, current, b, poll); break;
+    case BlurDirections::Vertical: done = pass.AlongColumns(base, current, b, poll); break;
     }
+    if (!done) return false;
 
-    // The region keeps the blur, the rest of the box its saved pixels.
-    return ForEachUnit(b.Height(), poll, true, [&](int32_t n) {
+    // Base takes the blurred box; current keeps the blur in the region and takes the
+    // saved pixels back around it.
+    const bool inBase = directions == BlurDirections::Both;
+    return ForEachUnit(rows, poll, true, [&](int32_t n) {
         const int32_t y = b.top + n;
-        uint8_t* out = current.Row(y);
-        const uint8_t* blurred = base.Row(y);
-        const uint8_t* was = saved.get() + boxRow * n;  // column b.left first
-        int32_t done = b.left;
-        const auto restore = [&](int32_t l, int32_t r) {
-            std::memcpy(out + 3 * size_t(l), was + 3 * size_t(l - b.left), 3 * size_t(r - l));
-        };
-        ForEachSpan(region, b, y, [&](int32_t l, int32_t r) {
-            restore(done, l);
-            std::memcpy(out + 3 * size_t(l), blurred + 3 * size_t(l), 3 * size_t(r - l));
-            done = r;
+        uint8_t* out = current.Row(y) + 3 * size_t(b.left);
+        uint8_t* blurred = base.Row(y) + 3 * size_t(b.left);
+        if (inBase)
+            ForEachSpan(region, b, y, [&](int32_t l, int32_t r) {
+                std::memcpy(out + 3 * size_t(l - b.left), blurred + 3 * size_t(l - b.left), 3 * size_t(r - l));
+            });
+        else
+            std::memcpy(blurred, out, 3 * size_t(b.Width()));
+        const uint8_t* from = saved.data() + savedAt[n];
+        forEachGap(y, [&](int32_t l, int32_t r) {
+            std::memcpy(out + 3 * size_t(l - b.left), from, 3 * size_t(r - l));
+            from += 3 * size_t(r - l);
         });
-        restore(done, b.right);
     });
 }
 

@@ -78,7 +78,7 @@ bool RegionSpray(ConstImageView src, ImageView dst, const Region& region, const 
 enum class BlurDirections { Both, Horizontal, Vertical };
 
 // The region blurs. base is read and used as scratch; current is written. The box's
-// pixels are saved (a scratch copy of the box alone), the Gaussian pass (GaussianPass.h)
+// pixels outside the region are saved (a scratch copy of those alone), the Gaussian pass (GaussianPass.h)
 // runs over the whole box along the rows and/or the columns, its taps reaching any
 // column of the row or row of the column, and then the box's pixels outside the region
 // take their saved values back. Afterwards base holds the blurred box, the pixels

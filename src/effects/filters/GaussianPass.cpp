@@ -47,15 +47,22 @@ void RowPixelPlain(const uint8_t* in, int32_t width, int32_t x, std::span<const 
     for (int c = 0; c < 3; ++c) out[3 * x + c] = GaussByte(s[c] / t);
 }
 
+// How many rows ahead the column pass asks for its strip's next rows.
+constexpr int32_t kPrefetchRows = 12;
+
+// Output bytes per stretch of the row pass.
+constexpr int32_t kRowChunk = 3072;
+
 // Columns per strip: as many as keep a strip's ring of 2R + 1 rows within about
-// 64 KB of floats, in whole groups of 16 pixels (48 bytes, three vectors), and few
-// enough that every thread gets several strips.
+// 64 KB of floats, in whole groups of 64 pixels (192 bytes, twelve vectors, so that
+// the vector loop's blocks of 64 bytes fill up), and few enough that every thread gets
+// several strips.
 int32_t StripPixels(int32_t radius, int32_t boxWidth) {
     const int32_t taps = 2 * radius + 1;
-    int32_t groups = std::max(1, 16384 / taps / 48);
+    int32_t groups = std::max(1, 16384 / taps / 192);
     const int32_t wanted = (boxWidth + 4 * effect::ParallelThreads() - 1) / (4 * effect::ParallelThreads());
-    groups = std::min(groups, std::max(1, (wanted + 15) / 16));
-    return 16 * groups;
+    groups = std::min(groups, std::max(1, (wanted + 63) / 64));
+    return 64 * groups;
 }
 
 }  // namespace
@@ -91,7 +98,7 @@ bool GaussianPass::AlongRows(ConstImageView src, ImageView dst, const CRect& box
         std::vector<const float*> f(w.size());
         std::vector<const uint8_t*> b(w.size());
         if (vector) {
-            floats = std::make_unique_for_overwrite<float[]>(bytes);
+            floats = std::make_unique_for_overwrite<float[]>(std::min<size_t>(bytes, kRowChunk + 6 * size_t(R)));
         } else {
             doubles = std::make_unique_for_overwrite<double[]>(bytes);
             sums = std::make_unique_for_overwrite<double[]>(bytes);
@@ -102,15 +109,18 @@ bool GaussianPass::AlongRows(ConstImageView src, ImageView dst, const CRect& box
             uint8_t* out = dst.Row(y);
             if (k1 > k0) {
                 if (vector) {
-                    // Only the bytes the window reaches become floats.
-                    const int32_t from = k0 - 3 * R, to = k1 + 3 * R;
-                    detail::WidenFloatAvx512(in + from, to - from, floats.get() + from);
-                    for (int32_t t = 0; t <= 2 * R; ++t) {
-                        f[t] = floats.get() + k0 + 3 * (t - R);
-                        b[t] = in + k0 + 3 * (t - R);
+                    // A stretch of outputs at a time, with the bytes its windows reach as
+                    // floats, so that the floats stay in the first-level cache.
+                    for (int32_t a = k0; a < k1; a += kRowChunk) {
+                        const int32_t e = std::min(k1, a + kRowChunk);
+                        detail::WidenFloatAvx512(in + a - 3 * R, e - a + 6 * R, floats.get());
+                        for (int32_t t = 0; t <= 2 * R; ++t) {
+                            f[t] = floats.get() + 3 * t;
+                            b[t] = in + a + 3 * (t - R);
+                        }
+                        detail::GaussianStretchAvx512(f.data(), b.data(), normalised.data(), w.data(), 2 * R + 1,
+                                                      total, e - a, out + a);
                     }
-                    detail::GaussianStretchAvx512(f.data(), b.data(), normalised.data(), w.data(), 2 * R + 1, total,
-                                                  k1 - k0, out + k0);
                 } else {
                     for (int32_t k = k0 - 3 * R; k < k1 + 3 * R; ++k) doubles[k] = in[k];
                     std::fill(sums.get() + k0, sums.get() + k1, 0.0);
@@ -182,9 +192,14 @@ bool GaussianPass::AlongColumns(ConstImageView src, ImageView dst, const CRect& 
                     for (int32_t k = 0; k < length; ++k) out[k] = GaussByte(sums[k] / total);
                     continue;
                 }
-                for (; next <= y + hi; ++next)
+                for (; next <= y + hi; ++next) {
+                    // The strip's rows lie a picture row apart, farther than the
+                    // processor's own prefetch looks: ask for the rows a few ahead.
+                    if (next + kPrefetchRows < height)
+                        for (int32_t k = 0; k < length; k += 64) __builtin_prefetch(src.Row(next + kPrefetchRows) + s0 + k);
                     detail::WidenFloatAvx512(src.Row(next) + s0, length,
                                              ring.get() + static_cast<size_t>(next % slots) * most);
+                }
                 for (int32_t i = lo; i <= hi; ++i) {
                     f[i - lo] = ring.get() + static_cast<size_t>((y + i) % slots) * most;
                     b[i - lo] = src.Row(y + i) + s0;

@@ -63,6 +63,24 @@ AVX512_TARGET inline void Finish(__m512 s, __m512 delta, const uint8_t* const* b
     _mm_mask_storeu_epi8(out + k, m, _mm512_cvtepi32_epi8(plain));
 }
 
+// V registers of sixteen outputs from k on: V independent sums keep both multiply-add
+// units busy despite each sum's four-cycle chain.
+template <int V>
+AVX512_TARGET inline void Block(const float* const* f, const uint8_t* const* b, const float* wn, const double* w,
+                                int32_t n, double total, __m512 delta, int32_t k, uint8_t* out) {
+    __m512 s[V];
+#pragma GCC unroll 8
+    for (int j = 0; j < V; ++j) s[j] = _mm512_setzero_ps();
+    for (int32_t t = 0; t < n; ++t) {
+        const __m512 wt = _mm512_set1_ps(wn[t]);
+        const float* p = f[t] + k;
+#pragma GCC unroll 8
+        for (int j = 0; j < V; ++j) s[j] = _mm512_fmadd_ps(wt, _mm512_loadu_ps(p + 16 * j), s[j]);
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < V; ++j) Finish(s[j], delta, b, k + 16 * j, w, n, total, 0xFFFF, out);
+}
+
 }  // namespace
 
 AVX512_TARGET void WidenFloatAvx512(const uint8_t* in, int32_t count, float* out) {
@@ -80,31 +98,26 @@ AVX512_TARGET void GaussianStretchAvx512(const float* const* f, const uint8_t* c
                                          const double* w, int32_t n, double total, int32_t count, uint8_t* out) {
     const __m512 delta = _mm512_set1_ps(float((n + 2) * 255 * 0x1p-24 + 0x1p-15));
     int32_t k = 0;
-    // Four registers at a time keep the multiply-add units busy despite each sum's
-    // four-cycle chain.
-    for (; k + 64 <= count; k += 64) {
-        __m512 s0 = _mm512_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
-        for (int32_t t = 0; t < n; ++t) {
-            const __m512 wt = _mm512_set1_ps(wn[t]);
-            const float* p = f[t] + k;
-            s0 = _mm512_fmadd_ps(wt, _mm512_loadu_ps(p), s0);
-            s1 = _mm512_fmadd_ps(wt, _mm512_loadu_ps(p + 16), s1);
-            s2 = _mm512_fmadd_ps(wt, _mm512_loadu_ps(p + 32), s2);
-            s3 = _mm512_fmadd_ps(wt, _mm512_loadu_ps(p + 48), s3);
-        }
-        const __mmask16 all = 0xFFFF;
-        Finish(s0, delta, b, k, w, n, total, all, out);
-        Finish(s1, delta, b, k + 16, w, n, total, all, out);
-        Finish(s2, delta, b, k + 32, w, n, total, all, out);
-        Finish(s3, delta, b, k + 48, w, n, total, all, out);
+    // Long stretches (the row pass) take eight registers; the column pass's short
+    // strips run faster on four.
+    if (count >= 1024)
+        for (; k + 128 <= count; k += 128) Block<8>(f, b, wn, w, n, total, delta, k, out);
+    for (; k + 64 <= count; k += 64) Block<4>(f, b, wn, w, n, total, delta, k, out);
+    if (k == count) return;
+    // The last outputs in four registers, masked.
+    __mmask16 m[4];
+    for (int j = 0; j < 4; ++j)
+        m[j] = static_cast<__mmask16>((1u << std::clamp(count - k - 16 * j, 0, 16)) - 1);
+    __m512 s[4];
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) s[j] = _mm512_setzero_ps();
+    for (int32_t t = 0; t < n; ++t) {
+        const __m512 wt = _mm512_set1_ps(wn[t]);
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j) s[j] = _mm512_fmadd_ps(wt, LoadFloats(f[t] + k + 16 * j, m[j]), s[j]);
     }
-    for (; k < count; k += 16) {
-        const int32_t left = std::min(16, count - k);
-        const __mmask16 m = static_cast<__mmask16>((1u << left) - 1);
-        __m512 s = _mm512_setzero_ps();
-        for (int32_t t = 0; t < n; ++t) s = _mm512_fmadd_ps(_mm512_set1_ps(wn[t]), LoadFloats(f[t] + k, m), s);
-        Finish(s, delta, b, k, w, n, total, m, out);
-    }
+    for (int j = 0; j < 4; ++j)
+        if (m[j]) Finish(s[j], delta, b, k + 16 * j, w, n, total, m[j], out);
 }
 
 }  // namespace filters::detail
