@@ -93,8 +93,10 @@ int main(int argc, char** argv) {
         if (!end || *end) return Usage();
     }
     ZOvUrize image;
-    if (!image.LoadFile(argv[2])) {
-        std::fprintf(stderr, "effect_run: cannot read %s\n", argv[2]);
+    std::string refusal;
+    if (!image.LoadFile(argv[2], &refusal)) {
+        std::fprintf(stderr, "effect_run: cannot read %s%s%s\n", argv[2], refusal.empty() ? "" : ": ",
+                     refusal.c_str());
         return 1;
     }
     image.CopyToBase();
