@@ -133,8 +133,9 @@ int main(int argc, char** argv) {
         }
     }
     ZOvUrize image;
-    if (!image.LoadFile(in)) {
-        std::fprintf(stderr, "effect_run: cannot read %s\n", in);
+    std::string refusal;
+    if (!image.LoadFile(in, &refusal)) {
+        std::fprintf(stderr, "effect_run: cannot read %s%s%s\n", in, refusal.empty() ? "" : ": ", refusal.c_str());
         return 1;
     }
     image.CopyToBase();

@@ -34,10 +34,10 @@ std::unique_ptr<ZOvUrize> CopyOfPhoto(const ZOvUrize& photo) {
 
 }  // namespace
 
-std::optional<PhotoSet> DecodePhotoSet(const std::string& path) {
+std::optional<PhotoSet> DecodePhotoSet(const std::string& path, std::string* refusal) {
     PhotoSet set;
     set.photo = std::make_unique<ZOvUrize>();
-    if (!set.photo->LoadFile(path) || !set.photo->currentPixels) return std::nullopt;
+    if (!set.photo->LoadFile(path, refusal) || !set.photo->currentPixels) return std::nullopt;
     try {
         set.work = CopyOfPhoto(*set.photo);
         set.work->CopyToOver();

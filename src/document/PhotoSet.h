@@ -21,8 +21,9 @@ struct PhotoSet {
 // Decodes the photo once, straight into the photo's buffer; the work image, its over
 // layer and the spare image hold the same pixels until one of them is written, so an
 // open costs one decode and one buffer. Nothing on a file that cannot be decoded, an
-// abort or a lack of memory.
-std::optional<PhotoSet> DecodePhotoSet(const std::string& path);
+// abort or a lack of memory; a picture beyond the size limits also sets `refusal` to
+// the message that names its size (ZOvUrize::LoadFile).
+std::optional<PhotoSet> DecodePhotoSet(const std::string& path, std::string* refusal = nullptr);
 
 // target's `slot` := the pixels of `buffer`, a buffer of `source`'s size; nothing
 // without a buffer. A target of another size takes the source's size and lets go of

@@ -53,16 +53,17 @@ bool CTavrelDoc::OpenPhotoFile(const QString& path) {
 
 bool CTavrelDoc::LoadPhoto(const std::string& path) {
     std::optional<PhotoSet> set;
+    std::string refusal;
     bool aborted = false;
     {
         BusyScope busy;
         if (!busy) return false;
-        set = DecodePhotoSet(path);
+        set = DecodePhotoSet(path, &refusal);
         // The abort button clears the flag; LoadFile has then said so itself.
         aborted = Busy == 0;
     }
     if (!set) {
-        if (!aborted) MessageBox(QString::fromUtf8(kMsgCannotOpenPhoto));
+        if (!aborted) MessageBox(QString::fromStdString(refusal.empty() ? kMsgCannotOpenPhoto : refusal));
         return false;
     }
 

@@ -2,13 +2,14 @@
 // layer, and masks (replacing the mask or combined with it). Uncompressed 8-bit
 // (colour table) and 24-bit files are read, bottom-up or top-down, with an info
 // header of 40 bytes or one of the later, longer forms. Every size the file states is
-// checked against the limits and against the file's length before anything is
-// allocated, and the pixels go to new buffers that replace the image's only once the
-// whole file has been read.
+// checked against the limits (ZOvUrize::IsAllowedSize) and against the file's length
+// before anything is allocated, and the pixels go to new buffers that replace the
+// image's only once the whole file has been read.
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "image/FileIo.h"
@@ -67,8 +68,7 @@ bool ReadHeader(ImageFile& file, BmpHeader& header) {
 bool Examine(ImageFile& file, const BmpHeader& h, BmpLayout& layout) {
     if (h.infoSize < uint32_t(kInfoHeaderBytes) || h.compression != 0) return false;
     if (h.bitCount != 8 && h.bitCount != 24) return false;
-    if (h.width <= 0 || h.width > ZOvUrize::kMaxDimension) return false;
-    if (h.rows() == 0 || h.rows() > ZOvUrize::kMaxDimension) return false;
+    if (!ZOvUrize::IsAllowedSize(h.width, h.rows())) return false;
     const int64_t infoEnd = kFileHeaderBytes + int64_t(h.infoSize);
     if (int64_t(h.offBits) < infoEnd) return false;
 
@@ -133,7 +133,14 @@ bool SameSize(const BmpHeader& h, int32_t width, int32_t height) {
     return h.width == width && h.rows() == height;
 }
 
-void Refuse(const char* message) { progressHost().ShowMessage(message); }
+void Refuse(const std::string& message) { progressHost().ShowMessage(message); }
+
+// A picture of positive sides beyond the limits: refused with a message naming its size.
+bool RefusedAsTooLarge(const BmpHeader& h) {
+    if (h.width <= 0 || h.rows() == 0 || ZOvUrize::IsAllowedSize(h.width, h.rows())) return false;
+    Refuse(ZOvUrize::TooLargeMessage(h.width, h.rows()));
+    return true;
+}
 
 constexpr int kNoProgress = -1;
 
@@ -170,7 +177,9 @@ void ZOvUrize::LoadBitmapFile(const std::string& path) {
     ImageFile file(path, ImageFile::Read);
     BmpHeader header;
     BmpLayout layout;
-    if (!ReadHeader(file, header) || !Examine(file, header, layout)) {
+    const bool read = ReadHeader(file, header);
+    if (read && RefusedAsTooLarge(header)) return;
+    if (!read || !Examine(file, header, layout)) {
         Refuse(kMsgUnsupportedFormat);
         return;
     }

@@ -7,35 +7,32 @@
 namespace codec {
 
 namespace {
-constexpr uint64_t kLargestPicture =
-    uint64_t(ZOvUrize::kMaxDimension) * uint64_t(ZOvUrize::kMaxDimension);
-uint64_t pixelLimit = kLargestPicture;
-
 bool StartsWith(const std::vector<uint8_t>& file, const void* magic, size_t size) {
     return file.size() >= size && std::memcmp(file.data(), magic, size) == 0;
 }
 }  // namespace
 
-void setDecodePixelLimit(uint64_t pixels) { pixelLimit = pixels; }
-uint64_t decodePixelLimit() { return pixelLimit; }
-
-bool IsAcceptableSize(int64_t width, int64_t height) {
-    return width > 0 && height > 0 && width <= ZOvUrize::kMaxDimension &&
-           height <= ZOvUrize::kMaxDimension && uint64_t(width) * uint64_t(height) <= pixelLimit;
+bool ImageDecoder::AcceptSize(int64_t width, int64_t height, size_t fileSize) {
+    if (!ZOvUrize::IsAllowedSize(width, height)) {
+        // Zero or negative sides are damage, not size.
+        if (width > 0 && height > 0) refusedSize_ = {width, height};
+        return false;
+    }
+    return uint64_t(width) * uint64_t(height) <= kMaxPixelsPerByte * fileSize;
 }
 
-std::unique_ptr<ImageDecoder> OpenImageDecoder(std::vector<uint8_t> file) {
+std::unique_ptr<ImageDecoder> OpenImageDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge) {
     static const uint8_t jpeg[] = {0xFF, 0xD8, 0xFF};
     static const uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     static const uint8_t tiffLittle[] = {'I', 'I'};
     static const uint8_t tiffBig[] = {'M', 'M'};
     static const uint8_t bmp[] = {'B', 'M'};
-    if (StartsWith(file, jpeg, sizeof jpeg)) return OpenJpegDecoder(std::move(file));
-    if (StartsWith(file, png, sizeof png)) return OpenPngDecoder(std::move(file));
+    if (StartsWith(file, jpeg, sizeof jpeg)) return OpenJpegDecoder(std::move(file), tooLarge);
+    if (StartsWith(file, png, sizeof png)) return OpenPngDecoder(std::move(file), tooLarge);
     // libtiff checks the version word itself (classic and big TIFF).
     if (StartsWith(file, tiffLittle, 2) || StartsWith(file, tiffBig, 2))
-        return OpenTiffDecoder(std::move(file));
-    if (StartsWith(file, bmp, sizeof bmp)) return OpenBmpDecoder(std::move(file));
+        return OpenTiffDecoder(std::move(file), tooLarge);
+    if (StartsWith(file, bmp, sizeof bmp)) return OpenBmpDecoder(std::move(file), tooLarge);
     return nullptr;
 }
 

@@ -2,9 +2,10 @@
 // the picture row by row as 24-bit blue-green-red, and one encoder per format that
 // writes a bottom-up 24-bit view to an open file.
 //
-// Every decoder checks the size its header claims before it allocates anything for
-// the picture, keeps the codec library's own messages off stderr and turns every
-// library error into a plain failure; nothing here ends the process.
+// Every decoder checks the size its header claims, and that the data the file holds
+// can fill a picture of that size, before it allocates anything for the picture; it
+// keeps the codec library's own messages off stderr and turns every library error
+// into a plain failure; nothing here ends the process.
 #pragma once
 
 #include <cstdint>
@@ -18,13 +19,21 @@
 
 namespace codec {
 
-// The most pixels a decoder accepts, beside the per-side limit of
-// ZOvUrize::kMaxDimension. The default allows every size up to that limit; the fuzz
-// targets lower it so that a tiny hostile header cannot ask for gigabytes.
-void setDecodePixelLimit(uint64_t pixels);
-uint64_t decodePixelLimit();
-// True when both sides lie in 1..kMaxDimension and their product within the limit.
-bool IsAcceptableSize(int64_t width, int64_t height);
+// A size a header declares beyond ZOvUrize's limits (kMaxDimension, kMaxPixels);
+// 0 x 0 when the file was refused for another reason.
+struct DeclaredSize {
+    int64_t width = 0;
+    int64_t height = 0;
+};
+
+// The most picture pixels a file may declare per byte it holds, whatever its coding;
+// the decoders add the tighter bound of each coding where one is known. Far beyond
+// what any photograph needs (even a blank A4 fax page at 300 dpi, 8.7 megapixels,
+// may come in 133 bytes), far below what a hostile header of a few hundred bytes
+// asks for; it is the only bound
+// of arithmetic-coded JPEG, which can code a block in a small fraction of a bit, and
+// of the TIFF compressions whose largest expansion is not known here.
+inline constexpr uint64_t kMaxPixelsPerByte = uint64_t(1) << 16;
 
 class ImageDecoder {
 public:
@@ -36,26 +45,40 @@ public:
     // then of no further use.
     virtual bool ReadRow(uint8_t* bgr) = 0;
 
+    // The size the header declared when it was beyond the limits.
+    const DeclaredSize& refusedSize() const { return refusedSize_; }
+
 protected:
+    // Whether width x height lies within the limits (noting the size when it does
+    // not) and within what a file of `fileSize` bytes may declare.
+    bool AcceptSize(int64_t width, int64_t height, size_t fileSize);
+
     int32_t width_ = 0;
     int32_t height_ = 0;
+
+private:
+    DeclaredSize refusedSize_;
 };
 
 // Each opener takes the whole file and keeps it while the decoder lives; it returns
-// null when the header is unreadable or the size is refused.
-std::unique_ptr<ImageDecoder> OpenJpegDecoder(std::vector<uint8_t> file);
-std::unique_ptr<ImageDecoder> OpenPngDecoder(std::vector<uint8_t> file);
-std::unique_ptr<ImageDecoder> OpenTiffDecoder(std::vector<uint8_t> file);
-std::unique_ptr<ImageDecoder> OpenBmpDecoder(std::vector<uint8_t> file);
+// null when the header is unreadable, the size is refused, or the data the file holds
+// cannot fill the picture its header declares. A size beyond the limits is also
+// written to `tooLarge` when given. Nothing of the size of the picture is allocated
+// before those checks.
+std::unique_ptr<ImageDecoder> OpenJpegDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge = nullptr);
+std::unique_ptr<ImageDecoder> OpenPngDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge = nullptr);
+std::unique_ptr<ImageDecoder> OpenTiffDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge = nullptr);
+std::unique_ptr<ImageDecoder> OpenBmpDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge = nullptr);
 // Picks the decoder by the file's first bytes; null for an unknown format.
-std::unique_ptr<ImageDecoder> OpenImageDecoder(std::vector<uint8_t> file);
+std::unique_ptr<ImageDecoder> OpenImageDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge = nullptr);
 
 // A decoder of type D over the file once its Open (the header) succeeded, else null.
 template <class D>
-std::unique_ptr<ImageDecoder> OpenedOrNull(std::vector<uint8_t> file) {
+std::unique_ptr<ImageDecoder> OpenedOrNull(std::vector<uint8_t> file, DeclaredSize* tooLarge) {
     auto decoder = std::make_unique<D>(std::move(file));
-    if (!decoder->Open()) return nullptr;
-    return decoder;
+    if (decoder->Open()) return decoder;
+    if (tooLarge) *tooLarge = decoder->refusedSize();
+    return nullptr;
 }
 
 // Called by an encoder before each row it takes from the picture; false stops the

@@ -53,7 +53,7 @@ public:
         }
         topDown_ = rows < 0;
         rows = topDown_ ? -rows : rows;
-        if (planes_ != 1 || !IsAcceptableSize(w, rows)) return false;
+        if (planes_ != 1 || !AcceptSize(w, rows, file_.size())) return false;
 
         uint64_t paletteOffset = kFileHeaderSize + headerSize;
         if (compression == kBitFields && (bits_ == 16 || bits_ == 32)) {
@@ -175,8 +175,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ImageDecoder> OpenBmpDecoder(std::vector<uint8_t> file) {
-    return OpenedOrNull<BmpDecoder>(std::move(file));
+std::unique_ptr<ImageDecoder> OpenBmpDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge) {
+    return OpenedOrNull<BmpDecoder>(std::move(file), tooLarge);
 }
 
 bool EncodeBmp(std::FILE* out, ConstImageView image, const RowHook& onRow) {

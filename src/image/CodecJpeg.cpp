@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE declared first
+#include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -62,6 +64,72 @@ void LimitScans(j_common_ptr cinfo) {
     }
 }
 
+uint32_t Uint16Be(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
+
+// The end of the entropy-coded data that starts at `at`: the next marker other than
+// a restart marker, or the end of the file.
+size_t EntropyEnd(const std::vector<uint8_t>& file, size_t at) {
+    const uint8_t* f = file.data();
+    for (;;) {
+        const void* ff = std::memchr(f + at, 0xFF, file.size() - at);
+        if (!ff) return file.size();
+        at = size_t(static_cast<const uint8_t*>(ff) - f);
+        if (file.size() - at < 2) return file.size();
+        const uint8_t next = f[at + 1];
+        if (next != 0x00 && (next < JPEG_RST0 || next > JPEG_RST0 + 7) && next != 0xFF) return at;
+        ++at;
+    }
+}
+
+// Whether the Huffman-coded scans of the file can fill the picture of the header
+// (`cinfo` after jpeg_read_header). Every scan that codes DC coefficients codes at
+// least one bit for each block of its components (no Huffman code is shorter), and
+// every component must be in such a scan: the first scan of a component in a
+// progressive file is its DC scan. A file of a few hundred bytes thus cannot claim a
+// picture of millions of blocks.
+bool ScansCanFill(const jpeg_decompress_struct& cinfo, const std::vector<uint8_t>& file) {
+    const uint8_t* f = file.data();
+    std::vector<bool> covered(size_t(cinfo.num_components), false);
+    size_t at = 2;  // past the start-of-image marker
+    while (file.size() - at >= 4) {
+        if (f[at] != 0xFF) {  // stray bytes before a marker, which libjpeg skips too
+            const void* ff = std::memchr(f + at, 0xFF, file.size() - at);
+            if (!ff) break;
+            at = size_t(static_cast<const uint8_t*>(ff) - f);
+            continue;
+        }
+        const uint8_t marker = f[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == JPEG_EOI) break;
+        if (marker <= 0x01 || (marker >= JPEG_RST0 && marker <= 0xD8)) {  // no length field
+            at += 2;
+            continue;
+        }
+        const size_t length = Uint16Be(f + at + 2);
+        if (length < 2 || length > file.size() - at - 2) break;
+        const size_t segment = at + 4, end = at + 2 + length;
+        at = end;
+        if (marker != 0xDA) continue;
+        // Start of scan: component count, (id, tables) per component, Ss, Se, Ah/Al.
+        const size_t count = segment < end ? f[segment] : 0;
+        if (length < 6 + 2 * count) break;
+        at = EntropyEnd(file, end);
+        if (f[segment + 1 + 2 * count] != 0) continue;  // AC coefficients only
+        uint64_t blocks = 0;
+        for (size_t i = 0; i < count; ++i)
+            for (int c = 0; c < cinfo.num_components; ++c)
+                if (cinfo.comp_info[c].component_id == f[segment + 1 + 2 * i]) {
+                    blocks += uint64_t(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
+                    covered[size_t(c)] = true;
+                }
+        if (blocks > 8 * uint64_t(at - end)) return false;
+    }
+    return std::find(covered.begin(), covered.end(), false) == covered.end();
+}
+
 // Adobe's CMYK files (the usual kind, and what libjpeg writes) store the inks
 // inverted: 255 is no ink. Red is then c * k / 255, rounded.
 void CmykToBgr(const uint8_t* cmyk, uint8_t* bgr, int32_t width, bool inverted) {
@@ -98,12 +166,7 @@ public:
         if (!Start()) return false;
         storedWidth_ = width_;
         storedHeight_ = height_;
-        if (SwapsSides(orientation_)) {
-            std::swap(width_, height_);
-            // The size check is symmetric today; the turned size is what the caller
-            // allocates, so it is the one that must pass.
-            if (!IsAcceptableSize(width_, height_)) return false;
-        }
+        if (SwapsSides(orientation_)) std::swap(width_, height_);
         if (cmyk_) cmykRow_.resize(size_t(storedWidth_) * 4);
         return true;
     }
@@ -150,7 +213,13 @@ private:
         cinfo_.progress = &progress_;
         jpeg_mem_src(&cinfo_, file_.data(), static_cast<unsigned long>(file_.size()));
         jpeg_read_header(&cinfo_, TRUE);
-        if (!IsAcceptableSize(cinfo_.image_width, cinfo_.image_height)) return false;
+        // The upright size is what the caller allocates, and what a refusal names.
+        const bool turned = SwapsSides(orientation_);
+        if (!AcceptSize(turned ? cinfo_.image_height : cinfo_.image_width,
+                        turned ? cinfo_.image_width : cinfo_.image_height, file_.size()))
+            return false;
+        // Arithmetic coding has no bound of its own beyond the general one.
+        if (!cinfo_.arith_code && !ScansCanFill(cinfo_, file_)) return false;
         switch (cinfo_.jpeg_color_space) {
         case JCS_GRAYSCALE:
         case JCS_RGB:
@@ -191,8 +260,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ImageDecoder> OpenJpegDecoder(std::vector<uint8_t> file) {
-    return OpenedOrNull<JpegDecoder>(std::move(file));
+std::unique_ptr<ImageDecoder> OpenJpegDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge) {
+    return OpenedOrNull<JpegDecoder>(std::move(file), tooLarge);
 }
 
 bool EncodeJpeg(std::FILE* out, ConstImageView image, JpegSaveOptions options, const RowHook& onRow) {

@@ -9,7 +9,7 @@
 #include <zlib.h>
 
 #include "image/Codec.h"
-#include "image/ZOvUrize.h"
+#include "image/PixelBuffers.h"
 
 namespace codec {
 
@@ -29,6 +29,26 @@ struct MemoryReader {
     size_t size;
     size_t pos;
 };
+
+// zlib's deflate codes at best 258 bytes (the longest match) in two bits, a one-bit
+// length code and a one-bit distance code: no stream inflates to more than 1032 times
+// its length.
+constexpr uint64_t kMaxInflation = 1032;
+
+// The bytes of every IDAT chunk of the file, as far as the file reaches.
+uint64_t ImageDataBytes(const std::vector<uint8_t>& file) {
+    uint64_t total = 0;
+    for (size_t at = 8; file.size() - at >= 8;) {
+        const uint64_t length = uint64_t(file[at]) << 24 | uint64_t(file[at + 1]) << 16 |
+                                uint64_t(file[at + 2]) << 8 | file[at + 3];
+        const size_t data = at + 8;
+        if (std::memcmp(&file[at + 4], "IDAT", 4) == 0)
+            total += std::min<uint64_t>(length, file.size() - data);
+        if (std::memcmp(&file[at + 4], "IEND", 4) == 0 || length + 4 > file.size() - data) break;
+        at = data + size_t(length) + 4;  // past the CRC
+    }
+    return total;
+}
 
 void ReadFromMemory(png_structp png, png_bytep out, size_t count) {
     auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
@@ -53,11 +73,12 @@ public:
         const size_t rowBytes = png_get_rowbytes(png_, info_);
         if (rowBytes != size_t(width_) * channels_) return false;
         if (interlaced_) {
-            // Interlaced passes fill the whole picture; read it at the first row.
-            buffer_.resize(rowBytes * size_t(height_));
+            // Interlaced passes fill the whole picture; read it at the first row. A
+            // photo-sized buffer: mapped for huge pages like the image buffers.
+            picture_.reset(NewPixelBuffer(rowBytes * size_t(height_)));
             rowPointers_.resize(size_t(height_));
             for (int32_t y = 0; y < height_; ++y)
-                rowPointers_[size_t(y)] = buffer_.data() + size_t(y) * rowBytes;
+                rowPointers_[size_t(y)] = picture_.get() + size_t(y) * rowBytes;
         } else if (channels_ == 4) {
             buffer_.resize(rowBytes);
         }
@@ -79,12 +100,18 @@ public:
 private:
     bool ReadHeader() {
         if (setjmp(png_jmpbuf(png_))) return false;
-        png_set_user_limits(png_, ZOvUrize::kMaxDimension, ZOvUrize::kMaxDimension);
+        // Every size the format allows reaches our own check, which names it.
+        png_set_user_limits(png_, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
         png_set_read_fn(png_, &reader_, ReadFromMemory);
         png_read_info(png_, info_);
         const png_uint_32 w = png_get_image_width(png_, info_);
         const png_uint_32 h = png_get_image_height(png_, info_);
-        if (!IsAcceptableSize(w, h)) return false;
+        if (!AcceptSize(w, h, file_.size())) return false;
+        // The rows' pixel bits alone (interlacing and filter bytes only add to them)
+        // must lie within what the compressed data can inflate to.
+        const uint64_t pixelBits = uint64_t(png_get_channels(png_, info_)) * png_get_bit_depth(png_, info_);
+        const uint64_t rawBytes = (uint64_t(w) * pixelBits + 7) / 8 * h;
+        if (rawBytes > kMaxInflation * ImageDataBytes(file_)) return false;
         png_set_expand(png_);     // palette, low-bit grey and tRNS to 8-bit channels
         png_set_scale_16(png_);   // 16-bit to 8 with rounding
         png_set_gray_to_rgb(png_);
@@ -116,14 +143,15 @@ private:
     int channels_ = 0;
     bool interlaced_ = false;
     int32_t nextRow_ = 0;
-    std::vector<uint8_t> buffer_;
+    std::vector<uint8_t> buffer_;  // one row with alpha
+    PixelBufferPtr picture_;       // the whole interlaced picture
     std::vector<png_bytep> rowPointers_;
 };
 
 }  // namespace
 
-std::unique_ptr<ImageDecoder> OpenPngDecoder(std::vector<uint8_t> file) {
-    return OpenedOrNull<PngDecoder>(std::move(file));
+std::unique_ptr<ImageDecoder> OpenPngDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge) {
+    return OpenedOrNull<PngDecoder>(std::move(file), tooLarge);
 }
 
 bool EncodePng(std::FILE* out, ConstImageView image, bool interlace, const RowHook& onRow) {

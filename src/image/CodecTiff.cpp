@@ -11,6 +11,7 @@
 #include <tiffio.h>
 
 #include "image/Codec.h"
+#include "image/ZOvUrize.h"
 
 namespace codec {
 
@@ -37,7 +38,7 @@ TIFF* OpenClient(const char* mode, thandle_t handle, TIFFReadWriteProc read,
     if (!options) return nullptr;
     TIFFOpenOptionsSetErrorHandlerExtR(options, Discard, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, Discard, nullptr);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(decodePixelLimit() * 8 + (1 << 20)));
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(ZOvUrize::kMaxPixels * 8 + (1 << 20)));
     TIFF* tif = TIFFClientOpenExt("image", mode, handle, read, write, seek,
                                   [](thandle_t) { return 0; }, size, map, unmap, options);
     TIFFOpenOptionsFree(options);
@@ -82,6 +83,69 @@ int MemoryMap(thandle_t handle, void** base, toff_t* size) {
 
 void MemoryUnmap(thandle_t, void*, toff_t) {}
 
+// The most bytes one byte of a strip or tile can decode to, by compression; 0 where
+// no bound is known here.
+uint64_t LargestExpansion(TIFF* tif) {
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    switch (compression) {
+    case COMPRESSION_NONE:
+        return 1;
+    case COMPRESSION_PACKBITS:
+        return 64;  // a two-byte run of 128
+    case COMPRESSION_LZW:
+        return 4096;  // a code of at least 9 bits for a string of under 4096 bytes
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:
+        return 1032;  // 258 bytes for a 1-bit length and a 1-bit distance code
+    case COMPRESSION_JPEG:
+        // A Huffman-coded block of 64 samples takes at least one bit (arithmetic
+        // coding inside TIFF is not known to be written by anyone).
+        return 1024;
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4:
+        return 8 * TIFFScanlineSize64(tif);  // a row takes at least one bit
+    default:
+        return 0;
+    }
+}
+
+// Whether the strips or tiles of the file can fill the picture: each holds, within
+// the file, bytes enough to decode to its own rows, and all of them together need no
+// more than the whole file can decode to (strips that point at the same bytes do not
+// multiply them). Without a known bound for the compression, the general one of
+// AcceptSize is all.
+bool DataCanFill(TIFF* tif, uint32_t height, uint64_t fileSize) {
+    const uint64_t expansion = LargestExpansion(tif);
+    if (expansion == 0) return true;
+    const bool tiled = TIFFIsTiled(tif);
+    const uint32_t striles = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    uint32_t rowsPerStrip = height;
+    if (!tiled) TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, height);
+    const uint32_t stripsPerPlane = (height - 1) / rowsPerStrip + 1;
+    uint64_t total = 0;
+    for (uint32_t s = 0; s < striles; ++s) {
+        int error = 0;
+        const uint64_t offset = TIFFGetStrileOffsetWithErr(tif, s, &error);
+        const uint64_t count = TIFFGetStrileByteCountWithErr(tif, s, &error);
+        if (error) return false;
+        const uint64_t held = offset < fileSize ? std::min(count, fileSize - offset) : 0;
+        uint64_t needed = 0;
+        if (tiled) {
+            needed = TIFFTileSize64(tif);
+        } else {
+            const uint32_t firstRow = s % stripsPerPlane * rowsPerStrip;
+            needed = TIFFVStripSize64(tif, std::min(rowsPerStrip, height - firstRow));
+        }
+        if (needed == 0 || needed > expansion * held) return false;
+        total += needed;
+    }
+    return striles > 0 && total <= expansion * fileSize;
+}
+
 class TiffDecoder final : public ImageDecoder {
 public:
     explicit TiffDecoder(std::vector<uint8_t> file)
@@ -100,11 +164,13 @@ public:
         if (!tif_) return false;
         uint32_t w = 0, h = 0;
         if (!TIFFGetField(tif_, TIFFTAG_IMAGEWIDTH, &w) ||
-            !TIFFGetField(tif_, TIFFTAG_IMAGELENGTH, &h) || !IsAcceptableSize(w, h))
+            !TIFFGetField(tif_, TIFFTAG_IMAGELENGTH, &h) || !AcceptSize(w, h, file_.size()))
             return false;
         char message[1024];
-        if (!TIFFRGBAImageOK(tif_, message) || !TIFFRGBAImageBegin(&image_, tif_, 0, message))
-            return false;
+        if (!TIFFRGBAImageOK(tif_, message) || !DataCanFill(tif_, h, file_.size())) return false;
+        // Stopping at the first strip or tile that fails to decode: otherwise libtiff
+        // goes on and hands out whatever its buffers held.
+        if (!TIFFRGBAImageBegin(&image_, tif_, 1, message)) return false;
         begun_ = true;
         image_.req_orientation = ORIENTATION_TOPLEFT;
         width_ = int32_t(w);
@@ -185,8 +251,8 @@ int NoMap(thandle_t, void**, toff_t*) { return 0; }
 
 }  // namespace
 
-std::unique_ptr<ImageDecoder> OpenTiffDecoder(std::vector<uint8_t> file) {
-    return OpenedOrNull<TiffDecoder>(std::move(file));
+std::unique_ptr<ImageDecoder> OpenTiffDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge) {
+    return OpenedOrNull<TiffDecoder>(std::move(file), tooLarge);
 }
 
 bool EncodeTiff(std::FILE* out, ConstImageView image, TiffCompression compression, const RowHook& onRow) {

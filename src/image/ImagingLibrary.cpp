@@ -200,13 +200,18 @@ void FreeImagingLibrary() {}
 void setSaveOptionsSource(SaveOptionsSource* source) { optionsSource = source; }
 SaveOptionsSource* saveOptionsSource() { return optionsSource; }
 
-bool ZOvUrize::LoadFile(const std::string& path) {
+bool ZOvUrize::LoadFile(const std::string& path, std::string* refusal) {
     dibHandle.reset();
+    if (refusal) refusal->clear();
     try {
         std::vector<uint8_t> bytes;
         if (!ReadWholeFile(path, bytes)) return false;
-        const auto decoder = codec::OpenImageDecoder(std::move(bytes));
-        if (!decoder) return false;
+        codec::DeclaredSize tooLarge;
+        const auto decoder = codec::OpenImageDecoder(std::move(bytes), &tooLarge);
+        if (!decoder) {
+            if (refusal && tooLarge.width > 0) *refusal = TooLargeMessage(tooLarge.width, tooLarge.height);
+            return false;
+        }
         const int32_t w = decoder->width();
         const int32_t h = decoder->height();
         const size_t stride = size_t(StrideOf(w));

@@ -3,6 +3,7 @@
 // which knows how it was allocated, its size and how many images hold it.
 #include "image/PixelBuffers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -44,6 +45,8 @@ public:
             Free(p, mapped);
             throw;
         }
+        held_ += size;
+        peak_ = std::max(peak_, held_);
         return p;
     }
 
@@ -73,6 +76,7 @@ public:
                 return;
             }
             mapped = block.mapped;
+            held_ -= block.size;
             blocks_.erase(it);
         }
         Free(p, mapped);
@@ -93,9 +97,17 @@ public:
 
     size_t BytesHeld() {
         std::lock_guard lock(mutex_);
-        size_t total = 0;
-        for (const auto& [p, block] : blocks_) total += block.size;
-        return total;
+        return held_;
+    }
+
+    size_t Peak() {
+        std::lock_guard lock(mutex_);
+        return peak_;
+    }
+
+    void ResetPeak() {
+        std::lock_guard lock(mutex_);
+        peak_ = held_;
     }
 
 private:
@@ -134,6 +146,8 @@ private:
 
     std::mutex mutex_;
     std::unordered_map<const uint8_t*, Block> blocks_;
+    size_t held_ = 0;  // the sizes of all blocks
+    size_t peak_ = 0;  // the most held_ has been since the last ResetPeak
 };
 
 BufferTable& Table() {
@@ -218,3 +232,7 @@ uint8_t* WritableForOverwrite(uint8_t*& buffer, size_t size) {
 bool IsSharedBuffer(const uint8_t* buffer) { return buffer && Table().Owners(buffer) > 1; }
 
 size_t PixelBytesHeld() { return Table().BytesHeld(); }
+
+size_t PixelBytesPeak() { return Table().Peak(); }
+
+void ResetPixelBytesPeak() { Table().ResetPeak(); }

@@ -51,6 +51,11 @@ uint8_t* WritableForOverwrite(uint8_t*& buffer, size_t size);
 bool IsSharedBuffer(const uint8_t* buffer);
 // The distinct bytes all live buffers hold (shared pixels counted once).
 size_t PixelBytesHeld();
+// The most PixelBytesHeld has been since the last ResetPixelBytesPeak, which starts
+// the count again from what is held then: how much a reader asked for before it
+// succeeded or refused.
+size_t PixelBytesPeak();
+void ResetPixelBytesPeak();
 
 // Owner of a buffer that is not yet an image's, released on every path.
 struct PixelBufferRelease {

@@ -19,7 +19,7 @@ constexpr int64_t kHeaderBytes = 8;
 
 bool IsStoredSizeValid(int32_t w, int32_t h) {
     if (w == 0 && h == 0) return true;  // an empty image's state
-    return w > 0 && h > 0 && w <= ZOvUrize::kMaxDimension && h <= ZOvUrize::kMaxDimension;
+    return ZOvUrize::IsAllowedSize(w, h);
 }
 
 void ReadHeader(ImageFile& file, int32_t& w, int32_t& h) {

@@ -12,6 +12,15 @@
 #include "image/ImagingLibrary.h"
 #include "image/PixelBuffers.h"
 #include "platform/Progress.h"
+#include "resources/Strings.h"
+
+// The closing text of the message states these two limits.
+static_assert(ZOvUrize::kMaxDimension == 30000 && ZOvUrize::kMaxPixels == 268435456);
+
+std::string ZOvUrize::TooLargeMessage(int64_t w, int64_t h) {
+    return kMsgPictureTooLarge + std::to_string(w) + kMsgPictureTooLargeBy + std::to_string(h) +
+           kMsgPictureTooLargeEnd;
+}
 
 namespace {
 

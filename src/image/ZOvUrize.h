@@ -27,6 +27,17 @@ public:
     static constexpr int32_t StrideOf(int32_t w) { return ((w * 24 + 31) / 32) * 4; }
     // Largest width or height accepted from any file; sizes beyond it are refused.
     static constexpr int32_t kMaxDimension = 30000;
+    // The most pixels any reader accepts from a file, and the largest picture the
+    // program makes: 2^28 (16384 x 16384), 768 MiB as one buffer. A 96-megapixel
+    // photo (12000 x 8000) is well inside.
+    static constexpr int64_t kMaxPixels = int64_t{1} << 28;
+    // True when both sides lie in 1..kMaxDimension and their product within kMaxPixels.
+    static constexpr bool IsAllowedSize(int64_t w, int64_t h) {
+        return w > 0 && h > 0 && w <= kMaxDimension && h <= kMaxDimension && w * h <= kMaxPixels;
+    }
+    // The message for a file whose picture is beyond those limits: it names the size
+    // the file declares and the limits.
+    static std::string TooLargeMessage(int64_t w, int64_t h);
 
     ZOvUrize();
     // Solid colour: a base buffer of width x height filled with (blue, green, red) =
@@ -110,8 +121,10 @@ public:
     bool CombineMaskFile(const std::string& path, bool intersect);
 
     // Imaging bridge: decode any JPEG/PNG/BMP/TIFF into the current buffer, encode
-    // the current buffer, the over layer or the mask.
-    bool LoadFile(const std::string& path);
+    // the current buffer, the over layer or the mask. A failed load leaves `refusal`
+    // (when given) empty for a file that cannot be read or is damaged, and sets it to
+    // TooLargeMessage for a picture beyond the size limits.
+    bool LoadFile(const std::string& path, std::string* refusal = nullptr);
     bool SaveJpeg(const std::string& path);
     bool SaveOverJpeg(const std::string& path);
     // A PNG of a photo takes a while: these two step the progress once per row and

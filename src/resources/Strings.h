@@ -92,6 +92,13 @@ inline constexpr const char* kMsgNoSaveOverOpened = "開いたファイルには
 inline constexpr const char* kPhotoFileFilter =
     "全ての対応ファイル(*.jpg,*.jpeg,*.png)|*.jpg;*.jpeg;*.png|Jpegファイル(*.jpg,*jpeg)|*.jp*g|pngファイル(*.png)|*.png||";
 inline constexpr const char* kMsgCannotOpenPhoto = "ファイルを開けませんでした。";
+// A file whose picture is beyond the size limits: the opening text, the width, the
+// separator, the height, the closing text with the limits.
+inline constexpr const char* kMsgPictureTooLarge = "ファイルを開けませんでした。\n画像が大きすぎます（";
+inline constexpr const char* kMsgPictureTooLargeBy = " × ";
+inline constexpr const char* kMsgPictureTooLargeEnd =
+    " ピクセル）。\n開ける画像は縦横それぞれ 30000 ピクセル以内、"
+    "合わせて 268,435,456 ピクセル（16384 × 16384）までです。";
 inline constexpr const char* kHistoryOpenPhoto = "ファイルを開く";
 // An arrow key in fit mode with a point selected.
 inline constexpr const char* kMsgArrowKeysNeedActualSize =

@@ -13,6 +13,7 @@
 #include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
+#include <zlib.h>
 
 #include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
@@ -128,7 +129,8 @@ struct JpegJump {
 inline void JpegJumpOut(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegJump*>(c->err)->jump, 1); }
 inline void JpegQuiet(j_common_ptr, int) {}
 
-// Writes raw samples (top row first, `components` per pixel) in colour space `space`.
+// Writes raw samples (top row first, `components` per pixel) in colour space `space`;
+// samples of one row stand for every row.
 inline void WriteJpeg(const std::string& path, int32_t width, int32_t height, int components,
                       J_COLOR_SPACE space, const std::vector<uint8_t>& samples, int quality,
                       bool progressive = false) {
@@ -147,9 +149,10 @@ inline void WriteJpeg(const std::string& path, int32_t width, int32_t height, in
     jpeg_set_quality(&cinfo, quality, TRUE);
     if (progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
+    const size_t rowSamples = size_t(width) * components;
+    const bool oneRow = samples.size() == rowSamples;
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(samples.data() +
-                                            size_t(cinfo.next_scanline) * width * components);
+        JSAMPROW row = const_cast<JSAMPROW>(samples.data() + (oneRow ? 0 : cinfo.next_scanline * rowSamples));
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -255,6 +258,38 @@ inline void WritePng(const std::string& path, int32_t width, int32_t height, con
     std::fclose(f);
 }
 
+// The chunk starting at `chunkStart` (its length field) gets the CRC of its type and data.
+inline void FixPngCrc(std::vector<uint8_t>& f, size_t chunkStart) {
+    const size_t length = size_t(f[chunkStart]) << 24 | f[chunkStart + 1] << 16 |
+                          f[chunkStart + 2] << 8 | f[chunkStart + 3];
+    const uLong crc = crc32(0, f.data() + chunkStart + 4, uInt(length + 4));
+    for (int i = 0; i < 4; ++i) f[chunkStart + 8 + length + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
+}
+
+// The PNG file with its header claiming width x height; the data stays as it was.
+inline std::vector<uint8_t> WithPngSize(std::vector<uint8_t> f, uint32_t width, uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        f[16 + size_t(i)] = uint8_t(width >> (24 - 8 * i));
+        f[20 + size_t(i)] = uint8_t(height >> (24 - 8 * i));
+    }
+    FixPngCrc(f, 8);
+    return f;
+}
+
+// The JPEG file with its frame header (baseline, extended or progressive) claiming
+// width x height; the entropy data stays as it was.
+inline std::vector<uint8_t> WithJpegSize(std::vector<uint8_t> f, uint16_t width, uint16_t height) {
+    for (size_t i = 2; i + 9 < f.size(); ++i)
+        if (f[i] == 0xFF && f[i + 1] >= 0xC0 && f[i + 1] <= 0xC2) {
+            f[i + 5] = uint8_t(height >> 8);
+            f[i + 6] = uint8_t(height);
+            f[i + 7] = uint8_t(width >> 8);
+            f[i + 8] = uint8_t(width);
+            break;
+        }
+    return f;
+}
+
 // --- TIFF -------------------------------------------------------------------------
 
 struct TiffSpec {
@@ -267,6 +302,7 @@ struct TiffSpec {
     uint32_t rowsPerStrip = 0;  // 0: one strip
     uint32_t tileSize = 0;      // nonzero: square tiles instead of strips
     uint16_t compression = COMPRESSION_NONE;
+    bool planar = false;             // strips of one sample each (not with tiles)
     std::vector<uint16_t> colormap;  // red, green, blue tables one after another
 };
 
@@ -288,7 +324,7 @@ inline void WriteTiff(const std::string& path, int32_t width, int32_t height, co
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, layout.samplesPerPixel);
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, layout.bitsPerSample);
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, layout.photometric);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, layout.planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_ORIENTATION, layout.orientation);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, layout.compression);
     if (layout.hasExtra) {
@@ -315,6 +351,19 @@ inline void WriteTiff(const std::string& path, int32_t width, int32_t height, co
                                     raw.data() + (ty + y) * rowBytes + (tx + x) * pixelBytes,
                                     pixelBytes);
                 TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0);
+            }
+    } else if (layout.planar) {
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, layout.rowsPerStrip ? layout.rowsPerStrip : uint32_t(height));
+        const size_t sampleBytes = layout.bitsPerSample / 8;
+        const size_t pixelBytes = sampleBytes * layout.samplesPerPixel;
+        std::vector<uint8_t> row(size_t(width) * sampleBytes);
+        for (uint16_t sample = 0; sample < layout.samplesPerPixel; ++sample)
+            for (int32_t y = 0; y < height; ++y) {
+                for (int32_t x = 0; x < width; ++x)
+                    std::memcpy(row.data() + size_t(x) * sampleBytes,
+                                raw.data() + size_t(y) * rowBytes + size_t(x) * pixelBytes + sample * sampleBytes,
+                                sampleBytes);
+                TIFFWriteScanline(tif, row.data(), uint32_t(y), sample);
             }
     } else {
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, layout.rowsPerStrip ? layout.rowsPerStrip : uint32_t(height));

@@ -2,14 +2,14 @@
 // picture; damaged, hostile and aborted loads leave the image as it was.
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "bridge_files.h"
+#include "hostile_files.h"
+#include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
 #include "support/RecordingHost.h"
 #include "support/TempDir.h"
@@ -60,13 +60,6 @@ struct LoadedImage {
     const uint8_t* pixels = nullptr;
 };
 
-void FixPngCrc(std::vector<uint8_t>& f, size_t chunkStart) {
-    const size_t length = size_t(f[chunkStart]) << 24 | f[chunkStart + 1] << 16 |
-                          f[chunkStart + 2] << 8 | f[chunkStart + 3];
-    const uLong crc = crc32(0, f.data() + chunkStart + 4, uInt(length + 4));
-    for (int i = 0; i < 4; ++i) f[chunkStart + 8 + length + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
-}
-
 }  // namespace
 
 // --- formats and depths -------------------------------------------------------------
@@ -92,6 +85,11 @@ TEST(BridgeLoad, LosslessFormatsLoadExactlyTheStoredPicture) {
     WriteTiff(dir.path("p.tif"), 40, 37, packed, bigRgb);
     tiles.compression = COMPRESSION_PACKBITS;
     WriteTiff(dir.path("pt.tif"), 40, 37, tiles, bigRgb);
+    TiffSpec planar;
+    planar.planar = true;
+    planar.rowsPerStrip = 8;
+    planar.compression = COMPRESSION_ADOBE_DEFLATE;
+    WriteTiff(dir.path("planar.tif"), 40, 37, planar, bigRgb);
 
     EXPECT_EQ(LoadPicture(dir.path("a.png")), p);
     EXPECT_EQ(LoadPicture(dir.path("i.png")), p);
@@ -100,6 +98,7 @@ TEST(BridgeLoad, LosslessFormatsLoadExactlyTheStoredPicture) {
     EXPECT_EQ(LoadPicture(dir.path("t.tif")), big);
     EXPECT_EQ(LoadPicture(dir.path("p.tif")), big);
     EXPECT_EQ(LoadPicture(dir.path("pt.tif")), big);
+    EXPECT_EQ(LoadPicture(dir.path("planar.tif")), big);
 }
 
 TEST(BridgeLoad, BmpDepthsAndRowOrders) {
@@ -405,29 +404,46 @@ TEST(BridgeLoad, DamagedAndHostileFilesFailAndKeepThePreviousImage) {
     const std::vector<uint8_t> bmp = ReadAllBytes(dir.path("ok.bmp"));
     WriteTiff(dir.path("ok.tif"), 40, 24, {}, ToRgb(p));
     const std::vector<uint8_t> tiff = ReadAllBytes(dir.path("ok.tif"));
+    // A planar file whose green plane does not inflate: the other planes do, and the
+    // load must still fail rather than show what the buffers held.
+    TiffSpec planar;
+    planar.planar = true;
+    planar.compression = COMPRESSION_ADOBE_DEFLATE;
+    WriteTiff(dir.path("planar.tif"), 40, 24, planar, ToRgb(p));
+    std::vector<uint8_t> badPlane = ReadAllBytes(dir.path("planar.tif"));
+    {
+        TIFF* tif = TIFFOpen(dir.path("planar.tif").c_str(), "r");
+        ASSERT_NE(tif, nullptr);
+        const uint64_t at = TIFFGetStrileOffset(tif, 1), count = TIFFGetStrileByteCount(tif, 1);
+        TIFFClose(tif);
+        ASSERT_LE(at + count, badPlane.size());
+        std::fill(badPlane.begin() + std::ptrdiff_t(at), badPlane.begin() + std::ptrdiff_t(at + count), 0xFF);
+    }
+    // A progressive file without the scans that code DC coefficients: libjpeg only
+    // warns and shows grey, but a few AC scans of run-length codes can claim any
+    // number of blocks.
+    WriteJpeg(dir.path("p.jpg"), 40, 24, 3, JCS_RGB, ToRgb(p), 90, true);
+    std::vector<uint8_t> acOnly;
+    {
+        const std::vector<uint8_t> f = ReadAllBytes(dir.path("p.jpg"));
+        size_t at = 2, kept = 0;
+        acOnly.assign(f.begin(), f.begin() + 2);
+        while (at + 4 <= f.size() && f[at] == 0xFF && f[at + 1] != 0xD9) {
+            size_t end = at + 2 + (size_t(f[at + 2]) << 8 | f[at + 3]);
+            const bool dcScan = f[at + 1] == 0xDA && f[at + 5 + 2 * f[at + 4]] == 0;
+            if (f[at + 1] == 0xDA)  // the entropy data runs to the next marker
+                while (end + 1 < f.size() && (f[end] != 0xFF || f[end + 1] == 0 || (f[end + 1] & 0xF8) == 0xD0)) ++end;
+            if (!dcScan) acOnly.insert(acOnly.end(), f.begin() + std::ptrdiff_t(at), f.begin() + std::ptrdiff_t(end));
+            kept += !dcScan && f[at + 1] == 0xDA;
+            at = end;
+        }
+        acOnly.insert(acOnly.end(), {0xFF, 0xD9});
+        ASSERT_GT(kept, 0u);
+    }
 
     auto half = [](std::vector<uint8_t> f) { f.resize(f.size() / 2); return f; };
-    auto withSofSize = [&](uint16_t width, uint16_t height) {
-        std::vector<uint8_t> f = jpeg;
-        for (size_t i = 2; i + 9 < f.size(); ++i)
-            if (f[i] == 0xFF && f[i + 1] == 0xC0) {
-                f[i + 5] = uint8_t(height >> 8);
-                f[i + 6] = uint8_t(height);
-                f[i + 7] = uint8_t(width >> 8);
-                f[i + 8] = uint8_t(width);
-                break;
-            }
-        return f;
-    };
-    auto withPngSize = [&](uint32_t width, uint32_t height) {
-        std::vector<uint8_t> f = png;
-        for (int i = 0; i < 4; ++i) {
-            f[16 + size_t(i)] = uint8_t(width >> (24 - 8 * i));
-            f[20 + size_t(i)] = uint8_t(height >> (24 - 8 * i));
-        }
-        FixPngCrc(f, 8);
-        return f;
-    };
+    auto withSofSize = [&](uint16_t width, uint16_t height) { return WithJpegSize(jpeg, width, height); };
+    auto withPngSize = [&](uint32_t width, uint32_t height) { return WithPngSize(png, width, height); };
     auto withTiffWidth = [&](uint32_t width) {
         std::vector<uint8_t> f = tiff;  // little-endian, written by libtiff
         const uint32_t ifd = uint32_t(f[4]) | f[5] << 8 | f[6] << 16 | uint32_t(f[7]) << 24;
@@ -464,12 +480,14 @@ TEST(BridgeLoad, DamagedAndHostileFilesFailAndKeepThePreviousImage) {
         {"JPEG 40000 wide", withSofSize(40000, 24)},
         {"JPEG 30000 x 1000 without data", withSofSize(30000, 1000)},
         {"JPEG 0 high", withSofSize(40, 0)},
+        {"progressive JPEG without DC scans", acOnly},
         {"PNG cut in half", half(png)},
         {"PNG 40000 wide", withPngSize(40000, 24)},
         {"PNG 30000 x 1000 without data", withPngSize(30000, 1000)},
         {"PNG bad CRC", [&] { auto f = png; f[30] ^= 0xFF; return f; }()},
         {"TIFF cut in half", half(tiff)},
         {"TIFF 40000 wide", withTiffWidth(40000)},
+        {"TIFF planar with a damaged plane", badPlane},
         {"BMP cut in half", half(bmp)},
         {"BMP 40000 wide", withBmpSize(40000, 24)},
         {"BMP 30000 x 30000 in a small file", withBmpSize(30000, 30000)},
@@ -488,6 +506,115 @@ TEST(BridgeLoad, DamagedAndHostileFilesFailAndKeepThePreviousImage) {
     EXPECT_FALSE(loaded.img.LoadFile(dir.path("missing.jpg")));
     EXPECT_FALSE(loaded.img.LoadFile(dir.path("")));  // a folder
     loaded.ExpectUnchanged();
+}
+
+// Every kind of file whose header declares more than its data can fill is refused
+// before a buffer of the picture's size is allocated; beyond the size limits the
+// refusal names the declared size, within them the file is simply damaged.
+TEST(BridgeLoad, FilesThatCannotFillTheirPictureAreRefusedBeforeAllocating) {
+    TempDir dir;
+    const std::string path = dir.path("declaring.bin");
+    struct Size {
+        uint32_t width, height;
+        bool beyondLimits;
+    };
+    const Size sizes[] = {
+        {30000, 30000, true},   // nine times the pixel limit
+        {16384, 16385, true},   // one row past it
+        {16384, 16384, false},  // at the limit
+        {3000, 2000, false},    // a photo's size, as a header of a few hundred bytes
+    };
+    LoadedImage loaded(dir);
+    for (const Size& size : sizes) {
+        const std::string expected =
+            size.beyondLimits ? ZOvUrize::TooLargeMessage(size.width, size.height) : std::string();
+        for (const DeclaredFile& file : FilesDeclaring(dir, size.width, size.height)) {
+            SCOPED_TRACE(file.name + " of " + std::to_string(size.width) + " x " + std::to_string(size.height));
+            WriteAllBytes(path, file.bytes);
+            const size_t held = PixelBytesHeld();
+            ResetPixelBytesPeak();
+            std::string refusal = "not set";
+            EXPECT_FALSE(loaded.img.LoadFile(path, &refusal));
+            EXPECT_EQ(PixelBytesPeak(), held);
+            EXPECT_EQ(refusal, expected);
+            loaded.ExpectUnchanged();
+        }
+    }
+}
+
+// Flat pictures coded as tightly as their coders go lie close to the bounds the
+// readers hold files to, and must still open.
+TEST(BridgeLoad, FlatPicturesAtTheirCodersTightestOpen) {
+    TempDir dir;
+    const int32_t w = 2000, h = 1500;
+    const uint8_t rgb[3] = {40, 160, 220};
+    std::vector<uint8_t> flat;
+    for (int32_t i = 0; i < w * h; ++i) flat.insert(flat.end(), rgb, rgb + 3);
+    const Picture expected{w, h, [&] {
+        std::vector<uint8_t> bgr;
+        for (int32_t i = 0; i < w * h; ++i) bgr.insert(bgr.end(), {rgb[2], rgb[1], rgb[0]});
+        return bgr;
+    }()};
+    const std::vector<uint8_t> grey(size_t(w) * h, 90);
+
+    struct Case {
+        std::string name;
+        int tolerance;  // lossy coders
+        std::function<void(const std::string&)> write;
+    };
+    std::vector<Case> cases = {
+        {"JPEG progressive", 2, [&](const std::string& f) { WriteJpeg(f, w, h, 3, JCS_RGB, flat, 90, true); }},
+        {"JPEG grey progressive", 2,
+         [&](const std::string& f) { WriteJpeg(f, w, h, 1, JCS_GRAYSCALE, grey, 90, true); }},
+        {"PNG", 0, [&](const std::string& f) { WritePng(f, w, h, {}, flat); }},
+        {"PNG palette 1-bit", 0,
+         [&](const std::string& f) {
+             PngLayout layout = PngOf(PNG_COLOR_TYPE_PALETTE, 1);
+             layout.palette = {{rgb[0], rgb[1], rgb[2]}, {0, 0, 0}};
+             WritePng(f, w, h, layout, std::vector<uint8_t>(size_t((w + 7) / 8) * h, 0));
+         }},
+    };
+    for (uint16_t compression : {COMPRESSION_PACKBITS, COMPRESSION_LZW, COMPRESSION_ADOBE_DEFLATE})
+        for (bool tiled : {false, true}) {
+            TiffSpec layout;
+            layout.compression = compression;
+            layout.tileSize = tiled ? 512 : 0;
+            cases.push_back({"TIFF " + std::to_string(compression) + (tiled ? " tiled" : ""), 0,
+                             [&, layout](const std::string& f) { WriteTiff(f, w, h, layout, flat); }});
+        }
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::string path = dir.path("flat.bin");
+        k.write(path);
+        const Picture loaded = LoadPicture(path);
+        if (k.name.find("grey") != std::string::npos)
+            EXPECT_LE(MaxDifference(loaded, Grey(w, h, [](int, int) { return uint8_t(90); })), k.tolerance);
+        else
+            EXPECT_LE(MaxDifference(loaded, expected), k.tolerance);
+    }
+}
+
+// A 96-megapixel photo (a flat colour here) opens whole.
+TEST(BridgeLoad, NinetySixMegapixelJpegOpens) {
+    TempDir dir;
+    const std::string path = dir.path("large.jpg");
+    const int32_t w = 12000, h = 8000;
+    std::vector<uint8_t> row;
+    for (int32_t x = 0; x < w; ++x) row.insert(row.end(), {200, 120, 40});
+    WriteJpeg(path, w, h, 3, JCS_RGB, row, 75);
+    ZOvUrize img;
+    std::string refusal;
+    ASSERT_TRUE(img.LoadFile(path, &refusal));
+    EXPECT_TRUE(refusal.empty());
+    ASSERT_EQ(img.width, w);
+    ASSERT_EQ(img.height, h);
+    for (const int32_t x : {0, w / 2, w - 1})
+        for (const int32_t y : {0, h / 2, h - 1}) {
+            const uint8_t* px = img.currentPixels + size_t(y) * size_t(img.Stride()) + 3 * size_t(x);
+            EXPECT_NEAR(px[0], 40, 2);
+            EXPECT_NEAR(px[1], 120, 2);
+            EXPECT_NEAR(px[2], 200, 2);
+        }
 }
 
 // --- progress and abort -------------------------------------------------------------

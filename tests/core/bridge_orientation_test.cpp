@@ -409,18 +409,19 @@ TEST(BridgeOrientation, DamagedTurnedPhotosStillFail) {
     }
 }
 
-TEST(BridgeOrientation, TurnedSizeKeepsThePixelLimit) {
+TEST(BridgeOrientation, RefusalBeyondTheLimitsNamesTheUprightSize) {
     TempDir dir;
-    const std::vector<uint8_t> file = WithSegments(EncodePicture(Smooth(30, 20)), ExifSegment(false, 8));
-    const uint64_t before = codec::decodePixelLimit();
-    Picture p;
-    codec::setDecodePixelLimit(30 * 20);
-    EXPECT_TRUE(Load(dir, file, p));
-    EXPECT_EQ(p.width, 20);
-    EXPECT_EQ(p.height, 30);
-    codec::setDecodePixelLimit(30 * 20 - 1);
-    EXPECT_FALSE(Load(dir, file, p));
-    codec::setDecodePixelLimit(before);
+    const std::string path = dir.path("huge.jpg");
+    const std::vector<uint8_t> stored = WithJpegSize(EncodePicture(Smooth(30, 20)), 20000, 14000);
+    for (const auto& [orientation, named] : {std::pair{1, ZOvUrize::TooLargeMessage(20000, 14000)},
+                                             std::pair{8, ZOvUrize::TooLargeMessage(14000, 20000)}}) {
+        SCOPED_TRACE(orientation);
+        WriteAllBytes(path, WithSegments(stored, ExifSegment(false, uint16_t(orientation))));
+        ZOvUrize img;
+        std::string refusal;
+        EXPECT_FALSE(img.LoadFile(path, &refusal));
+        EXPECT_EQ(refusal, named);
+    }
 }
 
 // --- malformed tags load as stored ------------------------------------------------

@@ -5,8 +5,10 @@
 #include <array>
 #include <climits>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
 #include "platform/FileError.h"
 #include "resources/Strings.h"
@@ -355,13 +357,15 @@ TEST_F(BmpInput, OtherSizeIsRefusedWith61449BeforeAnythingIsRead) {
     }
 }
 
-TEST_F(BmpInput, HostileOrUnsupportedFilesAreRefusedWith61450AndChangeNothing) {
+TEST_F(BmpInput, HostileOrUnsupportedFilesAreRefusedAndChangeNothing) {
     // Each case starts from a valid 5 x 3 file (24-bit, or 8-bit where it says so).
+    // The picture reader answers 61450, or names a size beyond the limits.
     struct Case {
         const char* name;
         int bits;
         std::function<void(std::vector<uint8_t>&)> spoil;
         bool sizeStillMatches = true;  // false: the mask readers answer 61449 first
+        std::string pictureMessage = kMsgUnsupportedFormat;
     };
     const Case cases[] = {
         {"empty file", 24, [](auto& f) { f.clear(); }},
@@ -379,14 +383,22 @@ TEST_F(BmpInput, HostileOrUnsupportedFilesAreRefusedWith61450AndChangeNothing) {
         {"core header", 24, [](auto& f) { Put32(f, 14, 12); }},
         {"header size past the file", 24, [](auto& f) { Put32(f, 14, 0xFFFFFFF0); }},
         {"table of 300 colours", 8, [](auto& f) { Put32(f, 46, 300); }},
-        {"width past the limit", 24, [](auto& f) { Put32(f, 18, 30001); }, false},
-        {"height past the limit", 24, [](auto& f) { Put32(f, 22, 30001); }, false},
-        {"huge both", 24, [](auto& f) { Put32(f, 18, 0x7FFFFFFF), Put32(f, 22, 0x7FFFFFFF); }, false},
-        {"most negative height", 24, [](auto& f) { Put32(f, 22, 0x80000000u); }, false},
+        {"width past the limit", 24, [](auto& f) { Put32(f, 18, 30001); }, false,
+         ZOvUrize::TooLargeMessage(30001, 3)},
+        {"height past the limit", 24, [](auto& f) { Put32(f, 22, 30001); }, false,
+         ZOvUrize::TooLargeMessage(5, 30001)},
+        {"pixels past the limit", 24, [](auto& f) { Put32(f, 18, 16384), Put32(f, 22, 16385); }, false,
+         ZOvUrize::TooLargeMessage(16384, 16385)},
+        {"pixels at the limit, rows missing", 24, [](auto& f) { Put32(f, 18, 16384), Put32(f, 22, 16384); },
+         false},
+        {"huge both", 24, [](auto& f) { Put32(f, 18, 0x7FFFFFFF), Put32(f, 22, 0x7FFFFFFF); }, false,
+         ZOvUrize::TooLargeMessage(0x7FFFFFFF, 0x7FFFFFFF)},
+        {"most negative height", 24, [](auto& f) { Put32(f, 22, 0x80000000u); }, false,
+         ZOvUrize::TooLargeMessage(5, int64_t{1} << 31)},
         {"negative width", 24, [](auto& f) { Put32(f, 18, uint32_t(-5)); }, false},
         {"zero height", 24, [](auto& f) { Put32(f, 22, 0); }, false},
         {"width and height that overflow 32 bits", 24,
-         [](auto& f) { Put32(f, 18, 30000), Put32(f, 22, 30000); }, false},
+         [](auto& f) { Put32(f, 18, 30000), Put32(f, 22, 30000); }, false, ZOvUrize::TooLargeMessage(30000, 30000)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -399,10 +411,13 @@ TEST_F(BmpInput, HostileOrUnsupportedFilesAreRefusedWith61450AndChangeNothing) {
         MakeCompositing(picture, 2, 2);
         const Snapshot pictureBefore(picture);
         host.messages.clear();
+        const size_t held = PixelBytesHeld();
+        ResetPixelBytesPeak();
         picture.LoadBitmapFile(path);
+        EXPECT_EQ(PixelBytesPeak(), held);  // refused before any buffer
         pictureBefore.ExpectSame(picture);
         ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0], kMsgUnsupportedFormat);
+        EXPECT_EQ(host.messages[0], c.pictureMessage);
 
         const char* expected = c.sizeStillMatches ? kMsgUnsupportedFormat : kMsgSizeMismatch;
         if (file.size() < 54) expected = kMsgUnsupportedFormat;

@@ -38,6 +38,7 @@ std::vector<uint8_t> Bytes(const uint8_t* p, size_t size) { return {p, p + size}
 
 TEST(PixelBuffers, LargeCopySharesUntilOneIsWritten) {
     const size_t baseline = PixelBytesHeld();
+    ResetPixelBytesPeak();
     const size_t size = size_t(ZOvUrize::StrideOf(kW)) * kH;
     uint8_t* a = NewPixelBuffer(size);
     Fill(a, size, 3);
@@ -52,6 +53,7 @@ TEST(PixelBuffers, LargeCopySharesUntilOneIsWritten) {
     EXPECT_EQ(c, a);
     EXPECT_TRUE(IsSharedBuffer(a));
     EXPECT_EQ(PixelBytesHeld() - baseline, size);
+    EXPECT_EQ(PixelBytesPeak() - baseline, size);
 
     // b asks for pixels of its own and writes them; a and c keep theirs.
     MakeWritable(b, size);
@@ -73,6 +75,10 @@ TEST(PixelBuffers, LargeCopySharesUntilOneIsWritten) {
     ReleaseBuffer(a);
     ReleaseBuffer(b);
     EXPECT_EQ(PixelBytesHeld(), baseline);
+    // The peak keeps the two private copies until it starts again.
+    EXPECT_EQ(PixelBytesPeak() - baseline, 2 * size);
+    ResetPixelBytesPeak();
+    EXPECT_EQ(PixelBytesPeak(), baseline);
 }
 
 TEST(PixelBuffers, WritingASharedBufferWithoutAskingStopsAtOnce) {

@@ -205,6 +205,7 @@ TEST(StateFile, BadFilesAreRefusedBeforeTheImageChanges) {
         {"zero width, rows", 0, 5, all},
         {"width beyond the limit", 30001, 1, 0},
         {"height beyond the limit", 1, 30001, 0},
+        {"pixels beyond the limit", 16384, 16385, 0},
         {"huge both", 0x7FFFFFFF, 0x7FFFFFFF, 0},
         {"stride times height past 32 bits", 30000, 30000, 16},
     };
@@ -225,10 +226,13 @@ TEST(StateFile, BadFilesAreRefusedBeforeTheImageChanges) {
         GiveCurrent(img, 2, 2, 5);
         img.FillBase(1, 2, 3);
         const Snapshot before(img);
+        const size_t held = PixelBytesHeld();
+        ResetPixelBytesPeak();
         EXPECT_THROW(img.LoadTempFile(path), CFileException);
         before.ExpectSame(img);
         EXPECT_THROW(img.LoadTempFileToBase(path), CFileException);
         before.ExpectSame(img);
+        EXPECT_EQ(PixelBytesPeak(), held);  // refused before any buffer
     }
 }
 

@@ -132,7 +132,8 @@ TEST_F(PanesDocumentTest, AFileThatDoesNotDecodeKeepsEverything) {
     const std::vector<uint8_t> before(photo->currentPixels, photo->currentPixels + photo->BufferSize());
     const int rows = frame->GetHistoryItemCount();
 
-    // Not an image, a truncated JPEG, and no file at all.
+    // Not an image, a truncated JPEG, and no file at all; and a JPEG whose header
+    // claims 30000 x 20000, beyond the size limits, which the message names.
     const QString junk = env.dir.path() + "/junk.jpg";
     QFile f(junk);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -142,10 +143,26 @@ TEST_F(PanesDocumentTest, AFileThatDoesNotDecodeKeepsEverything) {
     ASSERT_TRUE(good.open(QIODevice::ReadWrite));
     good.resize(200);
     good.close();
-    for (const QString& path : {junk, good.fileName(), env.dir.path() + "/missing.png"}) {
+    QFile huge(WritePhoto("huge.jpg", 64, 64));
+    ASSERT_TRUE(huge.open(QIODevice::ReadWrite));
+    QByteArray bytes = huge.readAll();
+    const qsizetype sof = bytes.indexOf("\xFF\xC0");
+    ASSERT_GT(sof, 0);
+    bytes.replace(sof + 5, 4, QByteArray("\x4E\x20\x75\x30", 4));  // height 20000, width 30000
+    huge.seek(0);
+    huge.write(bytes);
+    huge.close();
+    const QString cannotOpen = U("ファイルを開けませんでした。");
+    const std::pair<QString, QString> cases[] = {
+        {junk, cannotOpen},
+        {good.fileName(), cannotOpen},
+        {env.dir.path() + "/missing.png", cannotOpen},
+        {huge.fileName(), QString::fromStdString(ZOvUrize::TooLargeMessage(30000, 20000))},
+    };
+    for (const auto& [path, message] : cases) {
         env.messages.clear();
         EXPECT_FALSE(Open(path));
-        EXPECT_EQ(env.messages, std::vector<QString>{U("ファイルを開けませんでした。")}) << path.toStdString();
+        EXPECT_EQ(env.messages, std::vector<QString>{message}) << path.toStdString();
         EXPECT_EQ(doc->PhotoImage, photo);
         EXPECT_EQ(doc->WorkImage, work);
         EXPECT_EQ(std::vector<uint8_t>(photo->currentPixels, photo->currentPixels + photo->BufferSize()), before);

@@ -5,11 +5,14 @@
 
 #include <cstdint>
 
+#include "image/ZOvUrize.h"
+
 namespace geometry {
 
-inline constexpr int32_t kMaxSide = 30000;
-// 2^28 pixels, 768 MiB a buffer.
-inline constexpr int64_t kMaxResizePixels = int64_t{1} << 28;
+inline constexpr int32_t kMaxSide = ZOvUrize::kMaxDimension;
+// 2^28 pixels, 768 MiB a buffer: what every reader accepts, so that the state files
+// of a resized picture read back.
+inline constexpr int64_t kMaxResizePixels = ZOvUrize::kMaxPixels;
 
 // Both sides within 1..kMaxSide, the pixels within kMaxResizePixels, and three
 // buffers of the new size within the machine's physical memory.
