@@ -391,9 +391,10 @@ TEST_F(RegionTools, TheBoxsLastRowAndColumnAreNeverVisited) {
             for (int y = 0; y < 20; ++y) EXPECT_TRUE(same(21, y) && same(22, y)) << t.name << " row " << y;
             for (int x = 0; x < 30; ++x) EXPECT_TRUE(same(x, 17) && same(x, 18)) << t.name << " column " << x;
         }
-        if (t.name == "RegionFillColor")
+        if (t.name == "RegionFillColor") {
             for (int y = 5; y < 17; ++y)
                 for (int x = 3; x < 21; ++x) ASSERT_FALSE(same(x, y)) << x << "," << y;
+        }
     }
     // A mosaic with tiles of 18 x 12 has one grid point, (3, 5): its tile (columns
     // -6 .. 11, rows -1 .. 10) is one colour; a grid point on the last column would
@@ -515,7 +516,9 @@ TEST_F(RegionTools, BlursLeaveEveryPixelOutsideTheRegionAsItWas) {
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 60; ++x)
                 for (int c = 0; c < 3; ++c) {
-                    if (!shape.Inside(x, y)) ASSERT_EQ(got.At(x, y, c), base.At(x, y, c)) << t.name << " " << x << "," << y;
+                    if (!shape.Inside(x, y)) {
+                        ASSERT_EQ(got.At(x, y, c), base.At(x, y, c)) << t.name << " " << x << "," << y;
+                    }
                     changed += got.At(x, y, c) != base.At(x, y, c);
                 }
         EXPECT_GT(changed, 1000) << t.name;
@@ -735,7 +738,9 @@ TEST(RegionCatalogue, RowsRunInsideAGivenOutline) {
         for (int y = 0; y < 35; ++y)
             for (int x = 0; x < 50; ++x) {
                 const bool same = got.At(x, y, 0) == base.At(x, y, 0) && got.At(x, y, 2) == base.At(x, y, 2);
-                if (!reach.PtInRect({x, y})) ASSERT_TRUE(same) << e.name << " at " << x << "," << y;
+                if (!reach.PtInRect({x, y})) {
+                    ASSERT_TRUE(same) << e.name << " at " << x << "," << y;
+                }
                 changed += !same;
             }
         EXPECT_GT(changed, 100) << e.name;

@@ -263,7 +263,7 @@ TEST_F(PanesDocumentTest, SlotCopiesRefuseImagesOfDifferentSizes) {
                            &CTavrelDoc::RevertCommit};
     // The work image of another size, as the photo mosaic leaves it: wider and lower,
     // narrower and higher, and one pixel narrower only.
-    for (const auto [w, h] : {std::pair{33, 21}, std::pair{5, 40}, std::pair{9, 6}}) {
+    for (const auto& [w, h] : {std::pair{33, 21}, std::pair{5, 40}, std::pair{9, 6}}) {
         delete doc->WorkImage;
         doc->WorkImage = MakePhoto(w, h, 50);
         doc->WorkImage->CopyToBase();
