@@ -54,21 +54,26 @@ enum class Pipeline {
 
 namespace command_detail {
 
-// The values type a row's function takes as its second parameter.
+// The values type a row's function takes as its last parameter (the second after the
+// photo, or the only one).
+template <class... A>
+struct LastOf;
+template <class V>
+struct LastOf<V> {
+    using type = std::remove_cvref_t<V>;
+};
+template <class First, class... Rest>
+    requires(sizeof...(Rest) > 0)
+struct LastOf<First, Rest...> : LastOf<Rest...> {};
+
 template <class F>
 struct ValuesParameter : ValuesParameter<decltype(&F::operator())> {};
-template <class R, class I, class V>
-struct ValuesParameter<R (*)(I, V)> {
-    using type = std::remove_cvref_t<V>;
-};
-template <class C, class R, class I, class V>
-struct ValuesParameter<R (C::*)(I, V) const> {
-    using type = std::remove_cvref_t<V>;
-};
-template <class C, class R, class I, class V>
-struct ValuesParameter<R (C::*)(I, V)> {
-    using type = std::remove_cvref_t<V>;
-};
+template <class R, class... A>
+struct ValuesParameter<R (*)(A...)> : LastOf<A...> {};
+template <class C, class R, class... A>
+struct ValuesParameter<R (C::*)(A...) const> : LastOf<A...> {};
+template <class C, class R, class... A>
+struct ValuesParameter<R (C::*)(A...)> : LastOf<A...> {};
 
 }  // namespace command_detail
 

@@ -39,21 +39,6 @@ struct ProfileSetting {
     friend bool operator==(const ProfileSetting&, const ProfileSetting&) = default;
 };
 
-namespace photo_tool_detail {
-
-template <class F>
-struct Argument : Argument<decltype(&F::operator())> {};
-template <class R, class V>
-struct Argument<R (*)(V)> {
-    using type = std::remove_cvref_t<V>;
-};
-template <class C, class R, class V>
-struct Argument<R (C::*)(V) const> {
-    using type = std::remove_cvref_t<V>;
-};
-
-}  // namespace photo_tool_detail
-
 // The profile values a row writes, a function of its dialog's struct (read through
 // DialogValues::As, so a row that names another dialog's struct is caught); none when
 // empty.
@@ -63,7 +48,7 @@ public:
     template <class F>
         requires(!std::is_same_v<std::remove_cvref_t<F>, ProfileWrites>)
     ProfileWrites(F f) {
-        using Values = typename photo_tool_detail::Argument<F>::type;
+        using Values = typename command_detail::ValuesParameter<F>::type;
         f_ = [f = std::move(f)](const DialogValues& v) { return f(v.As<Values>()); };
     }
     std::vector<ProfileSetting> operator()(const DialogValues& v) const {
