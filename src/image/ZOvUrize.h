@@ -515,6 +515,24 @@ public:
     bool RegionBlurHorizontal(const Region& region, CRect& box, double sigma);
     bool RegionBlurVertical(const Region& region, CRect& box, double sigma);
 
+    // Retouch (src/tools/): each recomputes the right pane from the photo. They read the
+    // base, write every pixel of the current buffer (allocated zero-filled when missing),
+    // poll for a stop (PollCancel) at the top of every row (every column of a vertical
+    // pass) and return false when stopped, true when done.
+    // The Gaussian blur of sigma, rows then columns; the base keeps the row pass.
+    bool RetouchBlur(double sigma);
+    // Unsharp masking of the photo against its Gaussian of sigma by `amount`, every
+    // channel then shifted back to the photo's mean; the base keeps the row pass.
+    bool RetouchDetail(double sigma, float amount);
+    // Per channel, the median M of the (2 radius + 1)^2 window reflected through the
+    // centre at the borders, and the pixel P moved to M + |P - M| (P - M) / threshold.
+    bool MedianBlend(int radius, double threshold);
+    // Hue (degrees), saturation and brightness shifts in the luma-chroma model.
+    bool AdjustHueSatBright(short hue, short saturation, short brightness);
+    // A pixel farther than threshold from its median in any channel takes the three
+    // medians; the others keep their bytes.
+    bool RemoveNoiseMedian(int radius, double threshold);
+
     // Fields, in declaration order.
     uint8_t* basePixels = nullptr;
     uint8_t* currentPixels = nullptr;
