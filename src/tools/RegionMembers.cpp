@@ -6,26 +6,13 @@
 #include "effects/EffectBuffers.h"
 #include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
-#include "platform/Progress.h"
 #include "tools/RegionKernels.h"
+#include "tools/ToolMembers.h"
 
 namespace {
 
-// The stop check of the photo tools, once per row or column.
-RowProgress Poll() {
-    return +[](int) { return PollCancel(); };
-}
-
-// The current buffer, about to be overwritten row by row: a fresh zero-filled one in
-// place of a missing or shared one (whose copy would be thrown away), else itself, its
-// row padding kept.
-ImageView FreshCurrent(ZOvUrize& image) {
-    if (!image.currentPixels || IsSharedBuffer(image.currentPixels)) {
-        ReleaseBuffer(image.currentPixels);
-        image.currentPixels = NewZeroedBuffer(image.BufferSize());
-    }
-    return effect::ViewOf(image.currentPixels, image);
-}
+using tools::FreshCurrent;
+using tools::Poll;
 
 // Clips the box in place, then runs kernel(base, current, box).
 template <class Kernel>
