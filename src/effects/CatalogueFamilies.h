@@ -65,5 +65,7 @@ std::vector<Entry> GeometryEntries();
 
 // The region tools (tools/RegionMembers.cpp).
 std::vector<Entry> RegionEntries();
+// The retouch medians (tools/RetouchMedianMembers.cpp).
+std::vector<Entry> RetouchMedianEntries();
 
 }  // namespace effect

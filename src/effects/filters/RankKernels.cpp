@@ -1,6 +1,6 @@
 // The order-statistic filters on sliding histograms.
 //
-// Rank filter: per channel, column histograms (256 fine bins and 16 coarse bins of
+// Rank filter and the retouch medians: per channel, column histograms (256 fine bins and 16 coarse bins of
 // 16) hold the rows of the current window; the window's coarse histogram slides
 // along the row by the columns that leave and enter, and a fine segment is brought
 // up to date only when the rank lands in it (Perreault and Hebert). The columns are
@@ -9,7 +9,10 @@
 // reflecting each axis on its own, but as a set of values the window is the same
 // whenever neither side is shorter than 2r (each outside cell's mirror through the
 // centre is then inside), so the sliding form may reflect each axis on its own and
-// the rank is unchanged. Smaller images take the per-pixel rule.
+// the rank is unchanged. Smaller images take the per-pixel rule. The filters differ
+// only in what a pixel's three ranked values become, a combine inlined into the
+// loops (the rank blend, the ranked values alone, the median blend through a table
+// made for the call's threshold, or the noise removal's all-or-nothing swap).
 //
 // Oil painting: per column, the counts of each level over the window's rows; the
 // window's counts slide along the row, and one scan of the window in its order finds
@@ -26,6 +29,7 @@
 
 #include "effects/Borders.h"
 #include "effects/Parallel.h"
+#include "effects/PixelMath.h"
 #include "effects/filters/FilterPaths.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -95,9 +99,9 @@ private:
 
 // Runs the rows in chunks, so that a band pays its histograms' start-up once per
 // chunk rather than once per row, while the progress still hears `perRow` once per
-// row, in row order.
+// row, in row order. False when the progress asked to stop.
 template <class Rows>
-void RunChunked(int32_t rows, RowProgress progress, int perRow, Rows&& run) {
+bool RunChunked(int32_t rows, RowProgress progress, int perRow, Rows&& run) {
     const int32_t threads = std::max(1, effect::ParallelThreads());
     const int32_t chunk = std::max<int32_t>(16, (rows + 4 * threads - 1) / (4 * threads));
     const int32_t chunks = (rows + chunk - 1) / chunk;
@@ -109,8 +113,8 @@ void RunChunked(int32_t rows, RowProgress progress, int perRow, Rows&& run) {
             if (!progress(perRow)) return false;
         return true;
     };
-    effect::ForEachRowBand(chunks, progress ? RowProgress(perChunk) : RowProgress(),
-                           [&](int32_t c0, int32_t c1) { run(c0 * chunk, std::min(rows, c1 * chunk)); });
+    return effect::ForEachRowBand(chunks, progress ? RowProgress(perChunk) : RowProgress(),
+                                  [&](int32_t c0, int32_t c1) { run(c0 * chunk, std::min(rows, c1 * chunk)); });
 }
 
 const std::array<uint8_t, 65536>& BlendTable() {
@@ -131,10 +135,36 @@ struct RankJob {
     ConstImageView src;
     ImageView dst;
     int32_t r;
-    int32_t rank;
-    bool blend;
+    uint64_t rank;  // below (2r + 1)^2; below 65536 on the sliding path
     const AxisWindows* rows;
     const AxisWindows* columns;
+};
+
+// What a pixel's three ranked values become: each combine writes out[0..2] from the
+// pixel's own bytes and the ranked values of its channels (blue, green, red).
+// The ranked value itself.
+struct RankedOnly {
+    INLINE_CORE void operator()(const uint8_t*, const uint8_t* ranked, uint8_t* out) const {
+        out[0] = ranked[0], out[1] = ranked[1], out[2] = ranked[2];
+    }
+};
+// Per channel, table[own x 256 + ranked].
+struct TableBlend {
+    const uint8_t* table;
+    INLINE_CORE void operator()(const uint8_t* own, const uint8_t* ranked, uint8_t* out) const {
+        for (int ch = 0; ch < 3; ++ch) out[ch] = table[size_t(own[ch]) * 256 + ranked[ch]];
+    }
+};
+// All three ranked values when any channel's distance from its own is marked in
+// `far` (indexed by |own - ranked|), else the pixel's own bytes.
+struct ReplaceFar {
+    const uint8_t* far;
+    INLINE_CORE void operator()(const uint8_t* own, const uint8_t* ranked, uint8_t* out) const {
+        const bool replace = far[std::abs(int(own[0]) - ranked[0])] | far[std::abs(int(own[1]) - ranked[1])] |
+                             far[std::abs(int(own[2]) - ranked[2])];
+        const uint8_t* from = replace ? ranked : own;
+        out[0] = from[0], out[1] = from[1], out[2] = from[2];
+    }
 };
 
 INLINE_CORE void Add16(uint16_t* to, const uint16_t* from) {
@@ -171,14 +201,13 @@ AVX512_TARGET inline int FirstAboveAvx512(const uint16_t* counts, uint32_t rank,
 }
 #endif
 
-template <bool Avx512>
-INLINE_CORE void RankRows(const RankJob& job, int32_t y0, int32_t y1) {
+template <bool Avx512, class Combine>
+INLINE_CORE void RankRows(const RankJob& job, const Combine& combine, int32_t y0, int32_t y1) {
     const ConstImageView src = job.src;
     const int32_t w = src.width, r = job.r, span = 2 * r + 1;
     const uint32_t rank = static_cast<uint32_t>(job.rank);
     const AxisWindows& rows = *job.rows;
     const AxisWindows& cols = *job.columns;
-    const uint8_t* blend = job.blend ? BlendTable().data() : nullptr;
     const int32_t maxColumns = std::min(w, kStripe + 2 * r);
     // Per channel: fine[column][256], coarse[column][16].
     std::vector<uint16_t> fine(size_t(3) * size_t(maxColumns) * 256);
@@ -243,6 +272,7 @@ INLINE_CORE void RankRows(const RankJob& job, int32_t y0, int32_t y1) {
                             Add16(kernelCoarse[ch], coarseOf[ch] + size_t(come - lo) * 16);
                         }
                     });
+                uint8_t ranked[3];
                 for (int ch = 0; ch < 3; ++ch) {
                     uint32_t below = 0;
                     const int c = search(kernelCoarse[ch], &below);
@@ -263,17 +293,23 @@ INLINE_CORE void RankRows(const RankJob& job, int32_t y0, int32_t y1) {
                         fresh[ch][c] = x;
                     }
                     const int b = search(segment, &below);
-                    const uint8_t e = static_cast<uint8_t>(16 * c + b);
-                    out[3 * x + ch] = blend ? blend[size_t(own[3 * x + ch]) * 256 + e] : e;
+                    ranked[ch] = static_cast<uint8_t>(16 * c + b);
                 }
+                combine(own + 3 * size_t(x), ranked, out + 3 * size_t(x));
             }
         }
     }
 }
 
-void RankRowsPlain(const RankJob& job, int32_t y0, int32_t y1) { RankRows<false>(job, y0, y1); }
+template <class Combine>
+void RankRowsPlain(const RankJob& job, const Combine& combine, int32_t y0, int32_t y1) {
+    RankRows<false>(job, combine, y0, y1);
+}
 #if RANK_AVX512
-AVX512_TARGET void RankRowsAvx512(const RankJob& job, int32_t y0, int32_t y1) { RankRows<true>(job, y0, y1); }
+template <class Combine>
+AVX512_TARGET void RankRowsAvx512(const RankJob& job, const Combine& combine, int32_t y0, int32_t y1) {
+    RankRows<true>(job, combine, y0, y1);
+}
 #endif
 
 // The offsets -r..r along an axis of n cells, as (offset, how many). An offset n or
@@ -297,11 +333,11 @@ std::vector<Offset> AxisOffsets(int32_t r, int32_t n) {
 }
 
 // The rule cell by cell, for images a side of which is shorter than 2r.
-void RankRowsPerPixel(const RankJob& job, int32_t y0, int32_t y1) {
+template <class Combine>
+void RankRowsPerPixel(const RankJob& job, const Combine& combine, int32_t y0, int32_t y1) {
     const ConstImageView src = job.src;
     const int32_t w = src.width, h = src.height;
     const std::vector<Offset> across = AxisOffsets(job.r, w), down = AxisOffsets(job.r, h);
-    const uint8_t* blend = job.blend ? BlendTable().data() : nullptr;
     std::array<std::array<uint64_t, 256>, 3> count;
     for (int32_t y = y0; y < y1; ++y) {
         uint8_t* out = job.dst.Row(y);
@@ -314,15 +350,37 @@ void RankRowsPerPixel(const RankJob& job, int32_t y0, int32_t y1) {
                     const uint64_t n = ox.count * oy.count;
                     for (int ch = 0; ch < 3; ++ch) count[ch][p[ch]] += n;
                 }
+            uint8_t ranked[3];
             for (int ch = 0; ch < 3; ++ch) {
                 uint64_t below = 0;
                 int v = 0;
-                while (below + count[ch][v] <= uint64_t(job.rank)) below += count[ch][v++];
-                const uint8_t e = static_cast<uint8_t>(v);
-                out[3 * x + ch] = blend ? blend[size_t(src.Row(y)[3 * x + ch]) * 256 + e] : e;
+                while (below + count[ch][v] <= job.rank) below += count[ch][v++];
+                ranked[ch] = static_cast<uint8_t>(v);
             }
+            combine(src.Row(y) + 3 * size_t(x), ranked, out + 3 * size_t(x));
         }
     }
+}
+
+// Entry `rank` of every window, handed to combine pixel by pixel: the sliding form
+// where the image is large enough, else the per-pixel rule. False when the progress
+// asked to stop.
+template <class Combine>
+bool RankEach(ConstImageView src, ImageView dst, int32_t r, uint64_t rank, const Combine& combine,
+              RowProgress progress) {
+    const bool sliding = r <= kMaxSlidingRadius && src.width >= 2 * int64_t(r) && src.height >= 2 * int64_t(r);
+    if (!sliding) {
+        const RankJob job{src, dst, r, rank, nullptr, nullptr};
+        return RunChunked(src.height, progress, 1,
+                          [&](int32_t y0, int32_t y1) { RankRowsPerPixel(job, combine, y0, y1); });
+    }
+    const AxisWindows rows(src.height, r), columns(src.width, r);
+    const RankJob job{src, dst, r, rank, &rows, &columns};
+    auto run = &RankRowsPlain<Combine>;
+#if RANK_AVX512
+    if (detail::UseAvx512()) run = &RankRowsAvx512<Combine>;
+#endif
+    return RunChunked(src.height, progress, 1, [&](int32_t y0, int32_t y1) { run(job, combine, y0, y1); });
 }
 
 struct OilJob {
@@ -458,20 +516,38 @@ void RankFilter(ConstImageView src, ImageView dst, int radius, int rank, bool bl
     // Any int rank lies inside a window of 46341 x 46341 cells or more.
     const int64_t span = 2 * int64_t(radius) + 1;
     if (span < 46341 && rank >= span * span) return;
-    const int32_t r = radius;
-    const bool sliding = r <= kMaxSlidingRadius && src.width >= 2 * int64_t(r) && src.height >= 2 * int64_t(r);
-    if (!sliding) {
-        const RankJob job{src, dst, r, rank, blend, nullptr, nullptr};
-        RunChunked(src.height, progress, 1, [&](int32_t y0, int32_t y1) { RankRowsPerPixel(job, y0, y1); });
-        return;
-    }
-    const AxisWindows rows(src.height, r), columns(src.width, r);
-    const RankJob job{src, dst, r, rank, blend, &rows, &columns};
-    auto run = &RankRowsPlain;
-#if RANK_AVX512
-    if (detail::UseAvx512()) run = &RankRowsAvx512;
-#endif
-    RunChunked(src.height, progress, 1, [&](int32_t y0, int32_t y1) { run(job, y0, y1); });
+    if (blend)
+        RankEach(src, dst, radius, uint64_t(rank), TableBlend{BlendTable().data()}, progress);
+    else
+        RankEach(src, dst, radius, uint64_t(rank), RankedOnly{}, progress);
+}
+
+namespace {
+
+// The middle entry of the (2r + 1)^2 window, which has an odd count.
+uint64_t MedianRank(int radius) {
+    const uint64_t span = 2 * uint64_t(radius) + 1;
+    return (span * span - 1) / 2;
+}
+
+}  // namespace
+
+bool MedianBlend(ConstImageView src, ImageView dst, int radius, double threshold, RowProgress progress) {
+    if (src.IsEmpty() || radius < 0) return false;
+    std::vector<uint8_t> table(size_t(256) * 256);
+    for (int p = 0; p < 256; ++p)
+        for (int m = 0; m < 256; ++m) {
+            const double f = std::abs(p - m);
+            table[size_t(p) * 256 + size_t(m)] = pixel::ByteFromDouble((1.0 - f / threshold) * m + f * p / threshold);
+        }
+    return RankEach(src, dst, radius, MedianRank(radius), TableBlend{table.data()}, progress);
+}
+
+bool RemoveNoiseMedian(ConstImageView src, ImageView dst, int radius, double threshold, RowProgress progress) {
+    if (src.IsEmpty() || radius < 0) return false;
+    std::array<uint8_t, 256> far{};
+    for (int d = 0; d < 256; ++d) far[size_t(d)] = double(d) > threshold;
+    return RankEach(src, dst, radius, MedianRank(radius), ReplaceFar{far.data()}, progress);
 }
 
 void PaintOil(ConstImageView src, ImageView dst, int radius, int divisor, RowProgress progress) {

@@ -1,8 +1,9 @@
 // The order-statistic filters: the rank filter (a chosen rank of each channel's
-// square window, blended with the pixel by their difference) and oil painting (the
-// colour of the most frequent brightness level in the window). Both read src and
+// square window, blended with the pixel by their difference), the retouch medians
+// (the skin and illustration blend and the noise removal) and oil painting (the
+// colour of the most frequent brightness level in the window). All read src and
 // write dst, which must not overlap; the members pass the image's buffers, the
-// painting dialog's preview its copy of the region.
+// dialogs' previews their copy of the region.
 //
 // Both run on sliding histograms whose results are exactly those of sorting or
 // counting each window: rows come from the row-band runner, each band building its
@@ -28,6 +29,21 @@ uint8_t RankBlend(uint8_t own, uint8_t ranked);
 // RankBlend(own, E), otherwise E itself (the preview). A rank outside the window
 // or a negative radius writes nothing. progress steps once per row.
 void RankFilter(ConstImageView src, ImageView dst, int radius, int rank, bool blend, RowProgress progress = {});
+
+// The retouch medians: per channel, the median M (entry (n - 1) / 2 of the ascending
+// n = (2r + 1)^2 window values, the window as the rank filter's) and the pixel's own
+// value P. Both write every pixel of dst and return true, or false at once when
+// progress asked to stop (called with 1 once per row, in row order, on the calling
+// thread) or the radius is negative (nothing written). Any threshold is taken:
+// every value goes through the double arithmetic below and its clamped conversion.
+//
+// MedianBlend: with F = |P - M|, (1 - F / T) M + F P / T in double precision, 255
+// above 255, 0 below 0, else truncated. A deviation smaller than T shrinks, one equal
+// to T stays, a larger one grows.
+bool MedianBlend(ConstImageView src, ImageView dst, int radius, double threshold, RowProgress progress = {});
+// RemoveNoiseMedian: a pixel with |P - M| > T in at least one channel takes the three
+// medians, the others keep their bytes (a NaN threshold keeps every pixel).
+bool RemoveNoiseMedian(ConstImageView src, ImageView dst, int radius, double threshold, RowProgress progress = {});
 
 // Each pixel takes the colour of the first window position, in the order rows
 // -r..r (outer, memory rows) then columns -r..r, whose level is the most frequent

@@ -7,6 +7,8 @@
 // pixel; progress steps once per row (Detail: once per row and once per column, in
 // its Gaussian). The median windows reach past the view through the centre pixel
 // (border::ThroughCentre2D), which gives the same cells whichever way the rows run.
+// The two medians are the photo tools' kernels (RankKernels.h) with the dialog's int
+// values, so the preview shows exactly what the tool gives.
 #pragma once
 
 #include "image/ImageView.h"
