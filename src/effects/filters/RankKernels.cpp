@@ -1,10 +1,11 @@
 // The order-statistic filters on sliding histograms.
 //
-// Rank filter and the retouch medians: per channel, column histograms (256 fine bins and 16 coarse bins of
-// 16) hold the rows of the current window; the window's coarse histogram slides
-// along the row by the columns that leave and enter, and a fine segment is brought
-// up to date only when the rank lands in it (Perreault and Hebert). The columns are
-// taken in stripes so one band's column histograms stay in the second-level cache.
+// Rank filter and the retouch medians: per channel, column histograms (256 fine
+// bins and 16 coarse bins of 16) hold the rows of the current window; the window's
+// coarse histogram slides along the row by the columns that leave and enter, and a
+// fine segment is brought up to date only when the rank lands in it (Perreault and
+// Hebert). The columns are taken in stripes so one band's column histograms stay in
+// the second-level cache.
 // The two-axis reflection of the window's border cells picks cells differently from
 // reflecting each axis on its own, but as a set of values the window is the same
 // whenever neither side is shorter than 2r (each outside cell's mirror through the
