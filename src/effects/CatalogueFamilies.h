@@ -66,4 +66,7 @@ std::vector<Entry> GeometryEntries();
 // The region tools (tools/RegionMembers.cpp).
 std::vector<Entry> RegionEntries();
 
+// The retouch blur, detail and hue/saturation/brightness (tools/RetouchMembers.cpp).
+std::vector<Entry> RetouchEntries();
+
 }  // namespace effect

@@ -58,8 +58,9 @@ ChannelAmounts ChannelMeans(ConstImageView src);
 
 // Hue, saturation and brightness shift in the luma-chroma model. The result depends
 // only on the pixel's colour, so each distinct colour is computed once (see
-// HsbCache); rows run on the row-band runner.
-void ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShift, int briShift,
+// HsbCache); rows run on the row-band runner. False as soon as the progress asks to
+// stop (once per row), with the rows not reached left as they were.
+bool ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShift, int briShift,
                     double pi = luma::kPi, RowProgress progress = {});
 
 // How ShiftHueSatBri remembers the colours it has computed, all giving the same

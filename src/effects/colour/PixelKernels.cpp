@@ -283,13 +283,14 @@ constexpr int64_t kTablePixels = int64_t{1} << 20;
 
 void SetHsbCache(HsbCache cache) { hsbCacheChoice.store(cache); }
 
-void ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShift, int briShift, double pi,
+bool ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShift, int briShift, double pi,
                     RowProgress progress) {
     const int32_t w = std::min(src.width, dst.width);
     const int32_t h = std::min(src.height, dst.height);
     if (w <= 0 || h <= 0) {
-        for (int32_t y = 0; y < h; ++y) progress(1);
-        return;
+        for (int32_t y = 0; y < h; ++y)
+            if (!progress(1)) return false;
+        return true;
     }
     const HsbRule rule{hueShift, satShift, briShift, pi};
     HsbCache cache = hsbCacheChoice.load();
@@ -298,14 +299,13 @@ void ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShif
     if (cache == HsbCache::Table) {
         const ColourTable table;
         if (table.Valid()) {
-            effect::ForEachRowBand(h, progress, [&](int32_t first, int32_t end) {
+            return effect::ForEachRowBand(h, progress, [&](int32_t first, int32_t end) {
                 for (int32_t y = first; y < end; ++y)
                     HsbRow(src.Row(y), dst.Row(y), w, [&](uint32_t key) { return table.Get(rule, key); });
             });
-            return;
         }
     }
-    effect::ForEachRowBand(h, progress, [&](int32_t first, int32_t end) {
+    return effect::ForEachRowBand(h, progress, [&](int32_t first, int32_t end) {
         for (int32_t y = first; y < end; ++y)
             HsbRow(src.Row(y), dst.Row(y), w, [&](uint32_t key) { return Compute(rule, key); });
     });
