@@ -47,10 +47,10 @@ bool ZOvUrize::RetouchBlur(double sigma) {
 
 bool ZOvUrize::RetouchDetail(double sigma, float amount) {
     if (!basePixels || !(sigma > 0) || !std::isfinite(amount)) return false;
-    // The sharp source is the photo as the call finds it, in a copy of the call's own:
-    // the base takes the row pass, and no other layer is read or touched.
-    const PixelBufferPtr photo(NewPixelBuffer(BufferSize()));
-    std::memcpy(photo.get(), basePixels, BufferSize());
+    // The sharp source is the photo as the call finds it, in a copy of the call's own
+    // (sharing the pixels until the base asks for its own): the base takes the row
+    // pass, and no other layer is read or touched.
+    const PixelBufferPtr photo(NewCopyOf(basePixels, BufferSize()));
     const ImageView current = tools::FreshCurrent(*this);
     const ImageView base = WritableBase(*this);
     const float gain = 1.0f + amount;
