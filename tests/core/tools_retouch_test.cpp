@@ -6,6 +6,7 @@
 // poll and values the members refuse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -108,6 +109,26 @@ std::array<uint8_t, 3> RefHsb(int b, int g, int r, int hue, int sat, int bri) {
     const double s = std::sin(phi), k = std::cos(phi);
     const auto byte = [](double v) { return ClampTrunc(std::trunc(v)); };
     return {byte(y + chroma * k), byte(y + chroma * (-0.3 * s - 0.11 * k) * 1.6949152542372883), byte(y + chroma * s)};
+}
+
+struct Shift {
+    short hue, sat, bri;
+};
+
+// "" when every pixel of `out` is the rule's shift of the same pixel of `photo`, else
+// the first that is not.
+std::string FirstHsbDifference(const Pic& photo, const Pic& out, Shift s) {
+    for (int y = 0; y < out.h; ++y)
+        for (int x = 0; x < out.w; ++x) {
+            const auto want = RefHsb(photo.At(x, y, 0), photo.At(x, y, 1), photo.At(x, y, 2), s.hue, s.sat, s.bri);
+            for (int c = 0; c < 3; ++c)
+                if (out.At(x, y, c) != want[c])
+                    return "shift " + std::to_string(s.hue) + " " + std::to_string(s.sat) + " " + std::to_string(s.bri) +
+                           " colour " + std::to_string(photo.At(x, y, 2)) + "," + std::to_string(photo.At(x, y, 1)) +
+                           "," + std::to_string(photo.At(x, y, 0)) + " byte " + std::to_string(c) + ": want " +
+                           std::to_string(want[c]) + " got " + std::to_string(out.At(x, y, c));
+        }
+    return "";
 }
 
 // ---- running the members ----
@@ -239,8 +260,7 @@ TEST_F(Retouch, UniformPicturesStayUniform) {
 }
 
 // Seeded colours, the greys, black, white and the primaries, through every shift the
-// commands give and the extremes of the member's arguments, with and without the
-// colour table.
+// commands give and the extremes of the member's arguments, on every path.
 TEST_F(Retouch, HueSatBrightGivesTheLumaChromaRule) {
     RecordingHost host;
     Pic photo = Seeded(29, 17, 5);
@@ -248,32 +268,54 @@ TEST_F(Retouch, HueSatBrightGivesTheLumaChromaRule) {
                                             {255, 0, 0}, {0, 255, 0},     {0, 0, 255}, {0, 255, 255}};
     for (int i = 0; i < int(std::size(fixed)); ++i)
         for (int c = 0; c < 3; ++c) photo.At(i, 0, c) = fixed[i][c];
-    struct Shift {
-        short hue, sat, bri;
-    };
     const Shift shifts[] = {{0, 0, 0},   {0, 0, 50},  {0, 0, -50},  {0, 25, 0},         {0, -25, 0},
                             {0, 10, 0},  {180, 0, 0}, {-180, 0, 0}, {90, -7, 13},       {-45, 25, -50},
                             {359, 0, 0}, {-359, 3, 3}, {32767, 300, -300}, {-32768, -300, 300}};
-    for (const colour::HsbCache cache : {colour::HsbCache::None, colour::HsbCache::Table}) {
+    for (const auto cache : {colour::HsbCache::None, colour::HsbCache::Table, colour::HsbCache::Vector}) {
         colour::SetHsbCache(cache);
         for (const int threads : kThreads) {
             effect::SetParallelThreads(threads);
             for (const Shift& s : shifts) {
                 auto im = ImageOf(photo, false);
                 ASSERT_TRUE(im->AdjustHueSatBright(s.hue, s.sat, s.bri));
-                const Pic out = Pic::Of(im->currentPixels, *im);
-                for (int y = 0; y < out.h; ++y)
-                    for (int x = 0; x < out.w; ++x) {
-                        const auto want =
-                            RefHsb(photo.At(x, y, 0), photo.At(x, y, 1), photo.At(x, y, 2), s.hue, s.sat, s.bri);
-                        for (int c = 0; c < 3; ++c)
-                            ASSERT_EQ(out.At(x, y, c), want[c]) << s.hue << " " << s.sat << " " << s.bri << " at "
-                                                                << x << "," << y << " byte " << c;
-                    }
+                EXPECT_EQ(FirstHsbDifference(photo, Pic::Of(im->currentPixels, *im), s), "") << "threads " << threads;
                 EXPECT_EQ(FirstDifference(photo, Pic::Of(im->basePixels, *im)), "");
                 EXPECT_TRUE(PaddingIs(im->currentPixels, *im, kPadding));
             }
         }
+    }
+    colour::SetHsbCache(colour::HsbCache::Automatic);
+}
+
+// The vector path computes each pixel without the rule's trigonometry and hands the
+// pixels it cannot decide to the exact rule: over a spread of a quarter of a million
+// colours, every grey and every colour one step from a grey (whose sums lie on whole
+// numbers), at every shift the commands give and at hue shifts of many turns.
+TEST_F(Retouch, TheVectorPathGivesTheRuleOverTheColourCube) {
+    std::vector<std::array<uint8_t, 3>> colours;
+    for (uint32_t i = 0; i < (1u << 18); ++i) {
+        const uint32_t c = (i * 2654435761u) >> 8;
+        colours.push_back({uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)});
+    }
+    for (int v = 0; v < 256; ++v)
+        for (int d = 0; d < 27; ++d) {
+            const int b = v + d % 3 - 1, g = v + d / 3 % 3 - 1, r = v + d / 9 - 1;
+            if (std::min({b, g, r}) >= 0 && std::max({b, g, r}) <= 255)
+                colours.push_back({uint8_t(b), uint8_t(g), uint8_t(r)});
+        }
+    const int width = 512, height = int((colours.size() + width - 1) / width);
+    Pic photo(width, height);
+    for (size_t i = 0; i < size_t(width) * height; ++i)
+        for (int c = 0; c < 3; ++c)
+            photo.At(int(i % width), int(i / width), c) = colours[std::min(i, colours.size() - 1)][c];
+    const Shift shifts[] = {{0, 0, 20}, {0, 0, -50}, {0, 10, 0},     {0, -25, 0},           {90, -7, 13},
+                            {-180, 25, -50}, {359, 0, 0}, {-1, 1, 1}, {32767, 300, -300}, {-32768, -300, 300}};
+    colour::SetHsbCache(colour::HsbCache::Vector);
+    effect::SetParallelThreads(0);
+    for (const Shift& s : shifts) {
+        auto im = ImageOf(photo, false);
+        ASSERT_TRUE(im->AdjustHueSatBright(s.hue, s.sat, s.bri));
+        EXPECT_EQ(FirstHsbDifference(photo, Pic::Of(im->currentPixels, *im), s), "");
     }
     colour::SetHsbCache(colour::HsbCache::Automatic);
 }
