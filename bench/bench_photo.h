@@ -6,11 +6,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <jpeglib.h>
 #include <unistd.h>
+
+#include "image/PixelBuffers.h"
+#include "image/ZOvUrize.h"
 
 namespace benchphoto {
 
@@ -64,6 +68,24 @@ inline const std::string& Photo() {
     jpeg_destroy_compress(&cinfo);
     std::fclose(f);
     return photoPath;
+}
+
+// The photo decoded, with base and current buffers of its own, and a pristine copy of
+// the base for the members that use the base as scratch.
+struct DecodedPhoto {
+    ZOvUrize image;
+    PixelBufferPtr pristine;
+
+    void RestoreBase() { std::memcpy(image.basePixels, pristine.get(), image.BufferSize()); }
+};
+
+inline void Decode(DecodedPhoto& p) {
+    if (!p.image.LoadFile(Photo())) std::abort();
+    p.image.CopyToBase();
+    MakeWritable(p.image.basePixels, p.image.BufferSize());
+    MakeWritable(p.image.currentPixels, p.image.BufferSize());
+    p.pristine.reset(NewPixelBuffer(p.image.BufferSize()));
+    std::memcpy(p.pristine.get(), p.image.basePixels, p.image.BufferSize());
 }
 
 }  // namespace benchphoto

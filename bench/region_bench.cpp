@@ -46,23 +46,15 @@ using benchfilters::AllThreads;
 using benchfilters::Threads;
 using Clock = std::chrono::steady_clock;
 
-// The decoded photo: base and a pristine copy of it (the blurs use the base as
-// scratch), and a current buffer of its own.
-struct RegionPhoto {
-    ZOvUrize image;
-    PixelBufferPtr pristine;
+// The decoded photo (the blurs use the base as scratch) and the outline.
+struct RegionPhoto : benchphoto::DecodedPhoto {
     std::vector<CPoint> outline;
 };
 
 RegionPhoto& Photo() {
     static RegionPhoto* photo = [] {
         auto* p = new RegionPhoto;
-        if (!p->image.LoadFile(benchphoto::Photo())) std::abort();
-        p->image.CopyToBase();
-        MakeWritable(p->image.basePixels, p->image.BufferSize());
-        MakeWritable(p->image.currentPixels, p->image.BufferSize());
-        p->pristine.reset(NewPixelBuffer(p->image.BufferSize()));
-        std::memcpy(p->pristine.get(), p->image.basePixels, p->image.BufferSize());
+        benchphoto::Decode(*p);
         const int w = p->image.width, h = p->image.height;
         p->outline = {{w / 10, h / 12},      {w / 2, h / 40},        {w * 8 / 10, h / 15},  {w * 19 / 20, h / 4},
                       {w * 39 / 40, h / 2},  {w * 9 / 10, h * 3 / 4}, {w * 7 / 10, h * 19 / 20}, {w / 2, h * 39 / 40},
@@ -71,8 +63,6 @@ RegionPhoto& Photo() {
     }();
     return *photo;
 }
-
-void RestoreBase(RegionPhoto& p) { std::memcpy(p.image.basePixels, p.pristine.get(), p.image.BufferSize()); }
 
 using Member = bool (*)(ZOvUrize&, const Region&, CRect&);
 
@@ -83,14 +73,14 @@ void BM_Region(benchmark::State& state, Member member, bool usesBase) {
     for (auto _ : state) {
         if (usesBase) {
             state.PauseTiming();
-            RestoreBase(p);
+            p.RestoreBase();
             state.ResumeTiming();
         }
         CRect box = shape.box;
         if (!member(p.image, shape.region, box)) state.SkipWithError("stopped");
         benchmark::ClobberMemory();
     }
-    if (usesBase) RestoreBase(p);
+    if (usesBase) p.RestoreBase();
     state.counters["area_share"] = double(shape.region.Area()) / (double(p.image.width) * p.image.height);
     benchfilters::CountPixels(state);
 }
@@ -198,7 +188,7 @@ void BM_RegionStop(benchmark::State& state, bool fromThread) {
     double worst = 0, total = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        RestoreBase(p);
+        p.RestoreBase();
         StopHost host;
         if (!fromThread) host.clearAtPump_ = 2 * shape.box.Height() + shape.box.Width() / 2;
         setProgressHost(&host);
@@ -221,7 +211,7 @@ void BM_RegionStop(benchmark::State& state, bool fromThread) {
         total += ms;
         state.ResumeTiming();
     }
-    RestoreBase(p);
+    p.RestoreBase();
     state.counters["stop_ms"] = total / double(state.iterations());
     state.counters["worst_stop_ms"] = worst;
 }

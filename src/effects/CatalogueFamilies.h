@@ -68,4 +68,7 @@ std::vector<Entry> RegionEntries();
 // The retouch medians (tools/RetouchMedianMembers.cpp).
 std::vector<Entry> RetouchMedianEntries();
 
+// The retouch blur, detail and hue/saturation/brightness (tools/RetouchMembers.cpp).
+std::vector<Entry> RetouchEntries();
+
 }  // namespace effect

@@ -522,7 +522,9 @@ public:
     // The Gaussian blur of sigma, rows then columns; the base keeps the row pass.
     bool RetouchBlur(double sigma);
     // Unsharp masking of the photo against its Gaussian of sigma by `amount`, every
-    // channel then shifted back to the photo's mean; the base keeps the row pass.
+    // channel then shifted back to the photo's mean; the base keeps the row pass. The
+    // sharp source is a copy of the base made for the call; the over buffer is left
+    // alone. An amount that is not finite is refused (false, nothing changed).
     bool RetouchDetail(double sigma, float amount);
     // Per channel, the median M of the (2 radius + 1)^2 window reflected through the
     // centre at the borders, and the pixel P moved to M + |P - M| (P - M) / threshold.

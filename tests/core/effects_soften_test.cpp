@@ -185,12 +185,12 @@ TEST(SoftenDetail, FlatStaysAndNoAmountCopies) {
     // exact; other values may lose a unit in each pass and come back as v + 1.
     Pic flat = Flat(40, 30, 128);
     Pic out = Flat(40, 30);
-    soften::Detail(flat.In(), out.Out(), 5, 0.5f);
+    soften::Detail(flat.In(), out.Out(), 5, 1.5, 0.5f);
     EXPECT_EQ(out.bytes, flat.bytes);
 
     const Pic src = Seeded(Flat(33, 21), 9);
     Pic copy = Flat(33, 21);
-    soften::Detail(src.In(), copy.Out(), 7, 0.0f);
+    soften::Detail(src.In(), copy.Out(), 7, 1.0, 0.0f);
     EXPECT_EQ(copy.bytes, src.bytes);
 }
 
@@ -199,7 +199,7 @@ TEST(SoftenDetail, SharpensAndKeepsTheMean) {
     // up to the truncation of each value.
     const Pic src = Seeded(Flat(60, 45), 3, 64, 128);
     Pic out = Flat(60, 45);
-    soften::Detail(src.In(), out.Out(), 5, 0.5f);
+    soften::Detail(src.In(), out.Out(), 5, 1.5, 0.5f);
     EXPECT_TRUE(PaddingIntact(out));
     EXPECT_NE(out.bytes, src.bytes);
     const auto before = Means(src), after = Means(out);
@@ -211,7 +211,7 @@ TEST(SoftenDetail, SharpensAndKeepsTheMean) {
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 40; ++x) Set(step, x, y, {uint8_t(x < 20 ? 80 : 160), 120, 120});
     Pic sharp = Flat(40, 10);
-    soften::Detail(step.In(), sharp.Out(), 5, 1.0f);
+    soften::Detail(step.In(), sharp.Out(), 5, 2.0, 1.0f);
     EXPECT_LT(sharp.At(19, 5, 0), 80);
     EXPECT_GT(sharp.At(20, 5, 0), 160);
 }

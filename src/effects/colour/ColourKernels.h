@@ -57,15 +57,21 @@ ChannelAmounts CmyAmounts(int cyan, int magenta, int yellow);
 ChannelAmounts ChannelMeans(ConstImageView src);
 
 // Hue, saturation and brightness shift in the luma-chroma model. The result depends
-// only on the pixel's colour, so each distinct colour is computed once (see
-// HsbCache); rows run on the row-band runner.
-void ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShift, int briShift,
+// only on the pixel's colour, so each distinct colour is computed once, or, on the
+// vector path, each pixel without the angle's trigonometry (see HsbCache); rows run on
+// the row-band runner. False as soon as the progress asks to
+// stop (once per row), with the rows not reached left as they were.
+bool ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShift, int briShift,
                     double pi = luma::kPi, RowProgress progress = {});
 
 // How ShiftHueSatBri remembers the colours it has computed, all giving the same
 // bytes. Automatic picks by image size; the others are for benchmarks and tests.
 enum class HsbCache {
-    Automatic,
+    Automatic,  // Vector where the processor has it, pi is luma::kPi and the shift
+                // turns the hue or changes the saturation; else by size
+    Vector,     // no table: eight pixels at a time in AVX-512, the exact rule where
+                // their sums lie too near a whole number (as Automatic where that
+                // path cannot serve)
     None,   // every pixel computed (only a run of equal pixels shares one result)
     Table,  // one lazily filled entry per 24-bit colour, shared by the threads
 };

@@ -14,6 +14,7 @@
 #include "effects/PixelMath.h"
 #include "effects/Vbmi.h"
 #include "effects/colour/ColourKernels.h"
+#include "effects/colour/HsbPaths.h"
 
 namespace colour {
 
@@ -283,29 +284,47 @@ constexpr int64_t kTablePixels = int64_t{1} << 20;
 
 void SetHsbCache(HsbCache cache) { hsbCacheChoice.store(cache); }
 
-void ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShift, int briShift, double pi,
+bool ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShift, int briShift, double pi,
                     RowProgress progress) {
     const int32_t w = std::min(src.width, dst.width);
     const int32_t h = std::min(src.height, dst.height);
     if (w <= 0 || h <= 0) {
-        for (int32_t y = 0; y < h; ++y) progress(1);
-        return;
+        for (int32_t y = 0; y < h; ++y)
+            if (!progress(1)) return false;
+        return true;
     }
     const HsbRule rule{hueShift, satShift, briShift, pi};
     HsbCache cache = hsbCacheChoice.load();
-    if (cache == HsbCache::Automatic)
-        cache = int64_t{w} * h >= kTablePixels ? HsbCache::Table : HsbCache::None;
+    // The vector path's bound holds for the effects' pi, whose turn is 2 pi to 7e-15.
+    // It decides a pixel only where its sums lie clear of whole numbers: with no
+    // saturation shift and no turn of the hue every channel comes back onto a whole
+    // number (the pixel's own byte plus the brightness), and only the exact rule's
+    // rounding decides which side, so the table serves those.
+    const bool onWholes = satShift == 0 && hueShift % 360 == 0;
+    const bool vector = pi == luma::kPi && !onWholes && detail::HasHsbAvx512();
+    if (cache == HsbCache::Automatic || (cache == HsbCache::Vector && !vector))
+        cache = vector ? HsbCache::Vector : int64_t{w} * h >= kTablePixels ? HsbCache::Table : HsbCache::None;
+    if (cache == HsbCache::Vector && vector) {
+        const double delta = hueShift * pi * luma::kOne180th;
+        const detail::HsbVectorShift shift{double(briShift), double(satShift), std::sin(delta), std::cos(delta)};
+        const detail::ExactPixel exact = [](const void* context, const uint8_t* px, uint8_t* out) {
+            Store(out, Compute(*static_cast<const HsbRule*>(context), ColourKey(px)));
+        };
+        return effect::ForEachRowBand(h, progress, [&](int32_t first, int32_t end) {
+            for (int32_t y = first; y < end; ++y)
+                detail::HsbRowAvx512(src.Row(y), dst.Row(y), w, shift, exact, &rule);
+        });
+    }
     if (cache == HsbCache::Table) {
         const ColourTable table;
         if (table.Valid()) {
-            effect::ForEachRowBand(h, progress, [&](int32_t first, int32_t end) {
+            return effect::ForEachRowBand(h, progress, [&](int32_t first, int32_t end) {
                 for (int32_t y = first; y < end; ++y)
                     HsbRow(src.Row(y), dst.Row(y), w, [&](uint32_t key) { return table.Get(rule, key); });
             });
-            return;
         }
     }
-    effect::ForEachRowBand(h, progress, [&](int32_t first, int32_t end) {
+    return effect::ForEachRowBand(h, progress, [&](int32_t first, int32_t end) {
         for (int32_t y = first; y < end; ++y)
             HsbRow(src.Row(y), dst.Row(y), w, [&](uint32_t key) { return Compute(rule, key); });
     });

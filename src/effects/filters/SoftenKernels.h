@@ -4,22 +4,31 @@
 // them on its region copy; the photo tools run them on their own pixels.
 //
 // Each reads src and writes dst (same size, not overlapping) and computes every
-// pixel; progress steps once per row (Detail: once per row and once per column, in
-// its Gaussian). The median windows reach past the view through the centre pixel
-// (border::ThroughCentre2D), which gives the same cells whichever way the rows run.
-// The two medians are the photo tools' kernels (RankKernels.h) with the dialog's int
-// values, so the preview shows exactly what the tool gives.
+// pixel; progress steps once per row (Detail: as its comment says). The median windows
+// reach past the view through the centre pixel (border::ThroughCentre2D), which gives
+// the same cells whichever way the rows run. The two medians are the photo tools'
+// kernels (RankKernels.h) with the dialog's int values, so the preview shows exactly
+// what the tool gives.
 #pragma once
 
 #include "image/ImageView.h"
 
 namespace soften {
 
-// Unsharp masking against the Gaussian of sigma (rows, then columns, taps cut at the
-// view's edges): per channel v = trunc((1 + amount) p - amount blur) clamped to
-// 0..255, then every value of a channel less the rise of that channel's mean over
-// the view (mean of the v minus mean of src, in double), clamped and truncated.
-void Detail(ConstImageView src, ImageView dst, int sigma, float amount, RowProgress progress = {});
+// Unsharp masking against the Gaussian of sigma (the pass along the rows into dst,
+// copied into rowPass, then the pass along the columns of rowPass, taps cut at the
+// view's edges): per channel v = trunc(gain p - amount blur) clamped to 0..255, with
+// gain = 1 + amount as the caller forms it (the photo tool in single precision, the
+// dialog's preview in double); then every value of a channel less the rise of that
+// channel's mean over the view (mean of the v minus mean of src, in double), clamped
+// and truncated. rowPass keeps the row pass. src must overlap neither dst nor rowPass.
+// progress(1) once per row while the source's mean is taken, once per row of the row
+// pass, once per column of the column pass, once per row while the result's mean is
+// taken and once per row of the correction; false as soon as it asks to stop.
+bool Detail(ConstImageView src, ImageView dst, ImageView rowPass, double sigma, double gain, float amount,
+            RowProgress progress = {});
+// The same with a row-pass scratch of its own.
+bool Detail(ConstImageView src, ImageView dst, double sigma, double gain, float amount, RowProgress progress = {});
 
 // Per channel, m = the median of the (2 radius + 1)^2 window, d = |p - m|:
 // v = (1 - d / t) m + p d / t in double, clamped to 0..255 and truncated. Pixels nearer

@@ -139,7 +139,7 @@ PreviewRule CUnsharpMaskDlg::CapturePreview() {
                     break;
                 }
                 case 6:
-                    soften::Detail(source, region, v1, factor);
+                    soften::Detail(source, region, v1, 1.0 + double(factor), factor);
                     break;
                 case 7:
                 case 8:

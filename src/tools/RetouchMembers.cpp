@@ -1,0 +1,95 @@
+// The retouch blur, detail and hue/saturation/brightness members, and their catalogue
+// rows. Each reads the base (the photo), writes every pixel of the current buffer and
+// polls for a stop once per row (once per column of a column pass).
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "effects/CatalogueFamilies.h"
+#include "effects/EffectBuffers.h"
+#include "effects/Parallel.h"
+#include "effects/colour/ColourKernels.h"
+#include "effects/colour/HueModel.h"
+#include "effects/filters/GaussianPass.h"
+#include "effects/filters/SoftenKernels.h"
+#include "image/PixelBuffers.h"
+#include "image/ZOvUrize.h"
+#include "tools/ToolMembers.h"
+
+namespace {
+
+// The base, about to take the row pass: pixels of its own.
+ImageView WritableBase(ZOvUrize& image) {
+    MakeWritable(image.basePixels, image.BufferSize());
+    return effect::ViewOf(image.basePixels, image);
+}
+
+// The pixels of every row of src into dst (the row padding stays each buffer's own).
+void CopyRows(ConstImageView src, ImageView dst) {
+    const size_t bytes = 3 * static_cast<size_t>(src.width);
+    effect::ForEachRowBand(src.height, {}, [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y) std::memcpy(dst.Row(y), src.Row(y), bytes);
+    });
+}
+
+}  // namespace
+
+bool ZOvUrize::RetouchBlur(double sigma) {
+    if (!basePixels || !(sigma > 0)) return false;
+    const ImageView current = tools::FreshCurrent(*this);
+    const ImageView base = WritableBase(*this);
+    const filters::GaussianPass pass(sigma, std::max(width, height));
+    const CRect all(0, 0, width, height);
+    if (!pass.AlongRows(base, current, all, tools::Poll())) return false;
+    CopyRows(current, base);
+    return pass.AlongColumns(base, current, all, tools::Poll());
+}
+
+bool ZOvUrize::RetouchDetail(double sigma, float amount) {
+    if (!basePixels || !(sigma > 0) || !std::isfinite(amount)) return false;
+    // The sharp source is the photo as the call finds it, in a copy of the call's own
+    // (sharing the pixels until the base asks for its own): the base takes the row
+    // pass, and no other layer is read or touched.
+    const PixelBufferPtr photo(NewCopyOf(basePixels, BufferSize()));
+    const ImageView current = tools::FreshCurrent(*this);
+    const ImageView base = WritableBase(*this);
+    const float gain = 1.0f + amount;
+    return soften::Detail(effect::ViewOf(photo.get(), *this), current, base, sigma, gain, amount, tools::Poll());
+}
+
+bool ZOvUrize::AdjustHueSatBright(short hue, short saturation, short brightness) {
+    if (!basePixels) return false;
+    const ImageView current = tools::FreshCurrent(*this);
+    return colour::ShiftHueSatBri(effect::BaseView(*this), current, hue, saturation, brightness, luma::kPi,
+                                  tools::Poll());
+}
+
+namespace effect {
+
+namespace {
+
+using P = std::span<const double>;
+
+Entry Row(const char* name, unsigned writes, std::vector<Param> params, std::function<void(ZOvUrize&, P)> call) {
+    return {name, kBase, writes, ProgressKind::None, false, std::move(params), std::move(call)};
+}
+
+Param Sigma() { return {"sigma", ParamType::Double, 5, 29, 5}; }
+
+}  // namespace
+
+std::vector<Entry> RetouchEntries() {
+    const auto S = [](P p, size_t i) { return As<short>(p[i]); };
+    return {
+        Row("RetouchBlur", kBase | kCurrent, {Sigma()}, [](ZOvUrize& im, P p) { im.RetouchBlur(p[0]); }),
+        Row("RetouchDetail", kBase | kCurrent, {Sigma(), {"amount", ParamType::Float, 0.1, 1.0, 0.5}},
+            [](ZOvUrize& im, P p) { im.RetouchDetail(p[0], As<float>(p[1])); }),
+        Row("AdjustHueSatBright", kCurrent,
+            {{"hue", ParamType::Short, -180, 180, 0},
+             {"saturation", ParamType::Short, -25, 25, 0},
+             {"brightness", ParamType::Short, -50, 50, 0}},
+            [S](ZOvUrize& im, P p) { im.AdjustHueSatBright(S(p, 0), S(p, 1), S(p, 2)); }),
+    };
+}
+
+}  // namespace effect
