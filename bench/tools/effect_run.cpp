@@ -3,7 +3,8 @@
 //
 //   effect_run --list                       the effect catalogue
 //   effect_run --commands                   the editor's command table, then the
-//                                           photo tools' (form "photo tool")
+//                                           photo tools' (form "photo tool") and
+//                                           the compare commands (form "compare")
 //   effect_run NAME IN OUT [VALUE...]       NAME on IN (JPEG, PNG, ...), result to OUT
 //   effect_run --outline POINTS.pts NAME IN OUT [VALUE...]
 //                                           a region member inside the outline of a
@@ -82,6 +83,7 @@ void Commands() {
     }
     for (const PhotoToolCommand& c : PhotoToolCommands())
         std::printf("%d\t%s\tphoto tool\t%s\n", c.id, c.caption.c_str(), c.effect.c_str());
+    for (const CompareCommand& c : CompareCommands()) std::printf("%d\t%s\tcompare\t-\n", c.id, c.caption.c_str());
 }
 
 int Usage() {

@@ -7,6 +7,7 @@
 // hold the decoded photo's pixels until something writes to them.
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 #include <optional>
 
 #include "document/Busy.h"
@@ -76,6 +77,7 @@ bool CTavrelDoc::LoadPhoto(const std::string& path) {
 
     HasResult = 0;
     RetouchState = 0;
+    PhotoBeforeConfirm.reset();
     RemoveAllPoints();
     // The photo mosaic's before and after images and the editor's states belong to
     // the previous photo.
@@ -99,13 +101,15 @@ bool CTavrelDoc::CopyPhotoWorkBuffer(SlotCopy direction, uint8_t* ZOvUrize::*to,
     if (!PhotoImage || !WorkImage) return false;
     ZOvUrize& target = direction == SlotCopy::IntoWork ? *WorkImage : *PhotoImage;
     const ZOvUrize& source = direction == SlotCopy::IntoWork ? *PhotoImage : *WorkImage;
-    if (!(source.*from)) return false;
-    if (target.width != source.width || target.height != source.height || target.bytesPerPixel != source.bytesPerPixel) {
-        MessageBox(QString::fromUtf8(kMsgPhotoWorkSizeMismatch));
-        return false;
-    }
+    if (!(source.*from) || !SameSizeOrSay(target, source)) return false;
     ReplaceWithCopy(target.*to, source.*from, source.BufferSize());
     return true;
+}
+
+bool CTavrelDoc::SameSizeOrSay(const ZOvUrize& a, const ZOvUrize& b) {
+    if (a.width == b.width && a.height == b.height && a.bytesPerPixel == b.bytesPerPixel) return true;
+    MessageBox(QString::fromUtf8(kMsgPhotoWorkSizeMismatch));
+    return false;
 }
 
 bool CTavrelDoc::BackupPhoto() {
@@ -122,6 +126,26 @@ bool CTavrelDoc::CommitWorkImage() {
 
 bool CTavrelDoc::RevertCommit() {
     return CopyPhotoWorkBuffer(SlotCopy::IntoPhoto, &ZOvUrize::currentPixels, &ZOvUrize::basePixels);
+}
+
+bool CTavrelDoc::ConfirmWorkImage() {
+    if (!WorkImage || !WorkImage->currentPixels || !BackupPhoto()) return false;
+    // Kept apart from the work image's base, which the next tool run refills (also a
+    // run that is then stopped).
+    auto kept = std::make_unique<ZOvUrize>();
+    CopySlotBuffer(*kept, &ZOvUrize::currentPixels, *PhotoImage, PhotoImage->currentPixels);
+    if (!kept->currentPixels || !CommitWorkImage()) return false;
+    PhotoBeforeConfirm = std::move(kept);
+    return true;
+}
+
+bool CTavrelDoc::RevertConfirmation() {
+    if (!PhotoImage || !WorkImage || !PhotoBeforeConfirm || !PhotoBeforeConfirm->currentPixels) return false;
+    if (!SameSizeOrSay(*PhotoImage, *WorkImage) || !SameSizeOrSay(*PhotoImage, *PhotoBeforeConfirm)) return false;
+    ReplaceWithCopy(PhotoImage->currentPixels, PhotoBeforeConfirm->currentPixels, PhotoImage->BufferSize());
+    if (!PhotoImage->currentPixels) return false;
+    PhotoBeforeConfirm.reset();
+    return true;
 }
 
 void CTavrelDoc::ResetSpareImage() {

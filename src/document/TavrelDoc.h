@@ -160,6 +160,15 @@ public:
     bool CommitWorkImage();
     // PhotoImage's current := WorkImage's base buffer (the backup).
     bool RevertCommit();
+    // Confirming the right pane's picture: the photo as it is goes to the work image's
+    // base (BackupPhoto) and to PhotoBeforeConfirm, then becomes a copy of the work
+    // image's current buffer (CommitWorkImage). Refused as those copies are.
+    bool ConfirmWorkImage();
+    // Undoing the last confirmation: the photo := PhotoBeforeConfirm, byte for byte,
+    // whatever ran on the work image since, and the kept picture is given up. False,
+    // changing nothing, without a kept picture, and with a message when the photo, the
+    // work image and the kept picture are not all of one size.
+    bool RevertConfirmation();
     // SpareImage := PhotoImage's size with only a copy of its current buffer.
     void ResetSpareImage();
     // Deletes every state file of the editor's history and its rows.
@@ -206,6 +215,9 @@ public:
     ZOvUrize* PhotoImage = nullptr;
     ZOvUrize* WorkImage = nullptr;
     ZOvUrize* SpareImage = nullptr;
+    // The photo as it was before the last confirmation (current buffer only), until
+    // undo confirm puts it back or another photo is opened; null when none is kept.
+    std::unique_ptr<ZOvUrize> PhotoBeforeConfirm;
     uint8_t CompositeMode = 0;
     RgbBytes HairColor{255, 255, 255};
     int32_t RetouchState = 0;
@@ -246,6 +258,8 @@ private:
     // buffer := the other image's `from` buffer.
     enum class SlotCopy { IntoWork, IntoPhoto };
     bool CopyPhotoWorkBuffer(SlotCopy direction, uint8_t* ZOvUrize::*to, uint8_t* ZOvUrize::*from);
+    // Whether the copies may run between these images, saying so when they may not.
+    static bool SameSizeOrSay(const ZOvUrize& a, const ZOvUrize& b);
 
     std::set<int> namedStates_;  // state numbers whose names this run handed out
     std::vector<DocumentObserver*> observers_;

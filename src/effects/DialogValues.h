@@ -16,17 +16,24 @@
 #include <vector>
 
 // CColorAdjustDlg (136): sliders 1066, 1067, 1068, whose meaning the mode gives (red,
-// green, blue; hue, saturation, brightness; the gamma's tenths; ...).
+// green, blue; hue, saturation, brightness; the gamma's tenths; ...), and the decimal
+// text of the visible slider that changed last (CColorAdjustDlg::ValueText, UTF-8).
 struct ColorAdjustValues {
     int value1 = 0, value2 = 0, value3 = 0;
+    std::string valueText{};
 };
 // CBlurDlg (137).
 struct BlurValues {
     int strength = 0;
 };
-// CUnsharpMaskDlg (138): sliders 1066 and 1067 (the flowing blur's angle and strength).
+// CUnsharpMaskDlg (138): sliders 1066 and 1067 (the flowing blur's angle and strength;
+// the retouch tools' effect and strength), the strength factor 0.1 x value2 in single
+// precision (CUnsharpMaskDlg::Factor), and the texts the dialog shows beside the two
+// sliders (Label1, Label2, UTF-8; the flowing blur leaves label1 empty).
 struct UnsharpMaskValues {
     int value1 = 0, value2 = 0;
+    float factor = 0.0f;
+    std::string label1{}, label2{};
 };
 // CCustomFilterDlg (139): the 11 x 11 grid, top row first, and its weight.
 struct CustomFilterValues {

@@ -100,3 +100,17 @@ inline constexpr int ID_REGION_SPRAY = 33138;
 inline constexpr int ID_REGION_BLUR_HORIZONTAL = 33139;
 inline constexpr int ID_REGION_BLUR_VERTICAL = 33140;
 inline constexpr int ID_REGION_BLUR = 33143;
+// The retouch tools (no menu): each recomputes the right pane from the whole photo.
+inline constexpr int ID_FOCUS_CORRECTION = 33113;
+inline constexpr int ID_RETOUCH_BLUR = 33114;
+inline constexpr int ID_RETOUCH_DETAIL = 33115;
+inline constexpr int ID_RETOUCH_SKIN = 33116;
+inline constexpr int ID_RETOUCH_ILLUSTRATION = 33117;
+inline constexpr int ID_RETOUCH_BRIGHTNESS = 33118;
+inline constexpr int ID_RETOUCH_VIVIDNESS = 33119;
+inline constexpr int ID_RETOUCH_NOISE_REMOVAL = 33123;
+// The left/right compare (editor menu only): confirm, undo confirm and the two saves.
+inline constexpr int ID_CONFIRM_EDIT = 33120;
+inline constexpr int ID_UNDO_CONFIRM = 33121;
+inline constexpr int ID_SAVE_LEFT_IMAGE = 33122;
+inline constexpr int ID_SAVE_RIGHT_IMAGE = 33103;

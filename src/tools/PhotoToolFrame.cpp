@@ -9,6 +9,7 @@
 #include "image/ZOvUrize.h"
 #include "platform/Profile.h"
 #include "platform/Region.h"
+#include "resources/CommandIds.h"
 #include "tools/PhotoToolTable.h"
 #include "views/CommonDialogs.h"
 
@@ -36,8 +37,14 @@ std::optional<DialogValues> AskValues(const PhotoToolCommand& c) {
 
 bool CanRunRegionTool(const CTavrelDoc& doc) { return doc.Points.size() >= 3 && doc.WorkImage; }
 
+bool CanRunRetouchTool(const CTavrelDoc& doc) { return !doc.Busy && doc.WorkImage; }
+
+bool CanRunPhotoTool(const CTavrelDoc& doc, const PhotoToolCommand& c) {
+    return c.inOutline ? CanRunRegionTool(doc) : CanRunRetouchTool(doc);
+}
+
 void RunPhotoTool(CTavrelDoc& doc, const PhotoToolCommand& c) {
-    if (doc.Busy || !CanRunRegionTool(doc)) return;
+    if (doc.Busy || !CanRunPhotoTool(doc, c)) return;
     const std::optional<DialogValues> values = AskValues(c);
     if (!values) return;
 
@@ -46,8 +53,9 @@ void RunPhotoTool(CTavrelDoc& doc, const PhotoToolCommand& c) {
     // Refused, with a message, when the photo and the work image differ in size.
     if (!doc.BackupPhoto()) return;
     ZOvUrize& work = *doc.WorkImage;
-    // The region is built once from the points as they are; the member works on it alone.
-    OutlineRegion shape = BuildOutlineRegion(doc.Points, work.height, work.GetRect());
+    // The region is built once from the points as they are; the member works on it
+    // alone. The retouch tools get none.
+    OutlineRegion shape = c.inOutline ? BuildOutlineRegion(doc.Points, work.height, work.GetRect()) : OutlineRegion{};
     for (const ProfileSetting& s : c.profile(*values))
         WriteProfileInt(QString::fromStdString(s.section), QString::fromStdString(s.key), s.value);
 
@@ -56,7 +64,7 @@ void RunPhotoTool(CTavrelDoc& doc, const PhotoToolCommand& c) {
         doc.MosaicBackShown = 0;
         busy.reset();  // hides the processing window
         doc.Announce(DocChange::WorkPixels);
-        doc.Announce(DocEvent{DocChange::HistoryText, -1, false, c.caption});
+        if (c.addsHistory) doc.Announce(DocEvent{DocChange::HistoryText, -1, false, c.caption + c.historyDetail(*values)});
         doc.RetouchState = 1;
         doc.Announce(DocChange::CommandStates);
     } else {
@@ -71,6 +79,17 @@ void RegisterPhotoToolCommands(CTavrelDoc& doc, CommandMap& map) {
     CTavrelDoc* d = &doc;
     for (const PhotoToolCommand& c : PhotoToolCommands()) {
         const PhotoToolCommand* row = &c;
-        map.On(c.id, [d, row] { RunPhotoTool(*d, *row); }, [d](CommandUi& ui) { ui.enabled = CanRunRegionTool(*d); });
+        map.On(c.id, [d, row] { RunPhotoTool(*d, *row); },
+               [d, row](CommandUi& ui) { ui.enabled = CanRunPhotoTool(*d, *row); });
     }
+    struct Compare {
+        int id;
+        void (*run)(CTavrelDoc&);
+        bool (*enabled)(const CTavrelDoc&);
+    };
+    for (const Compare& c : {Compare{ID_CONFIRM_EDIT, OnConfirmEdit, CanConfirmEdit},
+                             Compare{ID_UNDO_CONFIRM, OnUndoConfirm, CanUndoConfirm},
+                             Compare{ID_SAVE_LEFT_IMAGE, OnSaveLeftImage, CanSaveLeftImage},
+                             Compare{ID_SAVE_RIGHT_IMAGE, OnSaveRightImage, CanSaveRightImage}})
+        map.On(c.id, [d, run = c.run] { run(*d); }, [d, enabled = c.enabled](CommandUi& ui) { ui.enabled = enabled(*d); });
 }

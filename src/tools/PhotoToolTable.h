@@ -39,25 +39,28 @@ struct ProfileSetting {
     friend bool operator==(const ProfileSetting&, const ProfileSetting&) = default;
 };
 
-// The profile values a row writes, a function of its dialog's struct (read through
-// DialogValues::As, so a row that names another dialog's struct is caught); none when
-// empty.
-class ProfileWrites {
+// A function of a row's dialog values alone, read through DialogValues::As (so a row
+// that names another dialog's struct is caught); an empty one gives Result{}.
+template <class Result>
+class ValuesReader {
 public:
-    ProfileWrites() = default;
+    ValuesReader() = default;
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, ProfileWrites>)
-    ProfileWrites(F f) {
+        requires(!std::is_same_v<std::remove_cvref_t<F>, ValuesReader>)
+    ValuesReader(F f) {
         using Values = typename command_detail::ValuesParameter<F>::type;
         f_ = [f = std::move(f)](const DialogValues& v) { return f(v.As<Values>()); };
     }
-    std::vector<ProfileSetting> operator()(const DialogValues& v) const {
-        return f_ ? f_(v) : std::vector<ProfileSetting>{};
-    }
+    Result operator()(const DialogValues& v) const { return f_ ? f_(v) : Result{}; }
 
 private:
-    std::function<std::vector<ProfileSetting>(const DialogValues&)> f_;
+    std::function<Result(const DialogValues&)> f_;
 };
+
+// The profile values a row writes, a function of its dialog's struct; none when empty.
+using ProfileWrites = ValuesReader<std::vector<ProfileSetting>>;
+// What a row's history row adds to its caption, from what its dialog showed.
+using HistoryDetail = ValuesReader<std::string>;
 
 struct PhotoToolCommand {
     int id = 0;
@@ -77,9 +80,30 @@ struct PhotoToolCommand {
     // the run is stopped.
     ProfileWrites profile{};
     PhotoToolCall call{};
+    // A region tool acts inside the outline and needs three points; a retouch tool
+    // works on the whole picture (its call gets an empty region and box).
+    bool inOutline = true;
+    // Whether a finished run adds its history row, and what the row adds after the
+    // caption.
+    bool addsHistory = true;
+    HistoryDetail historyDetail{};
 };
 
-// Every photo tool command, in id order: the twelve region tools.
+// Every photo tool command, in id order: the eight retouch tools and the twelve region
+// tools.
 const std::vector<PhotoToolCommand>& PhotoToolCommands();
 // The row of an id, or nullptr.
 const PhotoToolCommand* FindPhotoToolCommand(int id);
+// The rows of each family, in no particular order, gathered by PhotoToolCommands.
+std::vector<PhotoToolCommand> RegionToolRows();
+std::vector<PhotoToolCommand> RetouchToolRows();
+
+// The commands of the left/right compare that run no member: confirm, undo confirm
+// and the saves of the left and the right picture, in id order. Their handlers are the
+// frame's (PhotoToolFrame.h).
+struct CompareCommand {
+    int id = 0;
+    // The menu item's text.
+    std::string caption{};
+};
+const std::vector<CompareCommand>& CompareCommands();

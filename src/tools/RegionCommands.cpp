@@ -1,7 +1,5 @@
 // The region tools' commands: mosaics, fills, inversion, spray and blurs inside the
 // outline, each a row of the photo tools' table.
-#include <algorithm>
-
 #include "image/ZOvUrize.h"
 #include "resources/CommandIds.h"
 #include "tools/PhotoToolTable.h"
@@ -63,7 +61,9 @@ PhotoToolCall BevelTiles(int phases) {
     };
 }
 
-std::vector<PhotoToolCommand> MakeTable() {
+}  // namespace
+
+std::vector<PhotoToolCommand> RegionToolRows() {
     return {
         Row(ID_REGION_MOSAIC, "ノーマルモザイク", kTileMosaicDialog, 1, "RegionMosaic", TileSizes,
             [](PhotoToolTarget& t, const TileMosaicValues& v) {
@@ -104,17 +104,4 @@ std::vector<PhotoToolCommand> MakeTable() {
         Row(ID_REGION_BLUR, "ぼかし", kBlurDialog, 4, "RegionBlur", BlurStrength,
             [](PhotoToolTarget& t, const BlurValues& v) { return t.image.RegionBlur(t.region, t.box, double(v.strength)); }),
     };
-}
-
-}  // namespace
-
-const std::vector<PhotoToolCommand>& PhotoToolCommands() {
-    static const std::vector<PhotoToolCommand> rows = MakeTable();
-    return rows;
-}
-
-const PhotoToolCommand* FindPhotoToolCommand(int id) {
-    const std::vector<PhotoToolCommand>& rows = PhotoToolCommands();
-    const auto it = std::find_if(rows.begin(), rows.end(), [id](const PhotoToolCommand& c) { return c.id == id; });
-    return it == rows.end() ? nullptr : &*it;
 }

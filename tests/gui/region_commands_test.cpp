@@ -4,26 +4,18 @@
 // enabling rule; a photo and work image of different sizes; outlines beyond the image.
 #include <QDir>
 #include <QImage>
-#include <QPushButton>
-#include <QSlider>
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "abort_host.h"
-#include "commands/CommandFrame.h"
 #include "effects/Catalogue.h"
-#include "effects/ParameterDialog.h"
 #include "image/PixelBuffers.h"
-#include "panes_fixture.h"
+#include "photo_tool_fixture.h"
 #include "platform/Profile.h"
 #include "platform/Region.h"
-#include "platform/WaitCursor.h"
 #include "resources/CommandIds.h"
 #include "resources/Strings.h"
-#include "tools/PhotoToolFrame.h"
 #include "tools/PhotoToolTable.h"
 
 namespace {
@@ -34,9 +26,6 @@ constexpr int kH = 72;
 // Slider ids of the tile, spray and blur dialogs.
 constexpr int kTileWidth = 1066, kTileLength = 1067, kValue3 = 1068, kValue4 = 1069;
 constexpr int kSize = 1066;
-
-using Bytes = std::vector<uint8_t>;
-Bytes Of(const ZOvUrize& im, const uint8_t* p) { return p ? Bytes(p, p + im.BufferSize()) : Bytes(); }
 
 using Member = std::function<bool(ZOvUrize&, const Region&, CRect&)>;
 
@@ -97,56 +86,29 @@ std::vector<RegionCase> Cases() {
 
 bool AsksDialog(const RegionCase& c) { return c.dialogClass || c.id == ID_REGION_FILL_COLOR; }
 
+// The table's rows that act inside the outline.
+std::vector<const PhotoToolCommand*> RegionRows() {
+    std::vector<const PhotoToolCommand*> rows;
+    for (const PhotoToolCommand& c : PhotoToolCommands())
+        if (c.inOutline) rows.push_back(&c);
+    return rows;
+}
+
 }  // namespace
 
-class RegionCommandsTest : public PanesTest {
+class RegionCommandsTest : public PhotoToolTest {
 protected:
     void SetUp() override {
-        PanesTest::SetUp();
-        RegisterPhotoToolCommands(*doc, doc->Commands());
-        // Written before the host is in force: the saver stops when it finds no operation running.
-        const QString photo = WritePhoto("photo.png", kW, kH, "png");
-        host.BindFrame(frame.get(), frame.get());
-        host.SetBusyHook([] { return TheDoc && TheDoc->Busy != 0; });
-        host.SetPumpInterval(std::chrono::milliseconds(0));
-        host.Install();
-        ASSERT_TRUE(Open(photo));
+        SetUpWithPhoto(kW, kH);
         // Partly beyond the image's right edge.
         for (const CPoint& p : std::vector<CPoint>{{10, 8}, {80, 4}, {110, 40}, {70, 66}, {20, 60}, {4, 30}})
             doc->AddPoint(p.x, p.y, 255, 255, 255);
-        setCommandDialogRunner([this](TemplateDialog& d) {
-            QTimer::singleShot(0, &d, [this, &d] {
-                if (auto* p = dynamic_cast<ParameterDialog*>(&d)) shown.push_back({p->metaObject()->className(), p->Mode});
-                captions.push_back(d.windowTitle().toStdString());
-                for (const auto& [id, value] : sliders)
-                    if (auto* slider = d.control<QSlider>(id)) slider->setValue(value);
-                qobject_cast<QPushButton*>(d.item(cancel ? IDCANCEL : IDOK))->click();
-            });
-            return d.DoModal();
-        });
         setColorDialogHook([this](RgbBytes initial) -> std::optional<RgbBytes> {
             colourInitials.push_back(initial);
             if (cancel) return std::nullopt;
             return kChosen;
         });
-        CImagePane::SetRepaintRecorder([this](const CImagePane& pane, const QRegion& r) {
-            if (&pane == frame->RightPane) rightRepaints += r;
-        });
     }
-    void TearDown() override {
-        setCommandDialogRunner({});
-        host.BindFrame(nullptr, nullptr);
-        setProgressHost(nullptr);
-        PanesTest::TearDown();
-    }
-
-    bool Run(int id) { return CommandRegistry::Instance().Execute(id); }
-    bool Enabled(int id) { return CommandRegistry::Instance().UpdateUi(id).enabled; }
-    ZOvUrize& Work() { return *doc->WorkImage; }
-    Bytes Right() { return Of(Work(), Work().currentPixels); }
-    Bytes Centre() { return Of(Work(), Work().overPixels); }
-    Bytes Photo() { return Of(*doc->PhotoImage, doc->PhotoImage->currentPixels); }
-    int HistoryRows() { return frame->GetHistoryItemCount(); }
 
     // What the member gives on a copy of the photo, inside the document's outline.
     Bytes Expected(const Member& member) {
@@ -190,34 +152,16 @@ protected:
         for (const ProfileSetting& s : c.profile) values.push_back(s.value);
         return values;
     }
-    bool RightPaneRepainted() {
-        const CRect r = frame->RightPane->GetImageDisplayRect();
-        const QRect image(r.left, r.top, r.Width(), r.Height());
-        return !image.isEmpty() && rightRepaints.contains(image) && (rightRepaints & image) == QRegion(image);
-    }
-    void ExpectIdle() {
-        EXPECT_EQ(doc->Busy, 0);
-        EXPECT_FALSE(TheLeftView->ProcessingDlg && TheLeftView->ProcessingDlg->IsVisible());
-        EXPECT_TRUE(frame->isEnabled());
-        EXPECT_EQ(WaitCursorCount(), 0);
-    }
-
-    ClickingHost host;
-    bool cancel = false;
-    std::vector<std::pair<int, int>> sliders;
-    std::vector<std::pair<std::string, int>> shown;
-    std::vector<std::string> captions;
     std::vector<RgbBytes> colourInitials;
-    QRegion rightRepaints;
 };
 
 TEST_F(RegionCommandsTest, TheTableHoldsTheTwelveRegionToolsWithTheirMembers) {
     std::vector<int> ids;
-    for (const PhotoToolCommand& c : PhotoToolCommands()) {
-        ids.push_back(c.id);
-        const effect::Entry* e = effect::FindEffect(c.effect);
-        ASSERT_NE(e, nullptr) << c.effect;
-        EXPECT_TRUE(e->inOutline) << c.effect;
+    for (const PhotoToolCommand* c : RegionRows()) {
+        ids.push_back(c->id);
+        const effect::Entry* e = effect::FindEffect(c->effect);
+        ASSERT_NE(e, nullptr) << c->effect;
+        EXPECT_TRUE(e->inOutline) << c->effect;
     }
     std::vector<int> expected;
     for (const RegionCase& c : Cases()) expected.push_back(c.id);
@@ -330,15 +274,15 @@ TEST_F(RegionCommandsTest, AStopPartWayPutsThePhotoBackInTheRightPaneAndAddsNoRo
 }
 
 TEST_F(RegionCommandsTest, EnabledWithThreePointsAndAWorkImageWhateverTheBusyFlag) {
-    for (const PhotoToolCommand& c : PhotoToolCommands()) EXPECT_TRUE(Enabled(c.id)) << c.id;
+    for (const PhotoToolCommand* c : RegionRows()) EXPECT_TRUE(Enabled(c->id)) << c->id;
     doc->Busy = 1;
-    for (const PhotoToolCommand& c : PhotoToolCommands()) EXPECT_TRUE(Enabled(c.id)) << c.id;
+    for (const PhotoToolCommand* c : RegionRows()) EXPECT_TRUE(Enabled(c->id)) << c->id;
     doc->Busy = 0;
     while (doc->Points.size() > 2) doc->DeletePoint(0);
-    for (const PhotoToolCommand& c : PhotoToolCommands()) EXPECT_FALSE(Enabled(c.id)) << c.id;
+    for (const PhotoToolCommand* c : RegionRows()) EXPECT_FALSE(Enabled(c->id)) << c->id;
     doc->AddPoint(50, 50, 0, 0, 0);
     ZOvUrize* work = std::exchange(doc->WorkImage, nullptr);
-    for (const PhotoToolCommand& c : PhotoToolCommands()) EXPECT_FALSE(Enabled(c.id)) << c.id;
+    for (const PhotoToolCommand* c : RegionRows()) EXPECT_FALSE(Enabled(c->id)) << c->id;
     doc->WorkImage = work;
 }
 
@@ -346,7 +290,7 @@ TEST_F(RegionCommandsTest, ACallTheRuleWouldRefuseDoesNothing) {
     const Bytes right = Right();
     const int rows = HistoryRows();
     const auto runAll = [&] {
-        for (const PhotoToolCommand& c : PhotoToolCommands()) RunPhotoTool(*doc, c);
+        for (const PhotoToolCommand* c : RegionRows()) RunPhotoTool(*doc, *c);
     };
     doc->Busy = 1;
     runAll();
@@ -419,10 +363,7 @@ TEST_F(RegionCommandsTest, ASecondToolReplacesTheFirstOnesResult) {
 TEST_F(RegionCommandsTest, TheRightPaneShowsTheRegionBlur) {
     // A photo the size of a pane, outlined around its dark disc.
     constexpr int w = 380, h = 420;
-    setProgressHost(nullptr);
-    const QString path = WritePhoto("large.png", w, h, "png");
-    host.Install();
-    ASSERT_TRUE(Open(path));
+    ASSERT_TRUE(OpenGenerated("large.png", w, h));
     for (const CPoint& p : std::vector<CPoint>{{120, 30}, {280, 40}, {320, 150}, {250, 260}, {110, 250}, {70, 140}})
         doc->AddPoint(p.x, p.y, 255, 255, 255);
     sliders = {{kSize, 12}};
@@ -430,26 +371,10 @@ TEST_F(RegionCommandsTest, TheRightPaneShowsTheRegionBlur) {
     ASSERT_EQ(frame->GetHistoryItemText(0).toStdString(), "ぼかし");
     QApplication::processEvents();
 
-    // The pane draws the work image at 1:1 from its top left corner.
-    const QImage shot = frame->RightPane->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB888);
-    ASSERT_GE(shot.width(), w);
-    ASSERT_GE(shot.height(), h);
-    const ZOvUrize& work = Work();
     ASSERT_NE(Right(), Photo());
-    int differing = 0;
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* row = work.currentPixels + size_t(h - 1 - y) * work.Stride();
-        const uchar* shown = shot.constScanLine(y);
-        for (int x = 0; x < w; ++x)
-            differing += shown[3 * x] != row[3 * x + 2] || shown[3 * x + 1] != row[3 * x + 1] ||
-                         shown[3 * x + 2] != row[3 * x];
-    }
+    const int differing = DifferingPixels(frame->RightPane, Work());
+    ASSERT_GE(differing, 0);
     // Only the outline drawn over the picture differs.
     EXPECT_LT(differing, w * h / 50);
-    // The whole window, for a look by eye: SORVANE_SHOT_DIR names the folder.
-    const QString folder = qEnvironmentVariable("SORVANE_SHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        EXPECT_TRUE(frame->grab().save(folder + "/region_blur.png"));
-    }
+    SaveShot("region_blur.png");
 }

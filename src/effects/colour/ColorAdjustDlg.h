@@ -20,10 +20,10 @@ public:
     int Value1 = 0;  // slider 1066
     int Value2 = 0;  // slider 1067
     int Value3 = 0;  // slider 1068
-    ColorAdjustValues Values() const { return {Value1, Value2, Value3}; }
     // ParameterDialog::Mode selects 1 to 7.
     // Decimal text of the visible slider that changed last (gamma without its point).
     QString ValueText;
+    ColorAdjustValues Values() const { return {Value1, Value2, Value3, ValueText.toStdString()}; }
 
 protected:
     void DoDataExchange(DataExchange& dx) override;

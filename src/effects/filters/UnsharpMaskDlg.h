@@ -17,10 +17,10 @@ public:
 
     int Value1 = 0;      // slider 1066, written on OK
     int Value2 = 0;      // slider 1067, written on OK
-    UnsharpMaskValues Values() const { return {Value1, Value2}; }
     float Factor = 0.0f; // 0.1 x slider 1067, read by the focus and detail openers
     QString Label1;      // the text beside slider 1066
     QString Label2;      // the text beside slider 1067
+    UnsharpMaskValues Values() const { return {Value1, Value2, Factor, Label1.toStdString(), Label2.toStdString()}; }
 
 protected:
     bool OnInitDialog() override;
