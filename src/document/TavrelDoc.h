@@ -169,6 +169,8 @@ public:
     // changing nothing, without a kept picture, and with a message when the photo, the
     // work image and the kept picture are not all of one size.
     bool RevertConfirmation();
+    // Whether the copies may run between these images, saying so when they may not.
+    static bool SameSizeOrSay(const ZOvUrize& a, const ZOvUrize& b);
     // SpareImage := PhotoImage's size with only a copy of its current buffer.
     void ResetSpareImage();
     // Deletes every state file of the editor's history and its rows.
@@ -258,8 +260,6 @@ private:
     // buffer := the other image's `from` buffer.
     enum class SlotCopy { IntoWork, IntoPhoto };
     bool CopyPhotoWorkBuffer(SlotCopy direction, uint8_t* ZOvUrize::*to, uint8_t* ZOvUrize::*from);
-    // Whether the copies may run between these images, saying so when they may not.
-    static bool SameSizeOrSay(const ZOvUrize& a, const ZOvUrize& b);
 
     std::set<int> namedStates_;  // state numbers whose names this run handed out
     std::vector<DocumentObserver*> observers_;

@@ -30,7 +30,10 @@ void AddHistory(CTavrelDoc& doc, const std::string& text) {
 
 // The save dialog, then the picture's current buffer to the chosen file: a new file
 // beside it replaces it only once written whole, so a failure loses nothing.
+// Like every compare command, the saves refuse a work image the photo's size does not
+// match.
 void SaveCompared(CTavrelDoc& doc, ZOvUrize& picture, const char* name, DocChange repaint) {
+    if (doc.PhotoImage && doc.WorkImage && !CTavrelDoc::SameSizeOrSay(*doc.PhotoImage, *doc.WorkImage)) return;
     const QString path = AskSavePath(kJpegFileFilter, ".jpg", OverwriteQuestion::Replace);
     if (path.isEmpty()) return;
     bool saved = false;

@@ -552,9 +552,13 @@ TEST_F(RetouchCommandsTest, AWorkImageOfAnotherSizeIsRefusedWithAMessage) {
     const Bytes right = Right(), centre = Centre(), photo = Photo();
     const int rows = HistoryRows();
 
-    // Undo confirm (state -1), then confirm and the retouch rows (state 1).
+    // Undo confirm (state -1), then confirm, the retouch rows and the saves (state 1).
+    TempDir out;
+    saveAnswer = QString::fromStdString(out.path("right.jpg"));
     std::vector<int> ids{ID_UNDO_CONFIRM};
-    for (int id : {ID_CONFIRM_EDIT, ID_FOCUS_CORRECTION, ID_RETOUCH_BLUR, ID_RETOUCH_BRIGHTNESS}) ids.push_back(id);
+    for (int id : {ID_CONFIRM_EDIT, ID_FOCUS_CORRECTION, ID_RETOUCH_BLUR, ID_RETOUCH_BRIGHTNESS, ID_SAVE_LEFT_IMAGE,
+                   ID_SAVE_RIGHT_IMAGE})
+        ids.push_back(id);
     for (int id : ids) {
         SCOPED_TRACE(id);
         doc->RetouchState = id == ID_UNDO_CONFIRM ? -1 : 1;
@@ -570,13 +574,7 @@ TEST_F(RetouchCommandsTest, AWorkImageOfAnotherSizeIsRefusedWithAMessage) {
         EXPECT_EQ(doc->RetouchState, id == ID_UNDO_CONFIRM ? -1 : 1);
         ExpectIdle();
     }
-
-    // The saves copy nothing between the two: each writes its own picture.
-    TempDir out;
-    saveAnswer = QString::fromStdString(out.path("right.jpg"));
-    ASSERT_TRUE(Run(ID_SAVE_RIGHT_IMAGE));
-    EXPECT_EQ(QImage(QString::fromStdString(out.path("right.jpg"))).size(), QSize(kW + 13, kH - 9));
-    EXPECT_EQ(HistoryRows(), rows + 1);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(out.path("right.jpg"))));
 }
 
 TEST_F(RetouchCommandsTest, TheRightPaneShowsTheRetouchedPictureBesideThePhoto) {
