@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "effect_pictures.h"
+#include "median_reference.h"
 #include "effects/filters/SoftenKernels.h"
 
 using namespace effects_test;
@@ -38,53 +39,6 @@ bool PaddingIntact(const Pic& p) {
     return true;
 }
 
-// --- Plain reference of the median window ----------------------------------------
-
-int WindowCell(const Pic& p, int x, int y, int dx, int dy, int c) {
-    const int tries[4][2] = {{x + dx, y + dy}, {x - dx, y - dy}, {x - dx, y + dy}, {x + dx, y - dy}};
-    for (const auto& t : tries)
-        if (p.Inside(t[0], t[1])) return p.At(t[0], t[1], c);
-    return p.At(std::clamp(x + dx, 0, p.w - 1), std::clamp(y + dy, 0, p.h - 1), c);
-}
-
-int Median(const Pic& p, int x, int y, int m, int c) {
-    std::vector<int> values;
-    for (int dy = -m; dy <= m; ++dy)
-        for (int dx = -m; dx <= m; ++dx) values.push_back(WindowCell(p, x, y, dx, dy, c));
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-uint8_t ClampTrunc(double v) { return v < 0 ? 0 : v > 255 ? 255 : uint8_t(std::trunc(v)); }
-
-Pic ReferenceBlend(const Pic& src, int m, int t) {
-    Pic out = Flat(src.w, src.h);
-    for (int y = 0; y < src.h; ++y)
-        for (int x = 0; x < src.w; ++x)
-            for (int c = 0; c < 3; ++c) {
-                const int med = Median(src, x, y, m, c);
-                const int p = src.At(x, y, c);
-                const double d = std::abs(p - med);
-                out.At(x, y, c) = ClampTrunc((1 - d / t) * med + p * d / t);
-            }
-    return out;
-}
-
-Pic ReferenceNoise(const Pic& src, int m, int limit) {
-    Pic out = Flat(src.w, src.h);
-    for (int y = 0; y < src.h; ++y)
-        for (int x = 0; x < src.w; ++x) {
-            int med[3];
-            bool noisy = false;
-            for (int c = 0; c < 3; ++c) {
-                med[c] = Median(src, x, y, m, c);
-                noisy |= std::abs(src.At(x, y, c) - med[c]) > limit;
-            }
-            for (int c = 0; c < 3; ++c) out.At(x, y, c) = uint8_t(noisy ? med[c] : src.At(x, y, c));
-        }
-    return out;
-}
-
 TEST(SoftenMedians, MatchThePlainReferenceWhereTheWindowMeetsTheBorders) {
     uint32_t seed = 1;
     for (int m : {1, 3, 6}) {
@@ -95,12 +49,12 @@ TEST(SoftenMedians, MatchThePlainReferenceWhereTheWindowMeetsTheBorders) {
                 for (int t : {1, 37, 255}) {
                     Pic out = Flat(w, h, 7);
                     soften::MedianBlend(src.In(), out.Out(), m, t);
-                    EXPECT_EQ(out.bytes, ReferenceBlend(src, m, t).bytes) << "threshold " << t;
+                    EXPECT_EQ(out.bytes, ReferenceBlend(src, ReferenceMedians(src, m), t, Flat(w, h)).bytes) << "threshold " << t;
                 }
                 for (int limit : {1, 40, 255}) {
                     Pic out = Flat(w, h, 7);
                     soften::RemoveNoise(src.In(), out.Out(), m, limit);
-                    EXPECT_EQ(out.bytes, ReferenceNoise(src, m, limit).bytes) << "limit " << limit;
+                    EXPECT_EQ(out.bytes, ReferenceNoise(src, ReferenceMedians(src, m), limit, Flat(w, h)).bytes) << "limit " << limit;
                 }
             }
     }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "effect_pictures.h"
+#include "median_reference.h"
 #include "effects/filters/RankKernels.h"
 #include "filter_modes.h"
 #include "image/ZOvUrize.h"
@@ -29,63 +30,6 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// --- Plain reference ----------------------------------------------------------------
-
-// Per pixel and channel, the median of the window, memory rows as picture rows (the
-// rule reads the same cells whichever way the rows run).
-struct Medians {
-    int w = 0, h = 0;
-    std::vector<uint8_t> m;  // 3 per pixel, rows packed
-    uint8_t At(int x, int y, int c) const { return m[(size_t(y) * w + x) * 3 + c]; }
-};
-
-Medians ReferenceMedians(const Pic& p, int r) {
-    Medians out{p.w, p.h, {}};
-    std::vector<uint8_t> window;
-    for (int y = 0; y < p.h; ++y)
-        for (int x = 0; x < p.w; ++x)
-            for (int c = 0; c < 3; ++c) {
-                window.clear();
-                for (int dx = -r; dx <= r; ++dx)
-                    for (int dy = -r; dy <= r; ++dy) {
-                        const int tries[4][2] = {{x + dx, y + dy}, {x - dx, y - dy}, {x - dx, y + dy}, {x + dx, y - dy}};
-                        int cx = std::clamp(x + dx, 0, p.w - 1), cy = std::clamp(y + dy, 0, p.h - 1);
-                        for (const auto& t : tries)
-                            if (p.Inside(t[0], t[1])) {
-                                cx = t[0], cy = t[1];
-                                break;
-                            }
-                        window.push_back(p.At(cx, cy, c));
-                    }
-                std::sort(window.begin(), window.end());
-                out.m.push_back(window[(window.size() - 1) / 2]);
-            }
-    return out;
-}
-
-uint8_t Stored(double v) { return v >= 255 ? 255 : v > 0 ? uint8_t(std::trunc(v)) : 0; }
-
-// The blend in double precision; `blank` gives the layout (its padding is kept).
-Pic ReferenceBlend(const Pic& src, const Medians& med, double t, Pic blank) {
-    for (int y = 0; y < src.h; ++y)
-        for (int x = 0; x < src.w; ++x)
-            for (int c = 0; c < 3; ++c) {
-                const double m = med.At(x, y, c), p = src.At(x, y, c), f = std::abs(p - m);
-                blank.At(x, y, c) = Stored((1 - f / t) * m + f * p / t);
-            }
-    return blank;
-}
-
-Pic ReferenceNoise(const Pic& src, const Medians& med, double t, Pic blank) {
-    for (int y = 0; y < src.h; ++y)
-        for (int x = 0; x < src.w; ++x) {
-            bool far = false;
-            for (int c = 0; c < 3; ++c) far |= std::abs(int(src.At(x, y, c)) - med.At(x, y, c)) > t;
-            for (int c = 0; c < 3; ++c) blank.At(x, y, c) = far ? med.At(x, y, c) : src.At(x, y, c);
-        }
-    return blank;
-}
 
 // Few values, as in photos: ties in every window.
 Pic FewValues(int w, int h, uint32_t seed) {
