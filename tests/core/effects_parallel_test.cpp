@@ -230,7 +230,8 @@ TEST(HsbCache, EveryCacheAndThreadCountGivesTheUncachedBytes) {
         ~Restore() { colour::SetHsbCache(colour::HsbCache::Automatic); }
     } restore;
     const std::tuple<int, int, int, double> shifts[] = {
-        {30, 10, -5, luma::kPi}, {-180, 100, 100, luma::kPi}, {75, -40, 30, 3.141592654}, {180, -255, -255, luma::kPi}};
+        {30, 10, -5, luma::kPi},   {-180, 100, 100, luma::kPi}, {75, -40, 30, 3.141592654}, {180, -255, -255, luma::kPi},
+        {360, 0, 40, luma::kPi}, {0, 0, -7, 3.141592654}};
     for (const Size size : kSizes)
         for (const auto& [hue, sat, bri, pi] : shifts) {
             auto im = SeededImage(size.w, size.h, 3);
@@ -248,7 +249,7 @@ TEST(HsbCache, EveryCacheAndThreadCountGivesTheUncachedBytes) {
                 return bytes;
             };
             const std::vector<uint8_t> expected = run(colour::HsbCache::None, 1, false);
-            for (colour::HsbCache cache : {colour::HsbCache::None, colour::HsbCache::Table})
+            for (colour::HsbCache cache : {colour::HsbCache::None, colour::HsbCache::Table, colour::HsbCache::Vector})
                 for (int threads : {1, kManyThreads}) {
                     ASSERT_EQ(run(cache, threads, false), expected)
                         << size.w << "x" << size.h << " cache " << static_cast<int>(cache) << " threads " << threads;

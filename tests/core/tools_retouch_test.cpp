@@ -288,10 +288,12 @@ TEST_F(Retouch, HueSatBrightGivesTheLumaChromaRule) {
 }
 
 // The vector path computes each pixel without the rule's trigonometry and hands the
-// pixels it cannot decide to the exact rule: over a spread of a quarter of a million
-// colours, every grey and every colour one step from a grey (whose sums lie on whole
-// numbers), at every shift the commands give and at hue shifts of many turns.
-TEST_F(Retouch, TheVectorPathGivesTheRuleOverTheColourCube) {
+// pixels it cannot decide to the exact rule; brightness alone (whole turns of the hue
+// included) takes a table of which channels come out one less, on both caches: over a
+// spread of a quarter of a million colours, every grey and every colour one step from
+// a grey (whose sums lie on whole numbers), at every shift the commands give and at hue
+// shifts of many turns.
+TEST_F(Retouch, TheVectorAndTablePathsGiveTheRuleOverTheColourCube) {
     std::vector<std::array<uint8_t, 3>> colours;
     for (uint32_t i = 0; i < (1u << 18); ++i) {
         const uint32_t c = (i * 2654435761u) >> 8;
@@ -308,14 +310,19 @@ TEST_F(Retouch, TheVectorPathGivesTheRuleOverTheColourCube) {
     for (size_t i = 0; i < size_t(width) * height; ++i)
         for (int c = 0; c < 3; ++c)
             photo.At(int(i % width), int(i / width), c) = colours[std::min(i, colours.size() - 1)][c];
-    const Shift shifts[] = {{0, 0, 20}, {0, 0, -50}, {0, 10, 0},     {0, -25, 0},           {90, -7, 13},
-                            {-180, 25, -50}, {359, 0, 0}, {-1, 1, 1}, {32767, 300, -300}, {-32768, -300, 300}};
-    colour::SetHsbCache(colour::HsbCache::Vector);
+    const Shift shifts[] = {{0, 0, 20},    {0, 0, -50},   {0, 0, 50},   {0, 0, 1},      {0, 0, -1},
+                            {0, 0, 0},     {360, 0, 7},   {-720, 0, -20}, {0, 10, 0},   {0, -25, 0},
+                            {90, -7, 13},  {-180, 25, -50}, {359, 0, 0}, {-1, 1, 1},    {32767, 300, -300},
+                            {-32768, -300, 300}};
     effect::SetParallelThreads(0);
-    for (const Shift& s : shifts) {
-        auto im = ImageOf(photo, false);
-        ASSERT_TRUE(im->AdjustHueSatBright(s.hue, s.sat, s.bri));
-        EXPECT_EQ(FirstHsbDifference(photo, Pic::Of(im->currentPixels, *im), s), "");
+    for (const auto cache : {colour::HsbCache::Vector, colour::HsbCache::Table}) {
+        colour::SetHsbCache(cache);
+        for (const Shift& s : shifts) {
+            auto im = ImageOf(photo, false);
+            ASSERT_TRUE(im->AdjustHueSatBright(s.hue, s.sat, s.bri));
+            EXPECT_EQ(FirstHsbDifference(photo, Pic::Of(im->currentPixels, *im), s), "")
+                << "cache " << static_cast<int>(cache);
+        }
     }
     colour::SetHsbCache(colour::HsbCache::Automatic);
 }

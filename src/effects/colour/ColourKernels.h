@@ -68,12 +68,16 @@ bool ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShif
 // bytes. Automatic picks by image size; the others are for benchmarks and tests.
 enum class HsbCache {
     Automatic,  // Vector where the processor has it, pi is luma::kPi and the shift
-                // turns the hue or changes the saturation; else by size
+                // turns the hue or changes the saturation; else by size (brightness
+                // alone on a large picture: Table, read as under Vector)
     Vector,     // no table: eight pixels at a time in AVX-512, the exact rule where
                 // their sums lie too near a whole number (as Automatic where that
-                // path cannot serve)
+                // path cannot serve); brightness alone: Table, read sixteen pixels at
+                // a time where the processor has AVX-512
     None,   // every pixel computed (only a run of equal pixels shares one result)
-    Table,  // one lazily filled entry per 24-bit colour, shared by the threads
+    Table,  // one lazily filled entry per 24-bit colour, shared by the threads;
+            // brightness alone (no saturation shift, the hue turned by whole turns):
+            // a byte per colour saying which channels come out one less
 };
 void SetHsbCache(HsbCache cache);
 

@@ -22,6 +22,8 @@
 // again by the caller's exact rule.
 #include "effects/colour/HsbPaths.h"
 
+#include <algorithm>
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include "effects/Intrinsics.h"
 
@@ -138,6 +140,64 @@ HSB_TARGET void HsbRowAvx512(const uint8_t* s, uint8_t* d, int32_t w, const HsbV
     }
 }
 
+// Three nibbles, one in the low half of each of a lane's three low bytes, side by side.
+HSB_TARGET inline __m512i PackNibbles(__m512i y) {
+    const __m512i low = _mm512_and_si512(y, _mm512_set1_epi32(0xF));
+    const __m512i mid = _mm512_and_si512(_mm512_srli_epi32(y, 4), _mm512_set1_epi32(0xF0));
+    const __m512i top = _mm512_and_si512(_mm512_srli_epi32(y, 8), _mm512_set1_epi32(0xF00));
+    return _mm512_or_si512(_mm512_or_si512(low, mid), top);
+}
+
+// NearKey of sixteen keys.
+HSB_TARGET inline __m512i NearKeys(__m512i keys) {
+    const __m512i nibbles = _mm512_set1_epi32(0x0F0F0F);
+    const __m512i high = PackNibbles(_mm512_and_si512(_mm512_srli_epi32(keys, 4), nibbles));
+    return _mm512_or_si512(_mm512_slli_epi32(high, 12), PackNibbles(_mm512_and_si512(keys, nibbles)));
+}
+
+HSB_TARGET void BrightnessRowAvx512(const uint8_t* s, uint8_t* d, int32_t w, const uint8_t* marks, int brightness,
+                                    ExactPixel pixel, const void* context) {
+    // Sixteen pixels are 48 bytes: byte 3p + c is channel c of pixel p. keyAt puts a
+    // pixel's three bytes into the low three of its 32-bit lane (the fourth is
+    // zeroed), markAt brings lane p's mark back to bytes 3p .. 3p + 2, and channelBit
+    // picks channel c's bit out of it.
+    alignas(64) uint8_t keyAt[64], markAt[64], channelBit[64];
+    for (int i = 0; i < 64; ++i) {
+        keyAt[i] = uint8_t(i % 4 < 3 ? 3 * (i / 4) + i % 4 : 0);
+        markAt[i] = uint8_t(i < 48 ? 4 * (i / 3) : 0);
+        channelBit[i] = uint8_t(i < 48 ? 1u << (i % 3) : 0);
+    }
+    const __m512i toKeys = _mm512_load_si512(keyAt), toMarks = _mm512_load_si512(markAt);
+    const __m512i bits = _mm512_load_si512(channelBit);
+    constexpr __mmask64 kKeyBytes = 0x7777777777777777ull, kPixelBytes = 0xFFFFFFFFFFFFull;
+    // Byte + brightness - less, clamped, as a saturating add or subtract.
+    const bool raise = brightness > 0;
+    const int step = raise ? std::min(brightness, 256) : -std::max(brightness, -256);
+    const __m512i whole = _mm512_set1_epi8(char(std::min(step, 255)));
+    const __m512i less = _mm512_set1_epi8(char(std::min(raise ? step - 1 : step + 1, 255)));
+    const __m512i ofForm = _mm512_set1_epi32(0x80);
+
+    const int32_t blocks = w / 16;
+    for (int32_t i = 0; i < blocks; ++i, s += 48, d += 48) {
+        const __m512i pixels = _mm512_maskz_loadu_epi8(kPixelBytes, s);
+        const __m512i keys = _mm512_maskz_permutexvar_epi8(kKeyBytes, toKeys, pixels);
+        const __m512i found = _mm512_i32gather_epi32(NearKeys(keys), marks, 1);
+        const __mmask16 unsure = __mmask16(~_mm512_test_epi32_mask(found, ofForm));
+        const __mmask64 lower = _mm512_test_epi8_mask(_mm512_permutexvar_epi8(toMarks, found), bits);
+        const __m512i amount = _mm512_mask_blend_epi8(lower, whole, less);
+        const __m512i out = raise ? _mm512_adds_epu8(pixels, amount) : _mm512_subs_epu8(pixels, amount);
+        // The source may be the destination: the unsure pixels' bytes are kept first.
+        alignas(64) uint8_t original[64];
+        if (unsure) _mm512_store_si512(original, pixels);
+        _mm512_mask_storeu_epi8(d, kPixelBytes, out);
+        for (unsigned m = unsure; m; m &= m - 1) {
+            const int lane = __builtin_ctz(m);
+            pixel(context, original + 3 * lane, d + 3 * lane);
+        }
+    }
+    for (int32_t x = blocks * 16; x < w; ++x, s += 3, d += 3) pixel(context, s, d);
+}
+
 }  // namespace colour::detail
 
 #else
@@ -145,6 +205,7 @@ HSB_TARGET void HsbRowAvx512(const uint8_t* s, uint8_t* d, int32_t w, const HsbV
 namespace colour::detail {
 bool HasHsbAvx512() { return false; }
 void HsbRowAvx512(const uint8_t*, uint8_t*, int32_t, const HsbVectorShift&, ExactPixel, const void*) {}
+void BrightnessRowAvx512(const uint8_t*, uint8_t*, int32_t, const uint8_t*, int, ExactPixel, const void*) {}
 }  // namespace colour::detail
 
 #endif

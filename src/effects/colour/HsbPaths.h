@@ -23,5 +23,19 @@ bool HasHsbAvx512();
 // sums cannot decide go through `exact`. Only where HasHsbAvx512.
 void HsbRowAvx512(const uint8_t* s, uint8_t* d, int32_t w, const HsbVectorShift& shift, ExactPixel exact,
                   const void* context);
+// A colour key (red << 16 | green << 8 | blue) rearranged so that near colours lie
+// near: the three high nibbles above the three low ones.
+inline uint32_t NearKey(uint32_t key) {
+    const auto pack = [](uint32_t nibbles) { return (nibbles & 0xF) | (nibbles >> 4 & 0xF0) | (nibbles >> 8 & 0xF00); };
+    return pack(key >> 4 & 0x0F0F0F) << 12 | pack(key & 0x0F0F0F);
+}
+
+// Brightness alone, sixteen pixels at a time: marks holds a byte per NearKey of a
+// colour, readable four bytes on from any key, with bit
+// 0x80 and bits 0..2 (blue, green, red) telling which channels come out as byte +
+// brightness - 1 rather than byte + brightness (both clamped to 0..255). Pixels whose
+// mark lacks 0x80, and the last w % 16, go through `pixel`, which also fills the marks.
+void BrightnessRowAvx512(const uint8_t* s, uint8_t* d, int32_t w, const uint8_t* marks, int brightness,
+                         ExactPixel pixel, const void* context);
 
 }  // namespace colour::detail

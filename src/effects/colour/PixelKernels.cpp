@@ -241,18 +241,21 @@ inline uint32_t Compute(const HsbRule& rule, uint32_t key) {
     return Packed(rule(static_cast<int>(key >> 16), static_cast<int>((key >> 8) & 0xFF), static_cast<int>(key & 0xFF)));
 }
 
-// Every 24-bit colour's result, filled as colours turn up. Threads fill it together:
-// two that meet on one colour store the same value, so relaxed accesses suffice. The
-// pages come from the system zeroed and only those touched are ever backed.
+// One entry per 24-bit colour, filled as colours turn up; 0 is "not yet". Threads
+// fill it together: two that meet on one colour store the same value, so relaxed
+// accesses suffice. The pages come from the system zeroed and only those touched are
+// ever backed; a few bytes past the last entry let a vector load read four bytes at
+// any key.
+template <class Entry>
 class ColourTable {
 public:
-    static constexpr size_t kBytes = sizeof(uint32_t) << 24;
+    static constexpr size_t kBytes = (sizeof(Entry) << 24) + 64;
 
     ColourTable() {
         void* p = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        entries_ = p == MAP_FAILED ? nullptr : static_cast<uint32_t*>(p);
+        entries_ = p == MAP_FAILED ? nullptr : static_cast<Entry*>(p);
         // A photo's colours touch most of the table: huge pages spare the threads a
-        // page fault (and the lock it takes) every 1024 colours.
+        // page fault (and the lock it takes) every few thousand colours.
         if (entries_) madvise(p, kBytes, MADV_HUGEPAGE);
     }
     ~ColourTable() {
@@ -262,19 +265,75 @@ public:
     ColourTable& operator=(const ColourTable&) = delete;
 
     bool Valid() const { return entries_ != nullptr; }
+    const Entry* Entries() const { return entries_; }
 
-    uint32_t Get(const HsbRule& rule, uint32_t key) const {
-        std::atomic_ref<uint32_t> entry(entries_[key]);
-        uint32_t packed = entry.load(std::memory_order_relaxed);
-        if (!packed) {
-            packed = Compute(rule, key);
-            entry.store(packed, std::memory_order_relaxed);
+    // The entry of key, made by make(key) the first time.
+    template <class Make>
+    Entry Get(uint32_t key, Make&& make) const {
+        std::atomic_ref<Entry> entry(entries_[key]);
+        Entry value = entry.load(std::memory_order_relaxed);
+        if (!value) {
+            value = make(key);
+            entry.store(value, std::memory_order_relaxed);
         }
-        return packed;
+        return value;
     }
 
 private:
-    uint32_t* entries_ = nullptr;
+    Entry* entries_ = nullptr;
+};
+
+// Brightness alone: with no saturation shift and no turn of the hue every channel comes
+// back as its own byte plus the brightness, less one where the rule's rounding falls
+// just short, then clamped; that holds wherever the luma plus the brightness stays
+// inside 0..255. So a colour's entry is a byte: kOfForm and, in bits 0..2 (blue,
+// green, red), the channels that come out one less; colours of another form (their
+// luma clamped) are marked kOther and take their three bytes from a table of results.
+class BrightnessShift {
+public:
+    static constexpr uint8_t kOfForm = 0x80;
+    static constexpr uint8_t kOther = 0x40;
+
+    explicit BrightnessShift(const HsbRule& rule) : rule_(rule) {
+        for (int less = 0; less < 2; ++less)
+            for (int v = 0; v < 256; ++v)
+                byte_[less][v] = static_cast<uint8_t>(std::clamp(v + rule.briShift - less, 0, 255));
+    }
+
+    bool Valid() const { return marks_.Valid() && others_.Valid(); }
+    const uint8_t* Marks() const { return marks_.Entries(); }
+
+    void Pixel(const uint8_t* s, uint8_t* d) const {
+        const uint32_t key = ColourKey(s);
+        const uint8_t mark = marks_.Get(detail::NearKey(key), [this, key](uint32_t) { return Mark(key); });
+        if (mark & kOfForm) {
+            const uint8_t b = s[0], g = s[1], r = s[2];
+            d[0] = byte_[mark & 1][b];
+            d[1] = byte_[(mark >> 1) & 1][g];
+            d[2] = byte_[(mark >> 2) & 1][r];
+        } else {
+            Store(d, others_.Get(key, [this](uint32_t k) { return Compute(rule_, k); }));
+        }
+    }
+
+private:
+    uint8_t Mark(uint32_t key) const {
+        const uint32_t packed = Compute(rule_, key);
+        uint8_t mark = kOfForm;
+        for (int c = 0; c < 3; ++c) {
+            const int v = (key >> (8 * c)) & 0xFF, out = (packed >> (8 * c)) & 0xFF;
+            if (out == byte_[1][v] && out != byte_[0][v])
+                mark |= uint8_t(1u << c);
+            else if (out != byte_[0][v])
+                return kOther;
+        }
+        return mark;
+    }
+
+    const HsbRule& rule_;
+    uint8_t byte_[2][256];  // [one less][source byte]
+    ColourTable<uint8_t> marks_;
+    ColourTable<uint32_t> others_;
 };
 
 // Below this many pixels the table's page faults cost more than they save.
@@ -299,9 +358,30 @@ bool ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShif
     // It decides a pixel only where its sums lie clear of whole numbers: with no
     // saturation shift and no turn of the hue every channel comes back onto a whole
     // number (the pixel's own byte plus the brightness), and only the exact rule's
-    // rounding decides which side, so the table serves those.
+    // rounding decides which side, so a table of those sides serves them instead.
     const bool onWholes = satShift == 0 && hueShift % 360 == 0;
     const bool vector = pi == luma::kPi && !onWholes && detail::HasHsbAvx512();
+    if (onWholes && cache != HsbCache::None && (cache != HsbCache::Automatic || int64_t{w} * h >= kTablePixels)) {
+        const BrightnessShift shift(rule);
+        if (shift.Valid()) {
+            const bool rows = cache != HsbCache::Table && detail::HasHsbAvx512();
+            const detail::ExactPixel pixel = [](const void* context, const uint8_t* px, uint8_t* out) {
+                static_cast<const BrightnessShift*>(context)->Pixel(px, out);
+            };
+            return effect::ForEachRowBand(h, progress, [&](int32_t first, int32_t end) {
+                for (int32_t y = first; y < end; ++y) {
+                    if (rows) {
+                        detail::BrightnessRowAvx512(src.Row(y), dst.Row(y), w, shift.Marks(), briShift, pixel,
+                                                    &shift);
+                    } else {
+                        const uint8_t* s = src.Row(y);
+                        uint8_t* d = dst.Row(y);
+                        for (int32_t x = 0; x < w; ++x, s += 3, d += 3) shift.Pixel(s, d);
+                    }
+                }
+            });
+        }
+    }
     if (cache == HsbCache::Automatic || (cache == HsbCache::Vector && !vector))
         cache = vector ? HsbCache::Vector : int64_t{w} * h >= kTablePixels ? HsbCache::Table : HsbCache::None;
     if (cache == HsbCache::Vector && vector) {
@@ -316,11 +396,12 @@ bool ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShif
         });
     }
     if (cache == HsbCache::Table) {
-        const ColourTable table;
+        const ColourTable<uint32_t> table;
         if (table.Valid()) {
+            const auto make = [&rule](uint32_t key) { return Compute(rule, key); };
             return effect::ForEachRowBand(h, progress, [&](int32_t first, int32_t end) {
                 for (int32_t y = first; y < end; ++y)
-                    HsbRow(src.Row(y), dst.Row(y), w, [&](uint32_t key) { return table.Get(rule, key); });
+                    HsbRow(src.Row(y), dst.Row(y), w, [&](uint32_t key) { return table.Get(key, make); });
             });
         }
     }
