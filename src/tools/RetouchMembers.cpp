@@ -74,6 +74,7 @@ Entry Row(const char* name, unsigned writes, std::vector<Param> params, std::fun
     return {name, kBase, writes, ProgressKind::None, false, std::move(params), std::move(call)};
 }
 
+// The detail dialog's sigma; the blur dialog offers 3..30.
 Param Sigma() { return {"sigma", ParamType::Double, 5, 29, 5}; }
 
 }  // namespace
@@ -81,7 +82,7 @@ Param Sigma() { return {"sigma", ParamType::Double, 5, 29, 5}; }
 std::vector<Entry> RetouchEntries() {
     const auto S = [](P p, size_t i) { return As<short>(p[i]); };
     return {
-        Row("RetouchBlur", kBase | kCurrent, {Sigma()}, [](ZOvUrize& im, P p) { im.RetouchBlur(p[0]); }),
+        Row("RetouchBlur", kBase | kCurrent, {{"sigma", ParamType::Double, 3, 30, 5}}, [](ZOvUrize& im, P p) { im.RetouchBlur(p[0]); }),
         Row("RetouchDetail", kBase | kCurrent, {Sigma(), {"amount", ParamType::Float, 0.1, 1.0, 0.5}},
             [](ZOvUrize& im, P p) { im.RetouchDetail(p[0], As<float>(p[1])); }),
         Row("AdjustHueSatBright", kCurrent,
