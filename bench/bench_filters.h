@@ -113,6 +113,22 @@ inline cv::Mat MatOf(const uint8_t* pixels, ZOvUrize& im) {
 inline void CheckInPlace(benchmark::State& state, const cv::Mat& dst, ZOvUrize& im) {
     if (dst.data != im.currentPixels) state.SkipWithError("OpenCV reallocated its destination");
 }
+
+// The peer of a kernel pass, base -> current: filter2D with the kernel's cells over its
+// divisor, mirrored at the edges without repeating the edge pixel as ours are.
+inline void Filter2DLoop(benchmark::State& state, ZOvUrize& im, const filters::Kernel& kernel) {
+    cv::Mat weights(kernel.size, kernel.size, CV_32F);
+    for (int i = 0; i < kernel.size; ++i)
+        for (int j = 0; j < kernel.size; ++j)
+            weights.at<float>(i, j) = static_cast<float>(kernel.View().At(i, j)) / static_cast<float>(kernel.divisor);
+    const cv::Mat src = MatOf(im.basePixels, im);
+    cv::Mat dst = MatOf(im.currentPixels, im);
+    for (auto _ : state) {
+        cv::filter2D(src, dst, -1, weights, cv::Point(-1, -1), 0, cv::BORDER_REFLECT_101);
+        benchmark::ClobberMemory();
+    }
+    CheckInPlace(state, dst, im);
+}
 #endif
 
 }  // namespace benchfilters

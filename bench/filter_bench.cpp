@@ -61,17 +61,7 @@ void BM_FilterConvolve(benchmark::State& state, Side side, int strength) {
         }
     } else {
 #ifdef SORVANE_HAVE_OPENCV
-        cv::Mat weights(kernel.size, kernel.size, CV_32F);
-        for (int i = 0; i < kernel.size; ++i)
-            for (int j = 0; j < kernel.size; ++j)
-                weights.at<float>(i, j) = static_cast<float>(kernel.View().At(i, j)) / static_cast<float>(kernel.divisor);
-        const cv::Mat src = MatOf(im.basePixels, im);
-        cv::Mat dst = MatOf(im.currentPixels, im);
-        for (auto _ : state) {
-            cv::filter2D(src, dst, -1, weights, cv::Point(-1, -1), 0, cv::BORDER_REFLECT_101);
-            benchmark::ClobberMemory();
-        }
-        CheckInPlace(state, dst, im);
+        Filter2DLoop(state, im, kernel);
 #endif
     }
     CountPixels(state);
