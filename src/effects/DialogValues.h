@@ -40,6 +40,10 @@ struct CustomFilterValues {
     std::vector<int> kernel{};
     int weight = 1;
 };
+// CContourDlg (162): the direction button checked (-1 none), sliders 1066 and 1067.
+struct ContourValues {
+    int direction = -1, sensitivity = 0, strength = 0;
+};
 // CShakeDlg (140).
 struct ShakeValues {
     int direction = -1;
@@ -132,6 +136,12 @@ struct SprayValues {
 struct MetalValues {
     int gloss = 0;
 };
+// CSketchDlg (178): the direction button checked (0..8 row by row from the top left,
+// -1 none), sliders 1066 to 1070; what the last three mean depends on the mode
+// (smoothing passes, pen pressure or spray size; brightness or density; sharpness).
+struct SketchValues {
+    int direction = -1, sensitivity = 0, strength = 0, vagueness = 0, density = 0, sharpness = 0;
+};
 // CLiquidDlg (177): the smoothing passes (the illustration's weight) and the gloss.
 struct LiquidValues {
     int softness = 0, gloss = 0;
@@ -217,9 +227,9 @@ public:
     using Held = std::variant<std::monostate, ColorAdjustValues, BlurValues, UnsharpMaskValues, CustomFilterValues,
                               ShakeValues, HistogramValues, ToneValues, AddNoiseValues, ShiftShakeValues,
                               BrightMaxMinValues, BeadsValues, CircleMosaicValues, TileMosaicValues, CylinderValues,
-                              CrystalValues, WeaveValues, PaintingValues, GlassValues, LineGlowValues,
-                              CrossGlowValues, SnowGlowValues, CloudValues, PyramidValues, LightSourceValues,
-                              SprayValues, MetalValues, LiquidValues, BlindValues, ButtonValues, WashiValues,
+                              CrystalValues, WeaveValues, PaintingValues, GlassValues, LineGlowValues, CrossGlowValues,
+                              SnowGlowValues, CloudValues, PyramidValues, LightSourceValues, SprayValues, MetalValues,
+                              LiquidValues, SketchValues, ContourValues, BlindValues, ButtonValues, WashiValues,
                               RandomPolygonValues, SphereValues, PolygonMosaicValues, TwoColorValues,
                               SingleHueFilterValues, HueGradationValues, SprayMoveValues, ResizeValues, PileValues,
                               CleanReduceValues, RollValues, ReducedImageFactorValues, ColourValues>;

@@ -15,6 +15,9 @@ ProgressHost& progressHost() { return *currentHost; }
 
 void setProgressHost(ProgressHost* host) { currentHost = host ? host : &silentHost; }
 
+QuietProgress::QuietProgress() : previous_(currentHost) { currentHost = &silentHost; }
+QuietProgress::~QuietProgress() { currentHost = previous_; }
+
 void PumpMessages() { currentHost->PumpMessages(); }
 
 void StepProgress(int step) {

@@ -42,6 +42,21 @@ ProgressHost& progressHost();
 // Installs a host; nullptr restores the silent default. The caller keeps ownership.
 void setProgressHost(ProgressHost* host);
 
+// The silent host in force for as long as it lives, the previous one again after:
+// for image work a window computes inside its own paint (a dialog's preview), whose
+// steps must neither let events through nor move the main frame's bar. The window
+// thread only.
+class QuietProgress {
+public:
+    QuietProgress();
+    ~QuietProgress();
+    QuietProgress(const QuietProgress&) = delete;
+    QuietProgress& operator=(const QuietProgress&) = delete;
+
+private:
+    ProgressHost* previous_;
+};
+
 // Lets pending events through once.
 void PumpMessages();
 
