@@ -39,6 +39,8 @@
 #include "effects/mosaic/SphereDlg.h"
 #include "effects/mosaic/TileMosaicDlg.h"
 #include "effects/mosaic/WeaveDlg.h"
+#include "effects/sketch/ContourDlg.h"
+#include "effects/sketch/SketchDlg.h"
 #include "effects/spray/SprayDlg.h"
 #include "effects/spray/SprayMoveDlg.h"
 #include "effects/spray/WashiDlg.h"
@@ -99,10 +101,12 @@ const ParameterDialogEntry kDialogs[] = {
     Row<CSnowGlowDlg>(159, "CSnowGlowDlg", SnowGlowTemplate, SnowGlowTable),
     Row<CCloudDlg>(160, "CCloudDlg", CloudTemplate, CloudTable),
     Row<CPyramidDlg>(161, "CPyramidDlg", PyramidTemplate, PyramidTable),
+    Row<CContourDlg>(162, "CContourDlg", ContourTemplate, ContourTable),
     Row<CLightSourceDlg>(174, "CLightSourceDlg", LightSourceTemplate, LightSourceTable),
     Row<CSprayDlg>(175, "CSprayDlg", SprayTemplate, SprayTable),
     Row<CMetalDlg>(176, "CMetalDlg", MetalTemplate, MetalTable),
     Row<CLiquidDlg>(177, "CLiquidDlg", LiquidTemplate, LiquidTable),
+    Row<CSketchDlg>(178, "CSketchDlg", SketchTemplate, SketchTable),
     Row<CBlindDlg>(179, "CBlindDlg", BlindTemplate, BlindTable),
     Row<CButtonDlg>(180, "CButtonDlg", ButtonTemplate, ButtonTable),
     Row<CWashiDlg>(181, "CWashiDlg", WashiTemplate, WashiTable),

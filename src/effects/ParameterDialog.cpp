@@ -148,7 +148,10 @@ bool ParameterDialog::OnInitDialog() {
     }
     if (!WholePicture())
         if (auto* pane = control<PictureControl>(table_.previewPane))
-            pane->SetPaintHandler([this](QPainter& p, PictureControl&) { PaintPreview(p); });
+            pane->SetPaintHandler([this](QPainter& p, PictureControl& c) {
+                if (table_.whiteAroundRegion) p.fillRect(c.rect(), Qt::white);
+                PaintPreview(p);
+            });
     PreviewCheck = control<QCheckBox>(kPreviewCheck);
     if (PreviewCheck) {
         PreviewCheck->setChecked(false);

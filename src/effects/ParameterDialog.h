@@ -59,6 +59,9 @@ struct DialogTable {
     // pane shows the picture unprocessed while the button is held.
     bool clickToPlace = false;
     bool followMouse = false;
+    // Region: the preview pane is white wherever the region leaves it (a picture
+    // smaller than the pane), not the dialog's face.
+    bool whiteAroundRegion = false;
 };
 
 // What a preview computes, captured on the window thread from the controls: the rule

@@ -241,6 +241,75 @@ ModeShown SprayLook(int mode, const char* caption, int low, int high, int start,
     return m;
 }
 
+// The direction grid of the sketch and contour dialogs (templates 178 and 162):
+// "左上" checked, the other eight unchecked, the centre hidden.
+const std::vector<std::pair<int, bool>> kDirectionsAtStart = {{1059, true},  {1060, false}, {1061, false},
+                                                              {1062, false}, {1187, false}, {1188, false},
+                                                              {1193, false}, {1194, false}, {1195, false}};
+const std::vector<int> kOuterDirections = {1059, 1060, 1061, 1062, 1188, 1193, 1194, 1195};
+
+// The sketch dialog (template 178): every mode starts the contour at sensitivity 3
+// of 1..5 and strength 2 of 1..3; the ink modes keep the template's labels and read
+// the brightness from 0 (10..70 shows 0..60); the trace hides the last three sliders,
+// the pencil and spray modes the sharpness.
+const SliderShown kSketchSensitivity{1066, 1, 5, 3, true, 1207, "輪郭検出の感度", 1055, "3", "5"};
+const SliderShown kSketchStrength{1067, 1, 3, 2, true, 1206, "輪郭検出の強度", 1056, "2", "3"};
+const std::vector<int> kSketchLast = {1068, 1057, 1208, 1069, 1102, 1209, 1070, 1103, 1210};
+const std::vector<int> kSketchSharpness = {1070, 1103, 1210};
+
+std::vector<int> SketchShown(const std::vector<int>& hidden) {
+    std::vector<int> shown = {1063, 1064, 1066, 1055, 1207, 1067, 1056, 1206};
+    for (int id : kSketchLast)
+        if (std::find(hidden.begin(), hidden.end(), id) == hidden.end()) shown.push_back(id);
+    shown.insert(shown.end(), kOuterDirections.begin(), kOuterDirections.end());
+    return shown;
+}
+
+ModeShown SketchInk(int mode, const char* caption, SliderShown sharpness) {
+    return {178, mode, true, caption,
+            {kSketchSensitivity, kSketchStrength, {1068, 0, 5, 2, true, 1208, "曖昧さ", 1057, "2", "5"},
+             {1069, 10, 70, 30, true, 1209, "明るさ", 1102, "20", "60"}, sharpness},
+            kDirectionsAtStart, {1187}, SketchShown({})};
+}
+
+// Pencils: pressure 1..5 from 5; sprays: roughness 1..15 from 5; both the density
+// 0..254.
+ModeShown SketchDrawn(int mode, const char* caption, bool spray, int density) {
+    static std::deque<std::string> texts;
+    const char* densityText = texts.emplace_back(std::to_string(density)).c_str();
+    const SliderShown third = spray ? SliderShown{1068, 1, 15, 5, true, 1208, "粗さ", 1057, "5", "15"}
+                                    : SliderShown{1068, 1, 5, 5, true, 1208, "筆圧", 1057, "5", "5"};
+    std::vector<int> hidden = kSketchSharpness;
+    hidden.push_back(1187);
+    return {178, mode, true, caption,
+            {kSketchSensitivity, kSketchStrength, third,
+             {1069, 0, 254, density, true, 1209, "濃度", 1102, densityText, "254"},
+             {1070, 0, 100, 0, false, 1210, "", 1103, "0", "100"}},
+            kDirectionsAtStart, hidden, SketchShown(kSketchSharpness)};
+}
+
+// A mode without a row: the template's caption and labels, every slider at 0 of the
+// control's own 0..100, the brightness read as it stands; "左上" still checked.
+ModeShown SketchTemplateLook(int mode) {
+    return {178, mode, false, "ﾀﾞｲｱﾛｸﾞ",
+            {{1066, 0, 100, 0, true, 1207, "輪郭検出の感度", 1055, "0", "100"},
+             {1067, 0, 100, 0, true, 1206, "輪郭検出の強度", 1056, "0", "100"},
+             {1068, 0, 100, 0, true, 1208, "曖昧さ", 1057, "0", "100"},
+             {1069, 0, 100, 0, true, 1209, "明るさ", 1102, "0", "100"},
+             {1070, 0, 100, 0, true, 1210, "くっきり", 1103, "0", "100"}},
+            kDirectionsAtStart, {1187}, SketchShown({})};
+}
+
+// The contour dialog (template 162): one form whatever the mode, the caption kept,
+// sensitivity 3 of 1..5 and strength 2 of 1..3 beside fixed captions.
+ModeShown Contour(int mode) {
+    std::vector<int> shown = {1063, 1064, 1066, 1055, 1067, 1057};
+    shown.insert(shown.end(), kOuterDirections.begin(), kOuterDirections.end());
+    return {162, mode, true, "輪郭を描く",
+            {{1066, 1, 5, 3, true, 0, "", 1055, "3", "5"}, {1067, 1, 3, 2, true, 0, "", 1057, "2", "3"}},
+            kDirectionsAtStart, {1187}, shown};
+}
+
 const ModeShown kShown[] = {
     // Colour adjustment (template 136).
     {136, 1, true, "カラーバランス",
@@ -408,6 +477,9 @@ const ModeShown kShown[] = {
     {156, 0, true, "ガラス効果",
      {{1066, 3, 30, 10, true, 0, "", 1055, "10", "30"}, {1067, 3, 30, 10, true, 0, "", 1056, "10", "30"}},
      {{1059, true}, {1060, false}, {1061, false}}, {}, {1063, 1064}},
+    // Contour (template 162).
+    Contour(0),
+    Contour(4),
     // Pyramids (template 161): the apex sliders span the block sliders' position to
     // three times it, so they go first; the block sliders then carry them along.
     {161, 0, true, "四角錘",
@@ -539,6 +611,22 @@ const ModeShown kShown[] = {
       {1067, 0, 100, 0, true, 1184, "明暗", 1056, "0", "100"},
       {1068, 0, 100, 0, true, 1204, "太さ", 1057, "0", "100"}},
      {{1059, true}, {1060, false}}, {}, {1063, 1064, 1204, 1068, 1057}},
+    // Sketches (template 178).
+    SketchInk(0, "カラーインク", {1070, 0, 100, 50, true, 1210, "くっきり", 1103, "50", "100"}),
+    SketchInk(1, "水墨画", {1070, 0, 100, 50, true, 1210, "くっきり", 1103, "50", "100"}),
+    SketchInk(2, "黒インク", {1070, 1, 254, 128, true, 1210, "くっきり", 1103, "128", "254"}),
+    {178, 3, true, "トレース",
+     {kSketchSensitivity, kSketchStrength, {1068, 0, 100, 0, false, 1208, "", 1057, "0", "100"},
+      {1069, 0, 100, 0, false, 1209, "", 1102, "0", "100"}, {1070, 0, 100, 0, false, 1210, "", 1103, "0", "100"}},
+     kDirectionsAtStart, {1187, 1068, 1057, 1208, 1069, 1102, 1209, 1070, 1103, 1210}, SketchShown(kSketchLast)},
+    SketchDrawn(4, "色鉛筆", false, 200),
+    SketchDrawn(5, "鉛筆", false, 200),
+    SketchDrawn(6, "ペン", false, 250),
+    SketchDrawn(7, "パステル画", true, 200),
+    SketchDrawn(8, "木炭画", true, 200),
+    SketchDrawn(9, "コンテ画", true, 250),
+    SketchTemplateLook(10),
+    SketchTemplateLook(-1),
     // Metal (template 176): gloss 10..70 from 10, read from 0, in every mode; only 0
     // and 1 rename the dialog.
     {176, 0, true, "金属（カラー）", {{1066, 10, 70, 10, true, 0, "", 1055, "0", "60"}}, {}, {}, {1063, 1064}},
