@@ -62,6 +62,9 @@ std::vector<std::string> SketchMembers(int mode);
 // The previews, on the region copy of a dialog (either row order; the rows are put
 // bottom-up for the steps and back after). Nothing happens for a mode outside 0..9.
 // The border of kSketchPreviewBorder pixels (the contour: the kernel's reach) is white.
+// The window thread only: the steps are the image members, whose row steps go to the
+// program's one progress host, silenced for the call (QuietProgress); a 160 x 190
+// region takes a few milliseconds, well inside a paint.
 void PreviewSketch(ImageView region, int mode, const SketchValues& values);
 void PreviewContour(ImageView region, const ContourValues& values);
 
