@@ -122,6 +122,7 @@ bool CTavrelApp::CreateDocumentAndFrame(QSize screen) {
     doc_->OnNewDocument();
     // The editor's effect commands, routed through the document's command map.
     RegisterEditorCommands(*doc_, doc_->Commands());
+    InstallEditorPrompts(CommandRegistry::Instance());
     // The photo tools, acting on the work image (the right pane), beside them.
     RegisterPhotoToolCommands(*doc_, doc_->Commands());
     frame_ = std::make_unique<CMainFrame>();

@@ -240,8 +240,9 @@ void RegisterEditorCommands(CTavrelDoc& doc, CommandMap& map) {
     CTavrelDoc* d = &doc;
     const auto filterRule = [d](CommandUi& ui) { ui.enabled = d->CanRunFilterCommand(); };
     for (const EditorCommand& c : EditorCommands()) {
-        const bool hasRule = c.form != CommandForm::Scratch && c.form != CommandForm::ScratchReduced &&
-                             c.form != CommandForm::Direct && (c.form != CommandForm::Empty || !c.menuPath.empty());
+        const bool hasRule = !c.noUpdateRule && c.form != CommandForm::Scratch &&
+                             c.form != CommandForm::ScratchReduced && c.form != CommandForm::Direct &&
+                             (c.form != CommandForm::Empty || !c.menuPath.empty());
         if (c.updateOnly) {
             map.OnUpdate(c.id, filterRule);
             continue;
@@ -269,7 +270,13 @@ MenuData EditorMenu() {
             }
             level = &*it;
         }
+        if (c.separatorBefore) level->items.push_back(MenuItem::Separator());
         level->items.push_back(MenuItem::Command(c.id, path.back()));
     }
     return {dummy};
+}
+
+void InstallEditorPrompts(CommandRegistry& registry) {
+    for (const EditorCommand& c : EditorCommands())
+        if (!c.prompt.empty()) registry.SetPrompt(c.id, QString::fromStdString(c.prompt));
 }

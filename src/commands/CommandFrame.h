@@ -22,8 +22,11 @@ void RunEditorCommand(CTavrelDoc& doc, const EditorCommand& command);
 void RegisterEditorCommands(CTavrelDoc& doc, CommandMap& map);
 
 // The editor menu (206): one popup "dummy" holding the rows' menu items by their
-// paths, in table order.
+// paths, in table order, with a separator before the rows that ask for one.
 MenuData EditorMenu();
+
+// The rows' string-table entries (status-bar prompt and tooltip) into `registry`.
+void InstallEditorPrompts(CommandRegistry& registry);
 
 // How a parameter dialog is run (IDOK or IDCANCEL); tests install one that answers
 // without waiting for a user. An empty function restores DoModal.

@@ -27,12 +27,14 @@ std::vector<EditorCommand> EmptyCommands() {
 // decides the order of its popups), then the rows without an item.
 std::vector<EditorCommand> FilterRows() {
     std::vector<EditorCommand> rows = FilterCommands();
-    for (auto family : {&NoiseCommands, &MaxMinCommands, &RankCommands, &ShakeCommands, &EdgeCommands, &MosaicCommands, &LightCommands,
+    for (auto family : {&NoiseCommands, &MaxMinCommands, &RankCommands, &ShakeCommands, &EdgeCommands, &SketchCommands, &MosaicCommands, &LightCommands,
                         &PolygonCommands, &SprayCommands, &PileCommands,
                         &ArtCommands, &FrameCommands, &FinishingCommands, &RollCommands})
         for (EditorCommand& c : family()) rows.push_back(std::move(c));
     static constexpr int kMenuOrder[] = {32809, 32818, 32820, 32822, 32823, 33071, 32842, 32844, 32853, 32855, 32856,
                                          32866, 32936, 33000, 32917, 32918, 33019, 33020, 33021, 33022, 33068,
+                                         32879, 32920, 32921, 32923, 33065,
+                                         32942, 32946, 32947, 32948, 32943, 32944, 32945,
                                          32858, 32859, 32860, 32861, 32862, 32863, 32864,
                                          32868, 32869, 32870, 32871, 32940, 32941, 32957, 32958, 32959,
                                          32867, 32872, 32960, 32961, 32962, 32963, 32964, 32965, 32966};

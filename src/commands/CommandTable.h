@@ -143,6 +143,13 @@ struct EditorCommand {
     // After the dialog: the message when the photo's size rules the values out (the
     // command then shows it and changes nothing), nullptr when the effect can run.
     Refusal refusal{};
+    // A separator in the menu before this row's item.
+    bool separatorBefore = false;
+    // No enabling rule: a second id of a command, reached only by its id, which the
+    // routing enables whenever it is handled.
+    bool noUpdateRule = false;
+    // The string-table entry, "status-bar prompt\ntooltip"; empty for none.
+    std::string prompt{};
 
     // Every member the call may run: effect, then otherEffects.
     std::vector<std::string> Members() const;

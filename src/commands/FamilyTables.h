@@ -41,6 +41,8 @@ std::vector<EditorCommand> PolygonCommands();
 std::vector<EditorCommand> SprayCommands();
 // Piles, random tiles and brightness piles.
 std::vector<EditorCommand> PileCommands();
+// The contour and the sketch pictures (inks, trace, pencils, pen, pastel, charcoal, conte).
+std::vector<EditorCommand> SketchCommands();
 // Metal, molten metal and illustration.
 std::vector<EditorCommand> ArtCommands();
 // Blinds, the button bevel and the picture frame.

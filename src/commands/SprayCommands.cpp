@@ -89,7 +89,11 @@ std::vector<EditorCommand> SprayCommands() {
         row(33069, "スプレー|白く", "スプレー（白く）", 28, "SprayWhite",
             [](ZOvUrize& im, const S& v) { im.SprayWhite(v.value1); }),
     };
-    for (EditorCommand& c : rows)
+    for (EditorCommand& c : rows) {
         if (c.id == 32998) c.progressTotal = &WidthPlusHeight;
+        // The soft glow ends the contour popup, apart from the sketch inks above it.
+        if (c.id == 33065) c.separatorBefore = true;
+        if (c.id == 33067) c.prompt = "スプレー（輪郭）";
+    }
     return rows;
 }
