@@ -1,5 +1,6 @@
-// effect_run: runs one catalogued effect on a photo and writes the result as PNG, for
-// benchmarks and comparisons with outside references.
+// effect_run: runs one catalogued effect, or one command as the program runs it, on a
+// photo and writes the result as PNG, for benchmarks and comparisons with outside
+// references.
 //
 //   effect_run --list                       the effect catalogue
 //   effect_run --commands                   the editor's command table, then the
@@ -10,23 +11,59 @@
 //                                           a region member inside the outline of a
 //                                           point-set file, as the product saves it
 //                                           (points as drawn, y from the top row)
+//   effect_run [--outline POINTS.pts] --command ID IN OUT [FIELD=VALUE...]
+//                                           the command ID of --commands on IN,
+//                                           result to OUT
 //
-// The picture is loaded as the image's current buffer and copied to the base, as the
-// editor commands do; effects that write the over layer start from an over layer
+// NAME: the picture is loaded as the image's current buffer and copied to the base, as
+// the editor commands do; effects that write the over layer start from an over layer
 // holding the picture. Missing values take the parameter's default. Values are given
 // in the member's parameter order (--list). A region member run without --outline
 // acts inside the picture's sample outline.
+//
+// --command: an editor command runs the steps of its frame (commands/CommandSteps.h)
+// on the picture as the program opens it, with the values a user gets who presses OK
+// in its dialog at once (its colour dialog, for the colour-keyed forms), changed by
+// the FIELD=VALUE pairs: the dialog member's name, in any case (Strength=5,
+// Color=0x00FF00 with colours 0x00BBGGRR, the custom filter's Kernel as 121 numbers
+// with commas). The program's profile is read, never written. It prints the command,
+// the values it runs with, every status text and progress range the frame sets and
+// the history row it leaves; a refusal is printed and changes nothing. A photo tool
+// runs its member on the picture as the work image with the photo in its base; a
+// region tool inside the outline (the picture's sample outline without --outline).
+// The result is the current buffer: a reduced scratch command that writes the over
+// layer leaves the picture as it was.
+#include <unistd.h>
+
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "commands/CommandSteps.h"
 #include "commands/CommandTable.h"
 #include "effects/Catalogue.h"
+#include "effects/DialogValueFields.h"
 #include "hair/PointSet.h"
 #include "image/ZOvUrize.h"
 #include "platform/FileError.h"
+#include "platform/Progress.h"
 #include "tools/PhotoToolTable.h"
+
+#ifdef SORVANE_EFFECT_RUN_GUI
+#include <QApplication>
+#include <QString>
+
+#include "commands/CommandFrame.h"
+#include "platform/MessageBox.h"
+#include "tools/PhotoToolFrame.h"
+#endif
 
 namespace {
 
@@ -88,7 +125,239 @@ void Commands() {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: effect_run --list | --commands | [--outline POINTS.pts] NAME IN OUT [VALUE...]\n");
+                 "usage: effect_run --list | --commands | [--outline POINTS.pts] NAME IN OUT [VALUE...]\n"
+                 "       effect_run [--outline POINTS.pts] --command ID IN OUT [FIELD=VALUE...]\n");
+    return 2;
+}
+
+bool LoadOutline(const char* path, PointSet& outline) {
+    try {
+        LoadPointSetFile(path, outline);
+        return true;
+    } catch (const CFileException& error) {
+        std::fprintf(stderr, "effect_run: cannot read the outline %s: %s\n", path, error.what());
+        return false;
+    }
+}
+
+bool LoadPicture(const char* path, ZOvUrize& image) {
+    std::string refusal;
+    if (image.LoadFile(path, &refusal)) return true;
+    std::fprintf(stderr, "effect_run: cannot read %s%s%s\n", path, refusal.empty() ? "" : ": ", refusal.c_str());
+    return false;
+}
+
+bool SaveCurrent(ZOvUrize& image, const char* path) {
+    if (image.SavePng(path)) return true;
+    std::fprintf(stderr, "effect_run: cannot write %s\n", path);
+    return false;
+}
+
+// Prints what the frame's steps show: the status texts, the progress ranges and the
+// members' messages, one line each.
+class PrintingHost : public ProgressHost {
+public:
+    void SetProgressRange(int, int high) override { std::printf("progress\t%d\n", high); }
+    void SetStatusText(const std::string& text) override { std::printf("status\t%s\n", text.c_str()); }
+    void ShowMessage(const std::string& text) override { std::printf("message\t%s\n", text.c_str()); }
+};
+
+// The start values of a row with a dialog need the dialog's widgets: a QApplication
+// on the offscreen platform unless another is set, made once, and message boxes
+// printed instead of shown.
+class DialogSupport {
+public:
+    explicit DialogSupport(const char* program) : argv_{const_cast<char*>(program), nullptr} {}
+    bool Available() const {
+#ifdef SORVANE_EFFECT_RUN_GUI
+        return true;
+#else
+        return false;
+#endif
+    }
+    void Start() {
+#ifdef SORVANE_EFFECT_RUN_GUI
+        if (app_) return;
+        if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+        setMessageBoxHook([](const QString& text, MsgButtons) {
+            std::printf("message\t%s\n", text.toUtf8().constData());
+            return IDOK;
+        });
+#endif
+    }
+
+private:
+    int argc_ = 1;
+    char* argv_[2];
+#ifdef SORVANE_EFFECT_RUN_GUI
+    std::unique_ptr<QApplication> app_;
+#endif
+};
+
+// A file name of our own in the temp folder for the scratch form's base rows, removed
+// when the run ends.
+class ScratchFile {
+public:
+    ScratchFile() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "effect_run-XXXXXX").string();
+        const int fd = mkstemp(pattern.data());
+        if (fd >= 0) {
+            close(fd);
+            path_ = pattern;
+        }
+    }
+    ~ScratchFile() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove(path_, ignored);
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The FIELD=VALUE pairs over the start values; false, having said why, on the first
+// that does not fit.
+bool ApplyPairs(DialogValues& values, int count, char** pairs) {
+    for (int i = 0; i < count; ++i) {
+        try {
+            SetValueField(values, pairs[i]);
+        } catch (const ValueFieldError& e) {
+            std::fprintf(stderr, "effect_run: %s\n", e.what());
+            return false;
+        }
+    }
+    return true;
+}
+
+void PrintValues(const DialogValues& values) {
+    if (!values.Empty()) std::printf("values\t%s\t%s\n", ValuesName(values), ValueFieldsText(values).c_str());
+}
+
+struct CommandArgs {
+    int id;
+    const char* in;
+    const char* out;
+    int pairCount;
+    char** pairs;
+    const char* pointsPath;  // nullptr without --outline
+};
+
+int RunEditorRow(const EditorCommand& c, const CommandArgs& a, DialogSupport& dialogs) {
+    if (a.pointsPath) {
+        std::fprintf(stderr, "effect_run: command %d acts on the whole picture; --outline is for the region tools\n",
+                     c.id);
+        return 2;
+    }
+    if (c.updateOnly) {
+        std::fprintf(stderr, "effect_run: command %d has a menu item but no handler: nothing runs\n", c.id);
+        return 1;
+    }
+    const bool asksColour = c.form == CommandForm::ColourKeyed || c.form == CommandForm::ActualSizeColourKeyed;
+    const bool readsValues = c.form != CommandForm::Direct && c.form != CommandForm::Empty;
+    if (readsValues && (c.dialog || asksColour) && !dialogs.Available()) {
+        std::fprintf(stderr, "effect_run: command %d asks its values in a dialog; this build has no GUI library\n",
+                     c.id);
+        return 1;
+    }
+    ZOvUrize image;
+    if (!LoadPicture(a.in, image)) return 1;
+    DialogValues values;
+#ifdef SORVANE_EFFECT_RUN_GUI
+    if (readsValues && c.dialog) dialogs.Start();
+    values = CommandStartValues(c, &image);
+#endif
+    if (!ApplyPairs(values, a.pairCount, a.pairs)) return 2;
+    std::printf("command\t%d\t%s\t%s\n", c.id, c.caption.empty() ? "-" : c.caption.c_str(), FormName(c.form));
+    PrintValues(values);
+    if (c.refusal)
+        if (const char* message = c.refusal(image, values)) {
+            std::printf("refused\t%s\n", message);
+            return 1;
+        }
+    PrintingHost host;
+    setProgressHost(&host);
+    const ScratchFile scratch;
+    try {
+        RunCommandSteps(image, c, values, scratch.Path());
+    } catch (const std::exception& e) {
+        setProgressHost(nullptr);
+        std::fprintf(stderr, "effect_run: command %d failed: %s\n", c.id, e.what());
+        return 1;
+    }
+    setProgressHost(nullptr);
+    if (const std::string after = StatusAfterSteps(c); !after.empty()) std::printf("status\t%s\n", after.c_str());
+    if (AddsHistoryRow(c)) std::printf("history\t%s\n", c.caption.c_str());
+    return SaveCurrent(image, a.out) ? 0 : 1;
+}
+
+int RunPhotoToolRow(const PhotoToolCommand& c, const CommandArgs& a, DialogSupport& dialogs) {
+    if (a.pointsPath && !c.inOutline) {
+        std::fprintf(stderr, "effect_run: command %d works on the whole picture; --outline is for the region tools\n",
+                     c.id);
+        return 2;
+    }
+    if ((c.dialog || !c.colourKey.empty()) && !dialogs.Available()) {
+        std::fprintf(stderr, "effect_run: command %d asks its values in a dialog; this build has no GUI library\n",
+                     c.id);
+        return 1;
+    }
+    PointSet outline;
+    if (a.pointsPath && !LoadOutline(a.pointsPath, outline)) return 1;
+    // The photo as the work image: the picture in its current buffer and, as the
+    // frame's backup leaves it, in its base.
+    ZOvUrize work;
+    if (!LoadPicture(a.in, work)) return 1;
+    work.CopyToBase();
+    if (!a.pointsPath) outline.points = effect::SampleOutline(work.width, work.height);
+    if (c.inOutline && outline.points.size() < 3) {
+        std::fprintf(stderr, "effect_run: the outline of a region tool needs three points or more\n");
+        return 1;
+    }
+    DialogValues values;
+#ifdef SORVANE_EFFECT_RUN_GUI
+    if (c.dialog) dialogs.Start();
+    values = PhotoToolStartValues(c, &work);
+#endif
+    if (!ApplyPairs(values, a.pairCount, a.pairs)) return 2;
+    std::printf("command\t%d\t%s\tphoto tool\n", c.id, c.caption.c_str());
+    PrintValues(values);
+    for (const ProfileSetting& s : c.profile(values))
+        std::printf("profile\t%s/%s=%d (not written)\n", s.section.c_str(), s.key.c_str(), s.value);
+    PrintingHost host;
+    setProgressHost(&host);
+    bool finished = false;
+    try {
+        finished = RunPhotoToolSteps(work, c, values, outline.points);
+    } catch (const std::exception& e) {
+        setProgressHost(nullptr);
+        std::fprintf(stderr, "effect_run: command %d failed: %s\n", c.id, e.what());
+        return 1;
+    }
+    setProgressHost(nullptr);
+    if (!finished) {
+        std::fprintf(stderr, "effect_run: command %d did not run to its end (its member refuses these values)\n",
+                     c.id);
+        return 1;
+    }
+    if (c.addsHistory) std::printf("history\t%s%s\n", c.caption.c_str(), c.historyDetail(values).c_str());
+    return SaveCurrent(work, a.out) ? 0 : 1;
+}
+
+int RunCommand(const CommandArgs& a, const char* program) {
+    DialogSupport dialogs(program);
+    if (const EditorCommand* c = FindEditorCommand(a.id)) return RunEditorRow(*c, a, dialogs);
+    if (const PhotoToolCommand* c = FindPhotoToolCommand(a.id)) return RunPhotoToolRow(*c, a, dialogs);
+    for (const CompareCommand& c : CompareCommands())
+        if (c.id == a.id) {
+            std::fprintf(stderr, "effect_run: command %d compares the photo with the work image; it runs no effect\n",
+                         a.id);
+            return 2;
+        }
+    std::fprintf(stderr, "effect_run: no command %d (see --commands)\n", a.id);
     return 2;
 }
 
@@ -103,6 +372,14 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--outline") {
         pointsPath = argv[2];
         first = 3;
+    }
+    if (argc - first >= 4 && std::string(argv[first]) == "--command") {
+        const std::string_view idText = argv[first + 1];
+        int id = 0;
+        const auto [end, error] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
+        if (error != std::errc() || end != idText.data() + idText.size()) return Usage();
+        return RunCommand({id, argv[first + 2], argv[first + 3], argc - first - 4, argv + first + 4, pointsPath},
+                          argv[0]);
     }
     if (argc - first < 3) return Usage();
     const char* name = argv[first];
@@ -126,30 +403,19 @@ int main(int argc, char** argv) {
         if (!end || *end) return Usage();
     }
     PointSet outline;
-    if (pointsPath) {
-        try {
-            LoadPointSetFile(pointsPath, outline);
-        } catch (const CFileException& error) {
-            std::fprintf(stderr, "effect_run: cannot read the outline %s: %s\n", pointsPath, error.what());
-            return 1;
-        }
-    }
+    if (pointsPath && !LoadOutline(pointsPath, outline)) return 1;
     ZOvUrize image;
-    std::string refusal;
-    if (!image.LoadFile(in, &refusal)) {
-        std::fprintf(stderr, "effect_run: cannot read %s%s%s\n", in, refusal.empty() ? "" : ": ", refusal.c_str());
-        return 1;
-    }
+    if (!LoadPicture(in, image)) return 1;
     image.CopyToBase();
     if (e->reads & effect::kOver) image.CopyToOver();
     if (pointsPath)
         e->inOutline(image, outline.points, values);
     else
         e->call(image, values);
-    const bool over = e->writes & effect::kOver;
-    if (!(over ? image.SaveOverPng(out) : image.SavePng(out))) {
+    if (e->writes & effect::kOver) {
+        if (image.SaveOverPng(out)) return 0;
         std::fprintf(stderr, "effect_run: cannot write %s\n", out);
         return 1;
     }
-    return 0;
+    return SaveCurrent(image, out) ? 0 : 1;
 }

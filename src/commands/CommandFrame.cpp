@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/MainFrame.h"
+#include "commands/CommandSteps.h"
 #include "document/FillDlg.h"
 #include "document/TavrelDoc.h"
 #include "effects/DialogFactory.h"
@@ -31,14 +32,28 @@ CommandDialogRunner& DialogRunner() {
 
 int RunDialog(TemplateDialog& dialog) { return DialogRunner() ? DialogRunner()(dialog) : dialog.DoModal(); }
 
-// A new dialog from the factory's row, in a mode, preset as the row says; its values
-// after OK.
-std::optional<DialogValues> AskParameterDialog(const ParameterDialogEntry& row, int mode) {
-    std::unique_ptr<ParameterDialog> dialog = row.create(nullptr);
+// A new dialog from the factory's row previewing `picture` (nullptr: the document's
+// photo), in a mode, preset as the row says.
+std::unique_ptr<ParameterDialog> MakeParameterDialog(const ParameterDialogEntry& row, int mode, ZOvUrize* picture) {
+    std::unique_ptr<ParameterDialog> dialog = row.create(picture);
     dialog->Mode = mode;
     if (row.preset) row.preset(*dialog);
+    return dialog;
+}
+
+// Its values after OK.
+std::optional<DialogValues> AskParameterDialog(const ParameterDialogEntry& row, int mode) {
+    std::unique_ptr<ParameterDialog> dialog = MakeParameterDialog(row, mode, nullptr);
     if (RunDialog(*dialog) != IDOK) return std::nullopt;
     return row.read(*dialog);
+}
+
+// What OK reads from a dialog opened without showing it and confirmed at once: the
+// exchange OK runs, whose messages (a value out of range) go to the message box hook
+// in force.
+void ConfirmUnshown(TemplateDialog& dialog) {
+    dialog.EnsureInitialized();
+    dialog.UpdateData(true);
 }
 
 // The document's own dialog, run again as it stands: no member is preset.
@@ -48,29 +63,44 @@ std::optional<DialogValues> AskDocumentFill(CTavrelDoc& doc, int) {
     return ColourValues{doc.FillDlg->Color};
 }
 
+// A fill dialog as the document's opens: its colour from the profile.
+DialogValues DocumentFillStart(int) {
+    CFillDlg dialog;
+    ConfirmUnshown(dialog);
+    return ColourValues{dialog.Color};
+}
+
 // The reduced-image factor keeps a profile value of its own: the line-click sensitivity
 // it borrows the dialog from is another setting.
 constexpr const char* kFactorSection = "reduced_image";
 constexpr const char* kFactorKey = "factor";
 constexpr int kDefaultFactor = 10;
 
+int ProfileFactor() {
+    return GetProfileIntIn(kFactorSection, kFactorKey, kDefaultFactor, kMinLimitDistance, kMaxLimitDistance);
+}
+
 std::optional<DialogValues> AskReducedImageFactor(CTavrelDoc&, int mode) {
     CLimitDistanceDlg dialog;
     dialog.Mode = mode;
-    dialog.Distance = GetProfileIntIn(kFactorSection, kFactorKey, kDefaultFactor, kMinLimitDistance, kMaxLimitDistance);
+    dialog.Distance = ProfileFactor();
     if (RunDialog(dialog) != IDOK) return std::nullopt;
     WriteProfileInt(kFactorSection, kFactorKey, dialog.Distance);
     return ReducedImageFactorValues{dialog.Distance};
 }
 
-// The two dialogs a command asks that the factory does not make.
+DialogValues ReducedImageFactorStart(int) { return ReducedImageFactorValues{ProfileFactor()}; }
+
+// The two dialogs a command asks that the factory does not make: how each is asked,
+// and the values it starts with.
 struct OwnDialog {
     int templateId;
     std::optional<DialogValues> (*ask)(CTavrelDoc& doc, int mode);
+    DialogValues (*start)(int mode);
 };
 constexpr OwnDialog kOwnDialogs[] = {
-    {kDocumentFillDialog, AskDocumentFill},
-    {kReducedImageFactorDialog, AskReducedImageFactor},
+    {kDocumentFillDialog, AskDocumentFill, DocumentFillStart},
+    {kReducedImageFactorDialog, AskReducedImageFactor, ReducedImageFactorStart},
 };
 
 // The values of the row's dialog, nothing on Cancel; no values for a template nobody
@@ -118,27 +148,14 @@ bool IsActualSize(CommandForm f) {
     return f == CommandForm::ActualSize || f == CommandForm::ActualSizeColourKeyed;
 }
 
-void SetRange(const EditorCommand& c, const ZOvUrize& photo, const DialogValues& values, int defaultRows) {
-    ProgressHost& host = progressHost();
-    host.BeginProgress();
-    const int rows = c.progressRows ? c.progressRows : defaultRows;
-    const int64_t total = c.progressTotal ? c.progressTotal(photo, values) : int64_t(rows) * photo.height;
-    host.SetProgressRange(0, static_cast<int>(std::clamp<int64_t>(total, 0, INT32_MAX)));
-}
-
 void Status(const std::string& text) { progressHost().SetStatusText(text); }
 
 void ReportFileError(const CFileException& e) { MessageBox(QString::fromUtf8(e.what())); }
 
 // The guarded, open, actual-size and colour-keyed forms.
 void RunFrame(CTavrelDoc& doc, const EditorCommand& c, const DialogValues& values, EffectScope& scope) {
-    ZOvUrize& photo = *doc.PhotoImage;
     doc.CutRedoTail();
-    SetRange(c, photo, values, 2);
-    if (c.pipeline == Pipeline::Base) photo.CopyToBase();
-    Status(c.caption);
-    c.call(photo, values);
-    if (c.pipeline == Pipeline::Base) photo.FreeBase();
+    RunCommandSteps(*doc.PhotoImage, c, values, std::string());
     if (!doc.CommitHistoryStep(c.caption)) return;
     if (c.repaint != Repaint::None) doc.AnnouncePhotoChanged(c.repaint == Repaint::SizeChanging);
     if (IsActualSize(c.form)) scope.AfterEnable([&doc] { doc.EnsureActualSize(); });
@@ -147,38 +164,43 @@ void RunFrame(CTavrelDoc& doc, const EditorCommand& c, const DialogValues& value
 // The scratch forms: the base rows the image holds (the background of compositing
 // mode) wait in the scratch file while the effect borrows the base buffer.
 void RunScratch(CTavrelDoc& doc, const EditorCommand& c, const DialogValues& values) {
-    ZOvUrize& photo = *doc.PhotoImage;
-    const bool reduced = c.form == CommandForm::ScratchReduced;
-    const std::string scratch = doc.MakeTempFileName(-1);
-    // Without a base buffer there are no rows to keep, and none to put back.
-    const bool keepBase = !photo.IsBaseEmpty();
     doc.CutRedoTail();
-    if (!reduced) {
-        SetRange(c, photo, values, 10);
-        Status(c.caption + "　：　編集の準備をしています。");
-    }
     try {
-        if (keepBase) photo.SaveBaseFile(scratch);
-        photo.CopyToBase();
-        if (!reduced) Status(c.caption + "　：　マスクを初期化しています。");
-        photo.SetMask(255);
-        if (!reduced) Status(c.caption);
-        c.call(photo, values);
-        if (keepBase) photo.LoadBaseFile(scratch);
-        photo.FreeBase();
+        RunCommandSteps(*doc.PhotoImage, c, values, doc.MakeTempFileName(-1));
     } catch (const CFileException& e) {
         ReportFileError(e);
         EnableMainFrame();
         return;
     }
-    if (doc.CommitHistoryStep(c.caption, !reduced)) doc.AnnouncePhotoChanged(false);
-    if (!reduced) Status(c.caption + "　：　表示を更新しています。");
+    if (doc.CommitHistoryStep(c.caption, AddsHistoryRow(c))) doc.AnnouncePhotoChanged(false);
+    if (const std::string after = StatusAfterSteps(c); !after.empty()) Status(after);
     EnableMainFrame();
 }
 
 }  // namespace
 
 void setCommandDialogRunner(CommandDialogRunner runner) { DialogRunner() = std::move(runner); }
+
+RgbBytes ProfileColour(const std::string& key) {
+    return GetProfileColor("color", QString::fromStdString(key), 0xFFFFFF);
+}
+
+DialogValues DialogStartValues(int templateId, int mode, ZOvUrize* picture) {
+    const ParameterDialogEntry* row = FindParameterDialog(templateId);
+    if (!row) return DialogValues{};
+    std::unique_ptr<ParameterDialog> dialog = MakeParameterDialog(*row, mode, picture);
+    ConfirmUnshown(*dialog);
+    return row->read(*dialog);
+}
+
+DialogValues CommandStartValues(const EditorCommand& c, ZOvUrize* picture) {
+    // The direct form never reads its dialog's answer; the empty form shows none.
+    if (c.form == CommandForm::Direct || c.form == CommandForm::Empty) return DialogValues{};
+    if (IsColourKeyed(c.form)) return ColourValues{MakeColorRef(ProfileColour(c.colourKey))};
+    for (const OwnDialog& own : kOwnDialogs)
+        if (own.templateId == c.dialog) return own.start(c.mode);
+    return DialogStartValues(c.dialog, c.mode, picture);
+}
 
 std::optional<DialogValues> AskCommandDialog(int templateId, int mode) {
     if (const ParameterDialogEntry* row = FindParameterDialog(templateId)) return AskParameterDialog(*row, mode);
@@ -195,7 +217,7 @@ void RunEditorCommand(CTavrelDoc& doc, const EditorCommand& c) {
     if (c.form == CommandForm::Direct) {
         // A direct command's dialog is shown, but its answer is not used.
         if (c.dialog) AskDialog(doc, c);
-        c.call(*doc.PhotoImage, DialogValues{});
+        RunCommandSteps(*doc.PhotoImage, c, DialogValues{}, std::string());
         // A direct row that asks for a repaint updates every view of the document.
         if (c.repaint != Repaint::None) doc.Announce(DocChange::WholeImage);
         EnableMainFrame();
@@ -217,7 +239,7 @@ void RunEditorCommand(CTavrelDoc& doc, const EditorCommand& c) {
             MessageBox(QString::fromUtf8(message));
             return;
         }
-    if (c.form == CommandForm::Scratch || c.form == CommandForm::ScratchReduced) {
+    if (IsScratchForm(c.form)) {
         RunScratch(doc, c, values);
         return;
     }
@@ -226,11 +248,10 @@ void RunEditorCommand(CTavrelDoc& doc, const EditorCommand& c) {
     if (!lockedEarly) lockedNow.emplace();
     EffectScope& scope = lockedEarly ? *lockedEarly : *lockedNow;
     if (IsColourKeyed(c.form)) {
-        const QString key = QString::fromStdString(c.colourKey);
-        const std::optional<RgbBytes> chosen = ChooseColor(GetProfileColor("color", key, 0xFFFFFF));
+        const std::optional<RgbBytes> chosen = ChooseColor(ProfileColour(c.colourKey));
         if (!chosen) return;
         // Stored at once, before the effect runs.
-        WriteProfileColor("color", key, *chosen);
+        WriteProfileColor("color", QString::fromStdString(c.colourKey), *chosen);
         values = ColourValues{MakeColorRef(*chosen)};
     }
     RunFrame(doc, c, values, scope);

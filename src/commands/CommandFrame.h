@@ -6,12 +6,15 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "commands/CommandTable.h"
 #include "platform/Commands.h"
+#include "platform/Profile.h"
 
 class CTavrelDoc;
 class TemplateDialog;
+class ZOvUrize;
 
 // Runs one row on the document's photo.
 void RunEditorCommand(CTavrelDoc& doc, const EditorCommand& command);
@@ -38,3 +41,18 @@ void setCommandDialogRunner(CommandDialogRunner runner);
 // dialog: its values after OK, nothing on Cancel; no values for a template the factory
 // does not make. The photo tools' frame asks its dialogs here.
 std::optional<DialogValues> AskCommandDialog(int templateId, int mode);
+
+// The values a user who presses OK at once gets from the row's dialog on `picture`
+// (nullptr: the document's photo): the factory's dialog made, its Mode set, preset,
+// initialised without being shown and its values exchanged as OK exchanges them; the
+// fill dialog's (132) colour as it opens; the reduced-image factor (199) of the
+// profile; for the colour-keyed forms the profile colour of the row's key; and no
+// values for a row without a dialog and for the direct and empty forms, which read
+// none. effect_run --command starts from these.
+DialogValues CommandStartValues(const EditorCommand& command, ZOvUrize* picture);
+// The same for a factory template and mode; no values for a template the factory does
+// not make.
+DialogValues DialogStartValues(int templateId, int mode, ZOvUrize* picture);
+// The colour the colour dialog of a colour key opens at: the profile's "color"/key,
+// white when it has none.
+RgbBytes ProfileColour(const std::string& key);

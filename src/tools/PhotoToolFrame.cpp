@@ -8,7 +8,6 @@
 #include "document/TavrelDoc.h"
 #include "image/ZOvUrize.h"
 #include "platform/Profile.h"
-#include "platform/Region.h"
 #include "resources/CommandIds.h"
 #include "tools/PhotoToolTable.h"
 #include "views/CommonDialogs.h"
@@ -19,14 +18,13 @@ namespace {
 // none; nothing on Cancel.
 std::optional<DialogValues> AskValues(const PhotoToolCommand& c) {
     if (!c.colourKey.empty()) {
-        const QString key = QString::fromStdString(c.colourKey);
-        const std::optional<RgbBytes> chosen = ChooseColor(GetProfileColor("color", key, 0xFFFFFF));
+        const std::optional<RgbBytes> chosen = ChooseColor(ProfileColour(c.colourKey));
         if (!chosen) {
             // The main window is given back whatever left it disabled.
             if (TheMainFrame) TheMainFrame->setEnabled(true);
             return std::nullopt;
         }
-        WriteProfileColor("color", key, *chosen);
+        WriteProfileColor("color", QString::fromStdString(c.colourKey), *chosen);
         return ColourValues{MakeColorRef(*chosen)};
     }
     if (c.dialog) return AskCommandDialog(c.dialog, c.mode);
@@ -34,6 +32,11 @@ std::optional<DialogValues> AskValues(const PhotoToolCommand& c) {
 }
 
 }  // namespace
+
+DialogValues PhotoToolStartValues(const PhotoToolCommand& c, ZOvUrize* picture) {
+    if (!c.colourKey.empty()) return ColourValues{MakeColorRef(ProfileColour(c.colourKey))};
+    return DialogStartValues(c.dialog, c.mode, picture);
+}
 
 bool CanRunRegionTool(const CTavrelDoc& doc) { return doc.Points.size() >= 3 && doc.WorkImage; }
 
@@ -52,15 +55,10 @@ void RunPhotoTool(CTavrelDoc& doc, const PhotoToolCommand& c) {
     if (!*busy) return;
     // Refused, with a message, when the photo and the work image differ in size.
     if (!doc.BackupPhoto()) return;
-    ZOvUrize& work = *doc.WorkImage;
-    // The region is built once from the points as they are; the member works on it
-    // alone. The retouch tools get none.
-    OutlineRegion shape = c.inOutline ? BuildOutlineRegion(doc.Points, work.height, work.GetRect()) : OutlineRegion{};
     for (const ProfileSetting& s : c.profile(*values))
         WriteProfileInt(QString::fromStdString(s.section), QString::fromStdString(s.key), s.value);
 
-    PhotoToolTarget target{work, shape.region, shape.box};
-    if (c.call(target, *values)) {
+    if (RunPhotoToolSteps(*doc.WorkImage, c, *values, doc.Points)) {
         doc.MosaicBackShown = 0;
         busy.reset();  // hides the processing window
         doc.Announce(DocChange::WorkPixels);

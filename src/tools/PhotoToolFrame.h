@@ -12,15 +12,22 @@
 // before, and the two saves write the left or the right picture as JPEG.
 #pragma once
 
+#include "effects/DialogValues.h"
 #include "platform/Commands.h"
 
 class CTavrelDoc;
+class ZOvUrize;
 struct PhotoToolCommand;
 
 // Runs one row on the document's work image. Returns at once, changing nothing, while
 // an abortable operation runs, and when the row's enabling rule would not let the
 // command through.
 void RunPhotoTool(CTavrelDoc& doc, const PhotoToolCommand& command);
+
+// The values a user who answers the row's dialog or colour dialog at once with OK
+// gets, the dialog previewing `picture` (nullptr: the document's photo); none for a row
+// that asks nothing (commands/CommandFrame.h, CommandStartValues).
+DialogValues PhotoToolStartValues(const PhotoToolCommand& command, ZOvUrize* picture);
 
 // The region tools' enabling rule: at least three outline points and a work image. It
 // does not look at the busy flag: a click during a run reaches the command, which

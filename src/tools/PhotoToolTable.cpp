@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "image/ZOvUrize.h"
+#include "platform/Region.h"
 #include "resources/CommandIds.h"
 
 const std::vector<PhotoToolCommand>& PhotoToolCommands() {
@@ -20,6 +22,15 @@ const PhotoToolCommand* FindPhotoToolCommand(int id) {
     const std::vector<PhotoToolCommand>& rows = PhotoToolCommands();
     const auto it = std::find_if(rows.begin(), rows.end(), [id](const PhotoToolCommand& c) { return c.id == id; });
     return it == rows.end() ? nullptr : &*it;
+}
+
+bool RunPhotoToolSteps(ZOvUrize& work, const PhotoToolCommand& c, const DialogValues& values,
+                       std::span<const CPoint> outline) {
+    // The region is built once from the points as they are; the member works on it
+    // alone. The retouch tools get none.
+    OutlineRegion shape = c.inOutline ? BuildOutlineRegion(outline, work.height, work.GetRect()) : OutlineRegion{};
+    PhotoToolTarget target{work, shape.region, shape.box};
+    return c.call(target, values);
 }
 
 const std::vector<CompareCommand>& CompareCommands() {

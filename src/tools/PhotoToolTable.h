@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -97,6 +98,15 @@ const PhotoToolCommand* FindPhotoToolCommand(int id);
 // The rows of each family, in no particular order, gathered by PhotoToolCommands.
 std::vector<PhotoToolCommand> RegionToolRows();
 std::vector<PhotoToolCommand> RetouchToolRows();
+
+// The row's member on the work image, whose base holds the photo: a region tool inside
+// the region of `outline` (picture pixels, y from the top row, in the order drawn), a
+// retouch tool on the whole picture (the outline unused). What the frame runs once the
+// photo is backed up and the profile written, and effect_run --command on a picture
+// from a file. True when the member ran to its end, false when stopped or when it
+// refuses the values.
+bool RunPhotoToolSteps(ZOvUrize& work, const PhotoToolCommand& command, const DialogValues& values,
+                       std::span<const CPoint> outline);
 
 // The commands of the left/right compare that run no member: confirm, undo confirm
 // and the saves of the left and the right picture, in id order. Their handlers are the

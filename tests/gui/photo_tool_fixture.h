@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "abort_host.h"
 #include "commands/CommandFrame.h"
 #include "effects/ParameterDialog.h"
+#include "image/PixelBuffers.h"
 #include "panes_fixture.h"
 #include "platform/WaitCursor.h"
 #include "tools/PhotoToolFrame.h"
@@ -67,6 +70,19 @@ protected:
     }
 
     bool Run(int id) { return CommandRegistry::Instance().Execute(id); }
+    // A copy of the photo as a tool run finds the work image: the photo in its current
+    // buffer and in its base.
+    std::unique_ptr<ZOvUrize> PhotoAsWork() {
+        auto image = std::make_unique<ZOvUrize>();
+        image->width = doc->PhotoImage->width;
+        image->height = doc->PhotoImage->height;
+        image->bytesPerPixel = 3;
+        image->currentPixels = NewZeroedBuffer(image->BufferSize());
+        const Bytes photo = Photo();
+        std::copy(photo.begin(), photo.end(), image->currentPixels);
+        image->CopyToBase();
+        return image;
+    }
     bool Enabled(int id) { return CommandRegistry::Instance().UpdateUi(id).enabled; }
     ZOvUrize& Work() { return *doc->WorkImage; }
     Bytes Right() { return Of(Work(), Work().currentPixels); }

@@ -112,19 +112,12 @@ protected:
 
     // What the member gives on a copy of the photo, inside the document's outline.
     Bytes Expected(const Member& member) {
-        ZOvUrize image;
-        image.width = kW;
-        image.height = kH;
-        image.bytesPerPixel = 3;
-        image.currentPixels = NewZeroedBuffer(image.BufferSize());
-        const Bytes photo = Photo();
-        std::copy(photo.begin(), photo.end(), image.currentPixels);
-        image.CopyToBase();
-        OutlineRegion shape = BuildOutlineRegion(doc->Points, kH, image.GetRect());
+        const std::unique_ptr<ZOvUrize> image = PhotoAsWork();
+        OutlineRegion shape = BuildOutlineRegion(doc->Points, kH, image->GetRect());
         setProgressHost(nullptr);
-        EXPECT_TRUE(member(image, shape.region, shape.box));
+        EXPECT_TRUE(member(*image, shape.region, shape.box));
         host.Install();
-        return Of(image, image.currentPixels);
+        return Of(*image, image->currentPixels);
     }
 
     // Starts a case afresh: its sliders, nothing recorded, the profile keys it writes

@@ -1,0 +1,49 @@
+// The fields of each dialog's values struct by the name of the dialog member they carry
+// (BlurValues::strength is "Strength", SprayValues::value1 "Value1"), so that values can
+// be read and set as text: effect_run --command takes NAME=VALUE pairs and prints the
+// values a command runs with. Names match without regard to case. Every struct that
+// DialogValues can hold has its list here; a dialog's struct without one has no fields
+// to set (the core tests walk DialogValues::Held and catch it).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "effects/DialogValues.h"
+
+enum class ValueFieldType {
+    Int,
+    Colour,  // 0x00BBGGRR, written in hex (0x00FF00) or decimal, at most 0xFFFFFF
+    Float,
+    Double,
+    Text,    // UTF-8
+    Kernel,  // the custom filter's 11 x 11 grid, top row first, as 121 numbers with commas
+};
+
+struct ValueField {
+    const char* name;
+    ValueFieldType type;
+};
+
+// A name the values have no field of, or a value the field cannot take; the message
+// names the field, and for an unknown name every field the values have.
+class ValueFieldError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// The name of the struct the values hold ("BlurValues"), "no values" when empty.
+const char* ValuesName(const DialogValues& values);
+// The fields of the struct the values hold, in its member order; none when empty.
+std::vector<ValueField> ValueFieldsOf(const DialogValues& values);
+
+// Sets the field `name` from `text`. Throws ValueFieldError.
+void SetValueField(DialogValues& values, std::string_view name, std::string_view text);
+// The same from "NAME=VALUE".
+void SetValueField(DialogValues& values, std::string_view assignment);
+
+// Every field as "Name=value", separated by spaces, as SetValueField reads them back
+// (colours as 0x followed by six hex digits).
+std::string ValueFieldsText(const DialogValues& values);

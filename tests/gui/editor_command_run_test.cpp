@@ -1,0 +1,326 @@
+// effect_run --command against the frame. The tool takes a row's start values
+// (CommandStartValues), sets fields by name, checks the refusal and runs the frame's
+// steps (RunCommandSteps) on a picture; here those functions run every row of the
+// table on a small photo and must give what the frame gives with its dialog answered
+// OK at once: the same bytes and size, the same status texts and progress ranges, and
+// a history row exactly when the frame adds one. Then the built tool itself on rows of
+// different forms: its output file, what it prints, and its refusals.
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/CommandSteps.h"
+#include "editor_fixture.h"
+#include "effects/Catalogue.h"
+#include "effects/DialogValueFields.h"
+#include "hair/PointSet.h"
+#include "platform/Profile.h"
+#include "resources/CommandIds.h"
+#include "tools/PhotoToolFrame.h"
+#include "tools/PhotoToolTable.h"
+
+using namespace editor_test;
+
+namespace {
+
+// What the steps set on the progress host, as the frame's recorder keeps it.
+class StepsRecorder : public ProgressHost {
+public:
+    void SetProgressRange(int, int high) override { ranges.push_back(high); }
+    void SetStatusText(const std::string& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+    std::vector<int> ranges;
+};
+
+constexpr int kW = 40, kH = 30;
+
+// The size dialogs open at the picture's size with OK disabled: both sides take half
+// of it, typed into the edits for the frame and given by name to the tool.
+const std::map<int, std::vector<std::string>> kPairs = {
+    {33006, {"Width=20", "Height=15"}},
+    {33007, {"Width=20", "Height=15"}},
+};
+void TypeHalfSize(TemplateDialog& d) {
+    for (const auto& [id, side] : {std::pair{1218, kW / 2}, std::pair{1219, kH / 2}})
+        if (auto* edit = d.control<QLineEdit>(id)) edit->setText(QString::number(side));
+}
+
+}  // namespace
+
+class CommandRunTest : public EditorCommandTest {
+protected:
+    void SetUp() override {
+        EditorCommandTest::SetUp();
+        // The colour dialog answered with the colour it opens at, as OK at once.
+        setColorDialogHook([](RgbBytes start) -> std::optional<RgbBytes> { return start; });
+        // Profile values other than the defaults, so that reading them shows.
+        WriteProfileInt("reduced_image", "factor", 3);
+        WriteProfileInt("color", "NewSolid", 0x204060);
+        int n = 0;
+        for (const EditorCommand& c : EditorCommands())
+            if (!c.colourKey.empty()) WriteProfileColor("color", QString::fromStdString(c.colourKey), {uint8_t(20 * ++n), 90, 200});
+    }
+
+    struct ToolRun {
+        bool refused = false;
+        Bytes pixels;
+        int width = 0, height = 0;
+        std::vector<std::string> texts;
+        std::vector<int> ranges;
+    };
+    // What effect_run --command ID does on a fresh Patterned(w, h).
+    ToolRun RunAsTheTool(const EditorCommand& c, const std::vector<std::string>& pairs) {
+        std::unique_ptr<ZOvUrize> picture(Patterned(kW, kH));
+        DialogValues values = CommandStartValues(c, picture.get());
+        for (const std::string& p : pairs) SetValueField(values, p);
+        ToolRun run;
+        if (c.refusal && c.refusal(*picture, values)) {
+            run.refused = true;
+            return run;
+        }
+        StepsRecorder steps;
+        setProgressHost(&steps);
+        RunCommandSteps(*picture, c, values, (env.dir.path() + "/scratch").toStdString());
+        host.Install();
+        if (const std::string after = StatusAfterSteps(c); !after.empty()) steps.texts.push_back(after);
+        run.pixels = Of(*picture, picture->currentPixels);
+        run.width = picture->width;
+        run.height = picture->height;
+        run.texts = steps.texts;
+        run.ranges = steps.ranges;
+        return run;
+    }
+};
+
+TEST_F(CommandRunTest, EveryRowGivesWhatTheFrameGivesWithItsDialogConfirmedAtOnce) {
+    for (const EditorCommand& c : EditorCommands()) {
+        if (c.updateOnly) continue;  // no handler: the frame never runs it, the tool refuses it
+        SCOPED_TRACE(std::to_string(c.id) + " " + FormName(c.form));
+        const auto pairs = kPairs.contains(c.id) ? kPairs.at(c.id) : std::vector<std::string>{};
+        prepare = pairs.empty() ? std::function<void(TemplateDialog&)>() : TypeHalfSize;
+        SetPhoto(kW, kH);
+        env.messages.clear();
+        const int rowsBefore = frame->GetHistoryItemCount();
+        ASSERT_TRUE(Run(c.id));
+        EXPECT_EQ(unconfirmable, 0);
+        const bool frameRefused = c.refusal && doc->LastState == -1 && !env.messages.empty();
+
+        const ToolRun tool = RunAsTheTool(c, pairs);
+        EXPECT_EQ(tool.refused, frameRefused);
+        if (frameRefused) continue;
+        EXPECT_EQ(tool.width, Photo().width);
+        EXPECT_EQ(tool.height, Photo().height);
+        EXPECT_EQ(tool.pixels, Current());
+        EXPECT_EQ(tool.texts, recorder->texts);
+        EXPECT_EQ(tool.ranges, recorder->ranges);
+        const bool rowAdded = frame->GetHistoryItemCount() == rowsBefore + 1;
+        EXPECT_EQ(AddsHistoryRow(c), rowAdded);
+        if (rowAdded) {
+            EXPECT_EQ(frame->GetHistoryItemText(0).toStdString(), c.caption);
+        }
+    }
+    prepare = nullptr;
+}
+
+// A field set by name reaches the member the dialog's control sets: the frame with
+// the slider moved and the tool with the field given agree, and differ from the start.
+TEST_F(CommandRunTest, AFieldSetByNameActsAsTheDialogsControl) {
+    struct Case {
+        int id;
+        int slider;
+        int position;
+        std::string pair;
+    };
+    for (const Case& k : {Case{32835, 1066, 40, "value=40"}, Case{32818, 1066, 5, "Strength=5"}}) {
+        const EditorCommand* c = FindEditorCommand(k.id);
+        ASSERT_NE(c, nullptr);
+        SCOPED_TRACE(k.id);
+        SetPhoto(kW, kH);
+        ASSERT_TRUE(Run(k.id));
+        const Bytes atStart = Current();
+        sliders = {{k.slider, k.position}};
+        SetPhoto(kW, kH);
+        ASSERT_TRUE(Run(k.id));
+        sliders.clear();
+        EXPECT_NE(Current(), atStart);
+        EXPECT_EQ(RunAsTheTool(*c, {k.pair}).pixels, Current());
+    }
+}
+
+// The start values a row reads: its dialog's on the picture (the size dialog at the
+// picture's size), the profile's colour, factor and fill colour, none for the forms
+// that read none.
+TEST_F(CommandRunTest, StartValuesAreThoseOfTheDialogAsItOpens) {
+    std::unique_ptr<ZOvUrize> picture(Patterned(kW, kH));
+    const auto start = [&](int id) { return ValueFieldsText(CommandStartValues(*FindEditorCommand(id), picture.get())); };
+    EXPECT_EQ(start(33006), "Width=40 Height=30 Interpolation=1");
+    EXPECT_EQ(start(33056), "Distance=3");
+    EXPECT_EQ(start(32807), "Color=0x204060");
+    const EditorCommand* keyed = nullptr;
+    for (const EditorCommand& c : EditorCommands())
+        if (c.form == CommandForm::ColourKeyed) keyed = &c;
+    ASSERT_NE(keyed, nullptr);
+    const RgbBytes stored = ProfileColour(keyed->colourKey);
+    EXPECT_EQ(start(keyed->id), ValueFieldsText(ColourValues{MakeColorRef(stored)}));
+    EXPECT_EQ(CommandStartValues(*FindEditorCommand(32843), picture.get()).Empty(), true);  // direct, with a dialog
+    EXPECT_EQ(CommandStartValues(*FindEditorCommand(32833), picture.get()).Empty(), true);  // no dialog
+}
+
+#ifdef SORVANE_EFFECT_RUN
+namespace {
+
+struct ProcessRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+}  // namespace
+
+// The built tool on rows of each kind of form, its output compared with the steps run
+// here on the same picture.
+class EffectRunProcessTest : public CommandRunTest {
+protected:
+    void SetUp() override {
+        CommandRunTest::SetUp();
+        std::unique_ptr<ZOvUrize> picture(Patterned(kW, kH));
+        in = env.dir.path() + "/in.png";
+        out = env.dir.path() + "/out.png";
+        ASSERT_TRUE(picture->SavePng(in.toStdString()));
+    }
+    ProcessRun Tool(const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The profile the test writes (QSettings keeps it below this folder).
+        environment.insert("XDG_CONFIG_HOME", env.dir.path() + "/profile");
+        p.setProcessEnvironment(environment);
+        QFile::remove(out);
+        p.start(QString::fromUtf8(SORVANE_EFFECT_RUN), args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+    }
+    // The colour SetUp stored for a colour-keyed row, as the tool prints it.
+    static std::string ColourText(int id) {
+        return ValueFieldsText(ColourValues{MakeColorRef(ProfileColour(FindEditorCommand(id)->colourKey))}).substr(6);
+    }
+    Bytes Written() {
+        ZOvUrize result;
+        if (!result.LoadFile(out.toStdString(), nullptr)) return {};
+        return Of(result, result.currentPixels);
+    }
+    QString in, out;
+};
+
+TEST_F(EffectRunProcessTest, RowsOfEachFormWriteWhatTheStepsGive) {
+    struct Case {
+        int id;
+        QStringList pairs;
+        // Lines the output holds.
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {32833, {}, {"command\t32833\tグレースケール\tguarded", "progress\t60", "status\tグレースケール", "history\tグレースケール"}},
+        {32835, {"VALUE=-30"}, {"values\tToneValues\tValue=-30", "history\t明るさ"}},
+        {32824, {"Direction=2"},
+         {"status\tぶれ　：　編集の準備をしています。", "status\tぶれ　：　マスクを初期化しています。", "status\tぶれ",
+          "status\tぶれ　：　表示を更新しています。", "history\tぶれ", "progress\t300"}},
+        {33006, {"Width=17", "height=9", "Interpolation=0"}, {"progress\t18", "history\t拡大・縮小"}},
+        {32843, {}, {"command\t32843\t-\tdirect"}},
+        // The stripes in the profile's colour of their key, as SetUp stored it.
+        {33039, {}, {"values\tColourValues\tColor=" + ColourText(33039), "history\tストライプ（水平）"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const ProcessRun run = Tool(QStringList{"--command", QString::number(c.id), in, out} + c.pairs);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        for (const std::string& line : c.lines) EXPECT_NE(run.out.find(line + "\n"), std::string::npos) << line << "\n" << run.out;
+        std::vector<std::string> pairs;
+        for (const QString& p : c.pairs) pairs.push_back(p.toStdString());
+        const ToolRun expected = RunAsTheTool(*FindEditorCommand(c.id), pairs);
+        EXPECT_EQ(Written(), expected.pixels);
+    }
+}
+
+// A region tool inside the outline of a point-set file, or the picture's sample outline
+// without one, and a retouch tool on the whole picture: the member run here on the
+// picture as the work image, with the photo in its base.
+TEST_F(EffectRunProcessTest, PhotoToolsRunTheirMemberOnThePicture) {
+    const std::vector<CPoint> outline = {{3, 2}, {36, 4}, {44, 25}, {8, 27}};
+    const QString points = env.dir.path() + "/outline.pts";
+    const std::vector<uint8_t> white(outline.size(), 255);
+    SavePointSetFile(points.toStdString(), outline, white, white, white);
+    struct Case {
+        QStringList args;
+        int id;
+        std::vector<CPoint> outline;
+        std::string history;
+    };
+    const std::vector<Case> cases = {
+        {{"--outline", points, "--command", QString::number(ID_REGION_INVERT), in, out}, ID_REGION_INVERT, outline,
+         "history\t反転\n"},
+        {{"--command", QString::number(ID_REGION_INVERT), in, out}, ID_REGION_INVERT, effect::SampleOutline(kW, kH),
+         "history\t反転\n"},
+        // The blur leaves no history row.
+        {{"--command", QString::number(ID_RETOUCH_BLUR), in, out, "Strength=6"}, ID_RETOUCH_BLUR, {}, ""},
+        {{"--command", QString::number(ID_FOCUS_CORRECTION), in, out}, ID_FOCUS_CORRECTION, {},
+         "history\tピント修正 ( 効果："},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const ProcessRun run = Tool(c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        if (c.history.empty())
+            EXPECT_EQ(run.out.find("history"), std::string::npos) << run.out;
+        else
+            EXPECT_NE(run.out.find(c.history), std::string::npos) << run.out;
+
+        const PhotoToolCommand& row = *FindPhotoToolCommand(c.id);
+        std::unique_ptr<ZOvUrize> work(Patterned(kW, kH));
+        work->CopyToBase();
+        DialogValues values = PhotoToolStartValues(row, work.get());
+        if (c.id == ID_RETOUCH_BLUR) SetValueField(values, "Strength=6");
+        setProgressHost(nullptr);
+        EXPECT_TRUE(RunPhotoToolSteps(*work, row, values, c.outline));
+        host.Install();
+        EXPECT_EQ(Written(), Of(*work, work->currentPixels));
+        EXPECT_NE(Written(), Of(*work, work->basePixels));
+    }
+    // Fewer than three points make no region.
+    SavePointSetFile(points.toStdString(), std::vector<CPoint>{{1, 1}, {9, 9}}, white, white, white);
+    const ProcessRun run = Tool({"--outline", points, "--command", QString::number(ID_REGION_INVERT), in, out});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("three points"), std::string::npos) << run.err;
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+// Wrong input is refused with a message and no file; a refusal of the row prints its
+// message.
+TEST_F(EffectRunProcessTest, RefusalsSayWhyAndWriteNothing) {
+    struct Case {
+        QStringList args;
+        int exitCode;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"--command", "32835", in, out, "Radius=3"}, 2, "ToneValues has no field \"Radius\"; its fields are Value"},
+        {{"--command", "32835", in, out, "Value=x"}, 2, "Value: \"x\" is not a whole number"},
+        {{"--command", "32833", in, out, "Value=1"}, 2, "no dialog values"},
+        {{"--command", "33056", in, out, "Distance=50"}, 1, "refused\t"},
+        {{"--command", "1", in, out}, 2, "no command 1"},
+        {{"--command", "x", in, out}, 2, "usage:"},
+        {{"--command", "32833", env.dir.path() + "/missing.png", out}, 1, "cannot read"},
+        {{"--outline", in, "--command", "32833", in, out}, 2, "--outline is for the region tools"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const ProcessRun run = Tool(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE((run.out + run.err).find(c.says), std::string::npos) << run.out << run.err;
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+#endif
