@@ -1,8 +1,9 @@
-// The photo mosaic's tile preparation: the two resizers, the channel sums, the shift
+// The photo mosaic's tile preparation: the two resizers, the mean colour, the shift
 // toward a colour and the channel levels against plain per-pixel loops written here
 // from the methods' definitions, byte for byte at one thread and several; then the
 // worked examples (which source columns a box reads, where the bilinear taps fall),
-// one-pixel sources, and the summaries of the frames' tile means.
+// one-pixel sources, the members' buffers and progress, and the summaries of the
+// frames' tile means.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 
 #include "effect_pictures.h"
 #include "effects_images.h"
+#include "support/RecordingHost.h"
 #include "tools/MosaicTiles.h"
 
 using namespace effects_test;
@@ -418,6 +420,119 @@ TEST(MapChannelLevels, BoundsWithoutMeaningGiveDefinedBytes) {
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 5; ++x) EXPECT_EQ(got.At(x, y, 2), 0);
     }
+}
+
+// ---- the members ----
+
+using Bytes = std::vector<uint8_t>;
+Bytes Buffer(const uint8_t* p, const ZOvUrize& im) { return p ? Bytes(p, p + im.BufferSize()) : Bytes(); }
+
+// A picture with every layer: base (seed 1), current (seed 2), over and mask.
+std::unique_ptr<ZOvUrize> Layered(int w, int h) {
+    auto im = SeededImageWithCurrent(w, h, 1, 2);
+    im->overPixels = NewSeededBuffer(*im, 3);
+    im->maskPixels = NewSeededBuffer(*im, 4);
+    return im;
+}
+
+// The resizers take the picture from the current buffer (the base only where there
+// is none) and give it the new size with nothing of the old size left behind; the
+// area average steps the progress once per target row, the bilinear only lets events
+// through. A size beyond the limits changes nothing.
+TEST(MosaicTileMembers, ResizersReplaceThePictureAtTheNewSize) {
+    const struct {
+        const char* name;
+        void (ZOvUrize::*member)(int, int);
+        PlainResize plain;
+        int steps;
+    } members[] = {{"area average", &ZOvUrize::ResizeAreaAverage, PlainAreaAverage, 6},
+                   {"bilinear", &ZOvUrize::ResizeBilinearTile, PlainBilinear, 0}};
+    for (const auto& m : members) {
+        SCOPED_TRACE(m.name);
+        RecordingHost host;
+        auto im = Layered(41, 23);
+        const Pic picture = Pic::Of(im->currentPixels, *im);
+        ((*im).*m.member)(9, 6);
+        ASSERT_EQ(im->width, 9);
+        ASSERT_EQ(im->height, 6);
+        EXPECT_TRUE(im->IsBaseEmpty());
+        EXPECT_TRUE(im->IsOverEmpty());
+        EXPECT_TRUE(im->IsMaskEmpty());
+        Pic want = m.plain(picture, 9, 6);
+        for (int y = 0; y < 6; ++y)
+            for (int i = 27; i < im->Stride(); ++i) want.bytes[size_t(y) * want.stride + i] = 0;  // fresh padding
+        EXPECT_EQ(FirstDifference(want, im->currentPixels), "");
+        EXPECT_EQ(host.pos, m.steps);
+        EXPECT_EQ(host.pumps, 6);  // once per row, by StepProgress or on its own
+
+        // Without a current buffer the base is the picture.
+        auto bare = SeededImage(41, 23, 2);
+        ((*bare).*m.member)(9, 6);
+        EXPECT_EQ(Buffer(bare->currentPixels, *bare), Buffer(im->currentPixels, *im));
+
+        for (const auto& [w, h] : {std::pair{0, 5}, std::pair{5, -1}, std::pair{30001, 2}, std::pair{20000, 20000}}) {
+            auto kept = Layered(7, 5);
+            const Bytes before = Buffer(kept->currentPixels, *kept), base = Buffer(kept->basePixels, *kept);
+            ((*kept).*m.member)(w, h);
+            EXPECT_EQ(kept->width, 7);
+            EXPECT_EQ(Buffer(kept->currentPixels, *kept), before) << w << "x" << h;
+            EXPECT_EQ(Buffer(kept->basePixels, *kept), base) << w << "x" << h;
+        }
+    }
+}
+
+// The colour members copy the picture to the base and write the current buffer from
+// it, letting events through once per row (twice over the picture for the shift);
+// over and mask stay as they were.
+TEST(MosaicTileMembers, ColourMembersKeepThePictureInTheBase) {
+    RecordingHost host;
+    auto im = Layered(13, 7);
+    const Pic picture = Pic::Of(im->currentPixels, *im);
+    const Bytes over = Buffer(im->overPixels, *im), mask = Buffer(im->maskPixels, *im);
+    im->ShiftTowardColor(0x204080, 60);
+    EXPECT_EQ(FirstDifference(picture, im->basePixels), "");
+    EXPECT_EQ(FirstDifference(PlainShift(picture, 0x204080, 60), im->currentPixels), "");
+    EXPECT_EQ(host.pumps, 2 * 7);
+    EXPECT_EQ(host.pos, 0);
+
+    const Pic shifted = Pic::Of(im->currentPixels, *im);
+    im->MapChannelLevels(0, 255, -30, 280, 2, 80);
+    EXPECT_EQ(FirstDifference(shifted, im->basePixels), "");
+    EXPECT_EQ(FirstDifference(PlainLevels(shifted, 0, 255, -30, 280, 2, 80), im->currentPixels), "");
+    EXPECT_EQ(host.pumps, 3 * 7);
+
+    // Channel 4: the copy to the base and nothing more.
+    const Bytes mapped = Buffer(im->currentPixels, *im);
+    im->MapChannelLevels(0, 255, -30, 280, 4, 80);
+    EXPECT_EQ(Buffer(im->currentPixels, *im), mapped);
+    EXPECT_EQ(Buffer(im->basePixels, *im), mapped);
+    EXPECT_EQ(Buffer(im->overPixels, *im), over);
+    EXPECT_EQ(Buffer(im->maskPixels, *im), mask);
+}
+
+// The mean colour of the current buffer (not the base), red from byte 2; without a
+// current buffer all three are 0.
+TEST(MosaicTileMembers, AverageColourIsTheCurrentBuffersMean) {
+    RecordingHost host;
+    auto im = Layered(17, 9);
+    const Pic picture = Pic::Of(im->currentPixels, *im);
+    double sums[3] = {0, 0, 0};
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 17; ++x)
+            for (int k = 0; k < 3; ++k) sums[k] += picture.At(x, y, k);
+    im->ComputeAverageColor();
+    EXPECT_EQ(im->averageBlue, sums[0] / (17 * 9));
+    EXPECT_EQ(im->averageGreen, sums[1] / (17 * 9));
+    EXPECT_EQ(im->averageRed, sums[2] / (17 * 9));
+    EXPECT_EQ(host.pumps, 9);
+    EXPECT_EQ(host.pos, 0);
+
+    auto none = SeededImage(4, 4, 1);
+    none->averageRed = none->averageGreen = none->averageBlue = 99;
+    none->ComputeAverageColor();
+    EXPECT_EQ(none->averageRed, 0.0);
+    EXPECT_EQ(none->averageGreen, 0.0);
+    EXPECT_EQ(none->averageBlue, 0.0);
 }
 
 // ---- the summaries of the tile means ----
