@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/Strings.h"
+#include "tools/MosaicTiles.h"
 
 namespace {
 
@@ -224,6 +225,16 @@ void CTavrelDoc::AppendFrame(const std::string& path, const std::string& name, c
     FrameUseCount.push_back(0);
     Announce(DocChange::FrameAppended, int(FramePaths.size()) - 1);
 }
+
+double CTavrelDoc::MeanTileRed() const { return tools::MeanOfEnabled(TileMeanR, FrameEnabled); }
+double CTavrelDoc::MeanTileGreen() const { return tools::MeanOfEnabled(TileMeanG, FrameEnabled); }
+double CTavrelDoc::MeanTileBlue() const { return tools::MeanOfEnabled(TileMeanB, FrameEnabled); }
+double CTavrelDoc::MaxTileRed() const { return tools::LargestOfEnabled(TileMeanR, FrameEnabled); }
+double CTavrelDoc::MaxTileGreen() const { return tools::LargestOfEnabled(TileMeanG, FrameEnabled); }
+double CTavrelDoc::MaxTileBlue() const { return tools::LargestOfEnabled(TileMeanB, FrameEnabled); }
+double CTavrelDoc::MinTileRed() const { return tools::SmallestOfEnabled(TileMeanR, FrameEnabled); }
+double CTavrelDoc::MinTileGreen() const { return tools::SmallestOfEnabled(TileMeanG, FrameEnabled); }
+double CTavrelDoc::MinTileBlue() const { return tools::SmallestOfEnabled(TileMeanB, FrameEnabled); }
 
 bool CTavrelDoc::CanRunFilterCommand() const { return PhotoImage && !CompositeMode; }
 

@@ -200,6 +200,18 @@ public:
     std::vector<int32_t> FrameUseCount;
     // One frame onto the five frame lists (enabled, not used yet), announced.
     void AppendFrame(const std::string& path, const std::string& name, const std::string& tempPath);
+    // The tile means of the enabled frames (a nonzero FrameEnabled at the same index),
+    // one channel each: their mean (0 when no frame is enabled), the largest (0 when
+    // none) and the smallest (255 when none).
+    double MeanTileRed() const;
+    double MeanTileGreen() const;
+    double MeanTileBlue() const;
+    double MaxTileRed() const;
+    double MaxTileGreen() const;
+    double MaxTileBlue() const;
+    double MinTileRed() const;
+    double MinTileGreen() const;
+    double MinTileBlue() const;
     std::vector<double> CellMeanR, CellMeanG, CellMeanB;
     int32_t MosaicRows = 0;
     int32_t MosaicCols = 0;

@@ -110,7 +110,7 @@ const std::vector<Entry>& Catalogue() {
                             &CrystalEntries, &CylinderEntries, &LightEntries, &SprayEntries, &PileEntries,
                             &GlassEntries, &PolygonEntries, &RandomPolygonEntries, &PatternEntries,
                             &ArtEntries, &FrameEntries, &LightSourceEntries, &MotionSprayEntries, &GeometryEntries,
-                            &RegionEntries, &RetouchMedianEntries, &RetouchEntries})
+                            &RegionEntries, &RetouchMedianEntries, &RetouchEntries, &MosaicTileEntries})
             for (Entry& e : family()) all.push_back(std::move(e));
         return all;
     }();

@@ -94,6 +94,9 @@ struct Entry {
     // built from it as the region commands build them. Their `call` runs them inside
     // the picture's sample outline (SampleOutline).
     std::function<void(ZOvUrize&, std::span<const CPoint> outline, std::span<const double>)> inOutline = {};
+    // A member that writes no buffer: it measures the picture into the image's fields
+    // (the average colour), so its row declares no buffer written.
+    bool measures = false;
 };
 
 // The outline a region member's `call` uses on a picture of width x height: a hexagon

@@ -71,4 +71,7 @@ std::vector<Entry> RetouchMedianEntries();
 // The retouch blur, detail and hue/saturation/brightness (tools/RetouchMembers.cpp).
 std::vector<Entry> RetouchEntries();
 
+// The photo mosaic's resizers, average colour and colour pulls (tools/MosaicTileMembers.cpp).
+std::vector<Entry> MosaicTileEntries();
+
 }  // namespace effect

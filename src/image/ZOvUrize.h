@@ -477,6 +477,28 @@ public:
     void TileThumbnailsKaleidoscope(int a);
     void TileThumbnailsWoven(int a);
 
+    // The photo mosaic's tile preparation (src/tools/MosaicTileMembers.cpp). The
+    // picture is the current buffer. None can be stopped; each lets window events
+    // through once per row.
+    // averageRed, averageGreen, averageBlue := the mean of each channel over the
+    // pixels, summed in double; all 0 without a current buffer.
+    void ComputeAverageColor();
+    // The picture at newWidth x newHeight through ReplaceCurrentAtSize, read from the
+    // current buffer (the base where there is none); a size outside 1..30000 or beyond
+    // kMaxPixels is refused (nothing changes). Source positions are target positions
+    // divided by new / (old - 1) (tools/MosaicTiles.h). The area average, one progress
+    // step per target row, averages boxes trunc((old - 1) / new) wide and high (at
+    // least one pixel); the bilinear blend weighs four neighbours in double precision.
+    void ResizeAreaAverage(int newWidth, int newHeight);
+    void ResizeBilinearTile(int newWidth, int newHeight);
+    // The picture copied to the base, then every channel of the current buffer moved
+    // percent % of the way from the picture's mean toward the target's (0x00BBGGRR).
+    void ShiftTowardColor(uint32_t target, int percent);
+    // The picture copied to the base, then one channel (1 red, 2 green, 3 blue; any
+    // other changes nothing more) mapped from [inLow, inHigh] to [outLow, outHigh]
+    // and blended with its old value by percent %; the other two keep theirs.
+    void MapChannelLevels(float outLow, float outHigh, float inLow, float inHigh, int channel, int percent);
+
     // Hair-colour simulation (src/hair/, results in hair/HairSimulation.h). region and
     // box are in buffer coordinates (x = column, y = buffer row), built from the outline
     // by BuildOutlineRegion; all three read the base buffer and poll for abort before

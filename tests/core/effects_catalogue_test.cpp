@@ -59,11 +59,13 @@ Layers Take(const ZOvUrize& im) {
             Snapshot(im.maskPixels, im)};
 }
 
+constexpr uint32_t kBaseSeed = 11, kCurrentSeed = 12;
+
 // An image with all four layers seeded (padding kPadding), or with the buffers in
 // `missing` absent.
-std::unique_ptr<ZOvUrize> Prepared(Size s, unsigned missing) {
-    auto im = SeededImage(s.w, s.h, 11);
-    if (!(missing & effect::kCurrent)) im->currentPixels = NewSeededBuffer(*im, 12);
+std::unique_ptr<ZOvUrize> Prepared(Size s, unsigned missing, uint32_t baseSeed = kBaseSeed) {
+    auto im = SeededImage(s.w, s.h, baseSeed);
+    if (!(missing & effect::kCurrent)) im->currentPixels = NewSeededBuffer(*im, kCurrentSeed);
     if (!(missing & effect::kOver)) im->overPixels = NewSeededBuffer(*im, 13);
     if (!(missing & effect::kMask)) im->maskPixels = NewSeededBuffer(*im, 14);
     return im;
@@ -89,7 +91,8 @@ TEST(EffectCatalogue, NamesAreUniqueAndRangesHoldTheirDefaults) {
     for (const Entry& e : effect::Catalogue()) {
         EXPECT_TRUE(names.insert(e.name).second) << e.name;
         EXPECT_EQ(effect::FindEffect(e.name), &e);
-        EXPECT_NE(e.writes, 0u) << e.name;
+        // Only a measuring row writes no buffer, and it writes none.
+        EXPECT_EQ(e.writes == 0u, e.measures) << e.name;
         for (const effect::Param& p : e.params) {
             EXPECT_LE(p.min, p.defaultValue) << e.name << " " << p.name;
             EXPECT_LE(p.defaultValue, p.max) << e.name << " " << p.name;
@@ -153,7 +156,9 @@ void ExpectSizeChange(const Entry& e, const ZOvUrize& im, const Layers& before, 
     ASSERT_NE(im.currentPixels, nullptr) << what;
     EXPECT_TRUE(PaddingIs(im.currentPixels, im, 0)) << what;
 
-    auto again = Prepared(s, effect::kCurrent);
+    // Without a current buffer: a member that reads the base gives the same picture; one
+    // that takes the picture from the current buffer finds it in the base instead.
+    auto again = Prepared(s, effect::kCurrent, e.reads & effect::kCurrent ? kCurrentSeed : kBaseSeed);
     e.call(*again, p);
     EXPECT_EQ(Take(*again).current, Take(im).current) << what;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "effects/Parallel.h"
+#include "effects/geometry/ResizeKernels.h"
 
 namespace geometry {
 
@@ -22,20 +23,6 @@ struct Pixels {
     uint8_t* At(int32_t x, int32_t y) { return bytes.data() + (static_cast<size_t>(y) * width + x) * 3; }
 };
 
-struct Box {
-    int32_t first, side;
-};
-
-// Box origins trunc(t / s), s = reduced / (source - 1), and the side trunc(1 / s);
-// a one-pixel source (only with factor 1) has a single empty box at 0.
-std::vector<Box> Boxes(int32_t reduced, int32_t source) {
-    std::vector<Box> boxes(static_cast<size_t>(reduced), Box{0, 0});
-    if (source <= 1) return boxes;
-    const double s = static_cast<double>(reduced) / (source - 1);
-    const auto side = static_cast<int32_t>(1.0 / s);
-    for (int32_t t = 0; t < reduced; ++t) boxes[t] = {static_cast<int32_t>(t / s), side};
-    return boxes;
-}
 
 // An empty box (only factor 1 gives one) stands for the pixel its small-image pixel
 // represents, t x a: the box's own origin lags one pixel behind from t = 1 on, which
@@ -78,14 +65,16 @@ bool ReduceByFactor(ConstImageView src, ImageView small, int a, RowProgress prog
     if (src.IsEmpty() || size.width == 0 || small.data == nullptr || small.width != size.width ||
         small.height != size.height)
         return false;
-    const std::vector<Box> columns = Boxes(size.width, src.width);
-    const std::vector<Box> rows = Boxes(size.height, src.height);
+    // Boxes from trunc(t / s), s = reduced / (source - 1), trunc(1 / s) long; a
+    // one-pixel source (only with factor 1) has a single empty box at 0.
+    const std::vector<FactorBox> columns = FactorBoxes(size.width, src.width);
+    const std::vector<FactorBox> rows = FactorBoxes(size.height, src.height);
     return effect::ForEachRowBand(size.height, progress, [&](int32_t first, int32_t end) {
         for (int32_t ty = first; ty < end; ++ty) {
-            const Box r = rows[ty];
+            const FactorBox r = rows[ty];
             uint8_t* out = small.Row(ty);
             for (int32_t tx = 0; tx < size.width; ++tx, out += 3) {
-                const Box c = columns[tx];
+                const FactorBox c = columns[tx];
                 if (r.side == 0 || c.side == 0) {
                     CopyPixel(src.Row(Represented(ty, a, src.height)) + 3 * ptrdiff_t(Represented(tx, a, src.width)),
                               out);

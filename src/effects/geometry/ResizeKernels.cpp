@@ -35,13 +35,6 @@ double SourceCoordinate(int32_t t, int32_t target, int32_t source) {
     return t / s;
 }
 
-// trunc(1 / s): the block side of the clean reduction, 0 for a one-pixel source.
-int32_t BlockSide(int32_t target, int32_t source) {
-    if (source <= 1) return 0;
-    const double s = static_cast<double>(target) / (source - 1);
-    return static_cast<int32_t>(1.0 / s);
-}
-
 bool Usable(ConstImageView src, ImageView dst) { return !src.IsEmpty() && !dst.IsEmpty(); }
 
 // Source columns of each target column for the bilinear weights.
@@ -50,11 +43,9 @@ struct BilinearColumns {
     std::vector<double> keep, take;    // 1 - tx, tx
     // For the single-precision try, per block: keep then take of its eight columns.
     std::vector<float> weightsF;
-    // Per block of eight target columns whose sources lie within 64 bytes: the first
-    // source byte, how many follow, and where each channel's byte sits among them
-    // (left pixels' blue, right pixels' blue, left green, ...). span 0: gather instead.
-    std::vector<int32_t> base, span;
-    std::vector<std::array<uint8_t, 64>> picks;
+    // Per block of eight target columns whose sources lie within 64 bytes (span 0:
+    // gather instead).
+    NeighbourBlocks near8;
     // The same for sixteen target columns whose sources lie within 128 bytes: per block,
     // the keep and take weights as floats, and for each channel the picks of the left
     // and of the right pixels, one per 32-bit lane. span16 0: two blocks of eight.
@@ -161,9 +152,7 @@ RESIZE_AVX512 inline __m256i Blend(__m512d w00, __m512d w10, __m512d w01, __m512
 // stand in for four gathers where the block's sources are close enough.
 void PlanBlocks(BilinearColumns& columns, int32_t wide) {
     const int32_t blocks = wide / 8;
-    columns.base.assign(static_cast<size_t>(blocks), 0);
-    columns.span.assign(static_cast<size_t>(blocks), 0);
-    columns.picks.assign(static_cast<size_t>(blocks), {});
+    columns.near8 = PlanNeighbourBlocks(columns.left, columns.right, wide);
     columns.weightsF.assign(16 * static_cast<size_t>(blocks), 0.0f);
     for (int32_t b = 0; b < blocks; ++b)
         for (int j = 0; j < 8; ++j) {
@@ -189,17 +178,6 @@ void PlanBlocks(BilinearColumns& columns, int32_t wide) {
                     static_cast<uint8_t>(columns.right[16 * b + j] - first + k);
             }
         }
-    }
-    for (int32_t b = 0; b < blocks; ++b) {
-        const int32_t first = columns.left[8 * b], span = columns.right[8 * b + 7] + 3 - first;
-        if (span > 64) continue;
-        columns.base[b] = first;
-        columns.span[b] = span;
-        for (int k = 0; k < 3; ++k)
-            for (int j = 0; j < 8; ++j) {
-                columns.picks[b][16 * k + j] = static_cast<uint8_t>(columns.left[8 * b + j] - first + k);
-                columns.picks[b][16 * k + 8 + j] = static_cast<uint8_t>(columns.right[8 * b + j] - first + k);
-            }
     }
 }
 
@@ -233,11 +211,11 @@ RESIZE_AVX512 inline __m256i BilinearBlockDouble(const uint8_t* low, const uint8
     const __m512d take = _mm512_loadu_pd(columns.take.data() + x);
     const __m512d w00 = _mm512_mul_pd(keep, below), w10 = _mm512_mul_pd(take, below);
     const __m512d w01 = _mm512_mul_pd(keep, above), w11 = _mm512_mul_pd(take, above);
-    if (const int32_t span = columns.span[b]) {
+    if (const int32_t span = columns.near8.span[b]) {
         const __mmask64 bytes = span == 64 ? ~__mmask64{0} : (__mmask64{1} << span) - 1;
-        const __m512i picks = _mm512_loadu_si512(columns.picks[b].data());
-        const __m512i l = _mm512_permutexvar_epi8(picks, _mm512_maskz_loadu_epi8(bytes, low + columns.base[b]));
-        const __m512i h = _mm512_permutexvar_epi8(picks, _mm512_maskz_loadu_epi8(bytes, high + columns.base[b]));
+        const __m512i picks = _mm512_loadu_si512(columns.near8.picks[b].data());
+        const __m512i l = _mm512_permutexvar_epi8(picks, _mm512_maskz_loadu_epi8(bytes, low + columns.near8.base[b]));
+        const __m512i h = _mm512_permutexvar_epi8(picks, _mm512_maskz_loadu_epi8(bytes, high + columns.near8.base[b]));
         return _mm256_or_si256(
             _mm256_or_si256(WeighPicked<0>(w00, w10, w01, w11, l, h), WeighPicked<1>(w00, w10, w01, w11, l, h)),
             WeighPicked<2>(w00, w10, w01, w11, l, h));
@@ -377,12 +355,12 @@ RESIZE_AVX512 void BilinearRowAvx512(const uint8_t* low, const uint8_t* high, co
     }
     for (int32_t b = x / 8; x < count; x += 8, ++b) {
         __m256i words;
-        if (const int32_t span = columns.span[b]) {
+        if (const int32_t span = columns.near8.span[b]) {
             const __m512 weights = _mm512_loadu_ps(columns.weightsF.data() + 2 * x);
             const __m512 wLow = _mm512_mul_ps(weights, belowF), wHigh = _mm512_mul_ps(weights, aboveF);
             // Short of the row's end a whole 64-byte load is safe: the picks never look
             // past span, and masked loads cost more.
-            const int32_t base = columns.base[b];
+            const int32_t base = columns.near8.base[b];
             const __mmask64 bytes = base + 64 <= rowBytes ? ~__mmask64{0}
                                     : span == 64          ? ~__mmask64{0}
                                                           : (__mmask64{1} << span) - 1;
@@ -397,7 +375,7 @@ RESIZE_AVX512 void BilinearRowAvx512(const uint8_t* low, const uint8_t* high, co
                 l = _mm512_maskz_loadu_epi8(bytes, low + base);
                 h = _mm512_maskz_loadu_epi8(bytes, high + base);
             }
-            const uint8_t* picked = columns.picks[b].data();
+            const uint8_t* picked = columns.near8.picks[b].data();
             __mmask8 unsure = 0;
             words = _mm256_or_si256(_mm256_or_si256(WeighLanesFloat<0>(wLow, wHigh, l, h, picked, unsure),
                                                     WeighLanesFloat<1>(wLow, wHigh, l, h, picked, unsure)),
@@ -519,11 +497,10 @@ void ShrinkAveraged(ConstImageView src, ImageView dst, uint32_t ignore, RowProgr
     // The block's end is kept inside the picture: the last column and row never enter
     // a block, and the clamp only guards against rounding.
     const auto spans = [](int32_t target, int32_t source) {
-        const int32_t side = BlockSide(target, source);
-        std::vector<Span> s(static_cast<size_t>(target));
-        for (int32_t t = 0; t < target; ++t) {
-            const auto first = std::min(static_cast<int32_t>(SourceCoordinate(t, target, source)), source - 1);
-            s[t] = {first, std::min(first + side, source)};
+        std::vector<Span> s;
+        for (const FactorBox b : FactorBoxes(target, source)) {
+            const int32_t first = std::min(b.first, source - 1);
+            s.push_back({first, std::min(first + b.side, source)});
         }
         return s;
     };
@@ -551,6 +528,34 @@ void ShrinkAveraged(ConstImageView src, ImageView dst, uint32_t ignore, RowProgr
             }
         }
     });
+}
+
+std::vector<FactorBox> FactorBoxes(int32_t target, int32_t source) {
+    std::vector<FactorBox> boxes(static_cast<size_t>(std::max(target, 0)), FactorBox{0, 0});
+    if (source <= 1) return boxes;
+    const double s = static_cast<double>(target) / (source - 1);
+    const auto side = static_cast<int32_t>(1.0 / s);
+    for (int32_t t = 0; t < target; ++t) boxes[t] = {static_cast<int32_t>(t / s), side};
+    return boxes;
+}
+
+NeighbourBlocks PlanNeighbourBlocks(const std::vector<int32_t>& left, const std::vector<int32_t>& right,
+                                    int32_t wide) {
+    const auto blocks = static_cast<size_t>(wide / 8);
+    NeighbourBlocks n{std::vector<int32_t>(blocks, 0), std::vector<int32_t>(blocks, 0),
+                      std::vector<std::array<uint8_t, 64>>(blocks)};
+    for (size_t b = 0; b < blocks; ++b) {
+        const int32_t first = left[8 * b], span = right[8 * b + 7] + 3 - first;
+        if (span > 64) continue;
+        n.base[b] = first;
+        n.span[b] = span;
+        for (int k = 0; k < 3; ++k)
+            for (size_t j = 0; j < 8; ++j) {
+                n.picks[b][16 * k + j] = static_cast<uint8_t>(left[8 * b + j] - first + k);
+                n.picks[b][16 * k + 8 + j] = static_cast<uint8_t>(right[8 * b + j] - first + k);
+            }
+    }
+    return n;
 }
 
 int AspectLockedSide(int typed, int from, int to) {

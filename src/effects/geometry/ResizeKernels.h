@@ -9,7 +9,9 @@
 // partly; a source one pixel wide or high maps every target pixel onto that pixel.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "image/ImageView.h"
 
@@ -25,6 +27,27 @@ void ResizeBilinear(ConstImageView src, ImageView dst, RowProgress progress = {}
 // the pixels that differ from `ignore` (0x00BBGGRR); a block with none, or an empty
 // one, gives the ignore colour.
 void ShrinkAveraged(ConstImageView src, ImageView dst, uint32_t ignore, RowProgress progress = {});
+
+// The boxes of the factor s = target / (source - 1): target index t starts at source
+// index trunc(t / s), and every box is trunc(1 / s) long (0 when s > 1). A one-pixel
+// source has no factor: every box starts at 0 and is empty.
+struct FactorBox {
+    int32_t first, side;
+};
+std::vector<FactorBox> FactorBoxes(int32_t target, int32_t source);
+
+// For the wide bilinear paths: blocks of eight target columns, given the byte offsets
+// of each column's left and right source pixels (never decreasing) for the first
+// `wide` columns. Where a block's sources lie within 64 bytes of the row: the first
+// source byte (base), how many bytes they span (span), and where each channel's byte
+// sits among them: picks[16 k + j] is channel k of column j's left pixel,
+// picks[16 k + 8 + j] of its right one. span 0 where they lie farther apart.
+struct NeighbourBlocks {
+    std::vector<int32_t> base, span;
+    std::vector<std::array<uint8_t, 64>> picks;
+};
+NeighbourBlocks PlanNeighbourBlocks(const std::vector<int32_t>& left, const std::vector<int32_t>& right,
+                                    int32_t wide);
 
 // The size dialogs' aspect lock: the other side for a typed side, typed * to / from in
 // integers, product first (so 1 typed into a landscape width gives a height of 0).
