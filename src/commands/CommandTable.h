@@ -129,7 +129,8 @@ struct EditorCommand {
     // a shape) or one after the other, by their catalogue names.
     std::vector<std::string> otherEffects{};
     EffectCall call{};
-    // Progress total in rows of the photo: total = progressRows x height (0: no range).
+    // Progress total in rows of the photo: total = progressRows x height (0: the form's
+    // own, 10 rows for the scratch forms and 2 for the others).
     int progressRows = 2;
     // When set, the total instead (the number of passes chosen in the dialog, the width).
     ProgressTotal progressTotal{};
