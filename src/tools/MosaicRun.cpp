@@ -5,8 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
+
+#include <unistd.h>
 
 #include "effects/geometry/SizeLimits.h"
 #include "image/Codec.h"
@@ -26,6 +30,9 @@ constexpr const char* kNoPicture = "モザイクにする画像がありませ�
 constexpr const char* kBadCells = "セルまたはモザイクの大きさが正しくありません。";
 constexpr const char* kBadChoice = "タイルの選び方が正しくありません。";
 constexpr const char* kTileFailed = "タイルを作れませんでした。";
+constexpr const char* kNoTileLoads = "読み込めるタイルがありません。";
+constexpr const char* kTileNotRead = "タイルを読み込めません: ";
+constexpr const char* kTileNotWritten = "タイルを書き込めません: ";
 constexpr const char* kNotLoaded = "フレームを読み込めません: ";
 constexpr const char* kStopped = "処理を中止しました。";
 constexpr const char* kOutOfMemory = "メモリが足りません。";
@@ -37,18 +44,9 @@ bool WholeCells(const MosaicRunSettings& s) {
            geometry::FitsInMemory(s.mosaicWidth, s.mosaicHeight);
 }
 
-// A cell-sized picture, bottom-up, rows of the cell width's stride.
-struct Tile {
-    std::vector<uint8_t> pixels;
-};
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// The picture through JPEG at quality 100 (baseline) and back, in memory. Empty when
-// the encoder or the decoder fails.
-std::vector<uint8_t> JpegRoundTrip(ConstImageView picture) {
+// The picture as a JPEG file's bytes at quality 100 (baseline), made in memory.
+// Empty when the encoder fails.
+std::vector<uint8_t> EncodeTile(ConstImageView picture) {
     char* data = nullptr;
     size_t size = 0;
     std::FILE* stream = open_memstream(&data, &size);
@@ -58,15 +56,94 @@ std::vector<uint8_t> JpegRoundTrip(ConstImageView picture) {
     std::vector<uint8_t> file;
     if (encoded && data) file.assign(data, data + size);
     std::free(data);
-    if (file.empty()) return {};
-    std::unique_ptr<codec::ImageDecoder> decoder = codec::OpenJpegDecoder(std::move(file));
-    if (!decoder || decoder->width() != picture.width || decoder->height() != picture.height) return {};
-    const ptrdiff_t stride = ZOvUrize::StrideOf(picture.width);
-    std::vector<uint8_t> pixels(static_cast<size_t>(stride) * static_cast<size_t>(picture.height), 0);
-    for (int32_t y = picture.height - 1; y >= 0; --y)
-        if (!decoder->ReadRow(pixels.data() + y * stride)) return {};
-    return pixels;
+    return file;
 }
+
+// A tile's JPEG bytes decoded into `pixels`: bottom-up rows of the cell width's
+// stride, padding zero. False when they do not decode to a picture of the cell's size.
+bool DecodeTile(std::vector<uint8_t> file, int32_t width, int32_t height, std::vector<uint8_t>& pixels) {
+    if (file.empty()) return false;
+    std::unique_ptr<codec::ImageDecoder> decoder = codec::OpenJpegDecoder(std::move(file));
+    if (!decoder || decoder->width() != width || decoder->height() != height) return false;
+    const ptrdiff_t stride = ZOvUrize::StrideOf(width);
+    pixels.assign(static_cast<size_t>(stride) * static_cast<size_t>(height), 0);
+    for (int32_t y = height - 1; y >= 0; --y)
+        if (!decoder->ReadRow(pixels.data() + y * stride)) return false;
+    return true;
+}
+
+// Where the tiles live between preparation and placement: decoded in memory, or, when
+// they would take more than the memory allowed them, as their JPEG files in the
+// folder (named by frame index), decoded for each cell. The files go with the store.
+class TileStore {
+public:
+    TileStore(size_t frames, int cw, int ch, const MosaicTileStorage& storage) : cw_(cw), ch_(ch), decoded_(frames) {
+        const uint64_t tileBytes = static_cast<uint64_t>(ZOvUrize::StrideOf(cw)) * static_cast<uint64_t>(ch);
+        uint64_t allowed = storage.memoryBytes;
+        if (allowed == 0) {
+            const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
+            allowed = pages > 0 && pageSize > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) / 4
+                                                : UINT64_MAX;
+        }
+        if (tileBytes * frames > allowed) {
+            std::filesystem::path folder = storage.folder;
+            if (folder.empty()) {
+                // A folder of the run's own (mode 0700), so that no other process
+                // shares or plants the names.
+                std::error_code error;
+                const std::string pattern =
+                    (std::filesystem::temp_directory_path(error) / "sorvane-mosaic-XXXXXX").string();
+                std::string made = pattern;
+                if (!error && mkdtemp(made.data())) ownFolder_ = made;
+                // Without it the tiles are written to the pattern's name, which fails
+                // and names it.
+                folder = ownFolder_.empty() ? pattern : ownFolder_;
+            }
+            for (size_t i = 0; i < frames; ++i)
+                files_.push_back((folder / ("mmp_" + std::to_string(i) + ".tmp")).string());
+        }
+    }
+    ~TileStore() {
+        std::error_code ignored;
+        for (size_t i = 0; i < written_.size(); ++i)
+            if (written_[i]) std::filesystem::remove(files_[i], ignored);
+        if (!ownFolder_.empty()) std::filesystem::remove(ownFolder_, ignored);
+    }
+    TileStore(const TileStore&) = delete;
+    TileStore& operator=(const TileStore&) = delete;
+
+    bool InFiles() const { return !files_.empty(); }
+    const std::string& FileOf(size_t frame) const { return files_[frame]; }
+
+    // Keeps frame's tile; false when it could not be made or written.
+    bool Put(size_t frame, ConstImageView tile) {
+        std::vector<uint8_t> file = EncodeTile(tile);
+        if (file.empty()) return false;
+        if (!InFiles()) return DecodeTile(std::move(file), cw_, ch_, decoded_[frame]);
+        written_.resize(files_.size(), false);
+        written_[frame] = true;
+        std::ofstream out(files_[frame], std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        out.close();
+        return !out.fail();
+    }
+
+    // The frame's tile pixels; null when its file no longer reads or decodes.
+    const uint8_t* Get(size_t frame) {
+        if (!InFiles()) return decoded_[frame].data();
+        std::ifstream in(files_[frame], std::ios::binary);
+        std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return DecodeTile(std::move(file), cw_, ch_, scratch_) ? scratch_.data() : nullptr;
+    }
+
+private:
+    int cw_, ch_;
+    std::vector<std::vector<uint8_t>> decoded_;
+    std::vector<std::string> files_;
+    std::vector<bool> written_;
+    std::vector<uint8_t> scratch_;
+    std::string ownFolder_;
+};
 
 ConstImageView CurrentView(const ZOvUrize& image) {
     return {image.currentPixels, image.width, image.height, image.Stride(), true};
@@ -86,7 +163,7 @@ MosaicRunResult Ended(MosaicRunResult result, MosaicRunOutcome outcome, const ch
 }
 
 MosaicRunResult Run(ZOvUrize& work, std::span<const int32_t> enabled, const MosaicFrameLoader& load,
-                    const MosaicRunSettings& s, const MosaicRunHooks& hooks) {
+                    const MosaicRunSettings& s, const MosaicRunHooks& hooks, const MosaicTileStorage& storage) {
     MosaicRunResult result;
     result.enabled.assign(enabled.begin(), enabled.end());
     const size_t frames = enabled.size();
@@ -104,7 +181,7 @@ MosaicRunResult Run(ZOvUrize& work, std::span<const int32_t> enabled, const Mosa
     const int cols = s.mosaicWidth / cw, rows = s.mosaicHeight / ch;
 
     // Tiles: every frame, enabled or not, reduced to the cell size and measured.
-    std::vector<Tile> tiles(frames);
+    TileStore tiles(frames, cw, ch, storage);
     for (size_t i = 0; i < frames; ++i) {
         if (Stop(hooks)) return Ended(std::move(result), MosaicRunOutcome::Stopped, kStopped);
         if (hooks.frameStarted) hooks.frameStarted(i);
@@ -129,8 +206,11 @@ MosaicRunResult Run(ZOvUrize& work, std::span<const int32_t> enabled, const Mosa
         result.tileMeans.blue.push_back(frame.averageBlue);
         if (frame.width != cw || frame.height != ch || !frame.currentPixels)
             return Ended(std::move(result), MosaicRunOutcome::Failed, kTileFailed);
-        tiles[i].pixels = JpegRoundTrip(CurrentView(frame));
-        if (tiles[i].pixels.empty()) return Ended(std::move(result), MosaicRunOutcome::Failed, kTileFailed);
+        if (!tiles.Put(i, CurrentView(frame))) {
+            result = Ended(std::move(result), MosaicRunOutcome::Failed, kTileFailed);
+            if (tiles.InFiles()) result.message = kTileNotWritten + tiles.FileOf(i);
+            return result;
+        }
     }
     if (std::none_of(result.enabled.begin(), result.enabled.end(), [](int32_t e) { return e != 0; }))
         return Ended(std::move(result), MosaicRunOutcome::Refused, kNoFrameLoads);
@@ -196,16 +276,28 @@ MosaicRunResult Run(ZOvUrize& work, std::span<const int32_t> enabled, const Mosa
         for (int col = 0; col < cols; ++col) {
             const size_t k = static_cast<size_t>(band) * static_cast<size_t>(cols) + static_cast<size_t>(col);
             const double r = result.cellMeans.red[k], g = result.cellMeans.green[k], b = result.cellMeans.blue[k];
+            // A tile whose file no longer reads disables its frame, and the cell is
+            // chosen again the same way.
             int t = -1;
-            switch (s.tileChoice) {
-            case 0: t = BestTileIndex(r, g, b, tm, usable, weights, random, costs, candidates); break;
-            case 1: t = WholeRangeIndex(usable, result.enabledAtStart, cells, static_cast<int64_t>(result.cellTiles.size())); break;
-            default: t = NextInListOrder(usable, next); break;
+            const uint8_t* tile = nullptr;
+            while (!tile) {
+                switch (s.tileChoice) {
+                case 0: t = BestTileIndex(r, g, b, tm, usable, weights, random, costs, candidates); break;
+                case 1:
+                    t = WholeRangeIndex(usable, result.enabledAtStart, cells,
+                                        static_cast<int64_t>(result.cellTiles.size()));
+                    break;
+                default: t = NextInListOrder(usable, next); break;
+                }
+                if (t < 0) return Ended(std::move(result), MosaicRunOutcome::Failed, kNoTileLoads);
+                tile = tiles.Get(static_cast<size_t>(t));
+                if (!tile) {
+                    result.enabled[static_cast<size_t>(t)] = 0;
+                    result.notes.push_back(kTileNotRead + tiles.FileOf(static_cast<size_t>(t)));
+                }
             }
-            if (t < 0) return Ended(std::move(result), MosaicRunOutcome::Failed, kNoEnabledFrame);
             result.cellTiles.push_back(t);
             ++result.useCounts[static_cast<size_t>(t)];
-            const uint8_t* tile = tiles[static_cast<size_t>(t)].pixels.data();
             if (s.correctTiles) {
                 ShiftTowardColor(ConstImageView{tile, cw, ch, tileStride, true},
                                  ImageView{tinted.data(), cw, ch, tileStride, true}, PackColour(r, g, b),
@@ -230,11 +322,12 @@ MosaicRunResult Run(ZOvUrize& work, std::span<const int32_t> enabled, const Mosa
 }  // namespace
 
 MosaicRunResult RunPhotoMosaic(ZOvUrize& work, std::span<const int32_t> enabled, const MosaicFrameLoader& load,
-                               const MosaicRunSettings& settings, const MosaicRunHooks& hooks) {
+                               const MosaicRunSettings& settings, const MosaicRunHooks& hooks,
+                               const MosaicTileStorage& storage) {
     // The work image is replaced only at the very end, so running out of memory on
     // the way leaves it as it was.
     try {
-        return Run(work, enabled, load, settings, hooks);
+        return Run(work, enabled, load, settings, hooks, storage);
     } catch (const std::bad_alloc&) {
         MosaicRunResult result;
         result.enabled.assign(enabled.begin(), enabled.end());

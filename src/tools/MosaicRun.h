@@ -9,7 +9,10 @@
 //
 // Each tile goes once through JPEG at quality 100, the form the tiles have always
 // been kept in between preparation and placement, and is then kept decoded in memory
-// for the rest of the run: the same bytes, without decoding a file per cell.
+// for the rest of the run: the same bytes, without decoding a file per cell. Only
+// when the tiles would need more than a quarter of the physical memory do they stay
+// as JPEG files, named by frame index, read back for each cell; a tile file that
+// cannot be written ends the run, one that no longer reads disables its frame.
 #pragma once
 
 #include <cstdint>
@@ -56,13 +59,23 @@ struct MosaicRunHooks {
     std::function<void(int row, int column, int frame)> cellPlaced;
 };
 
+// Where tiles go that do not fit in memory.
+struct MosaicTileStorage {
+    // The folder of the tile files (the program's private temp folder); empty for a
+    // fresh folder of the run's own in the system temp folder, removed at its end.
+    std::string folder;
+    // The memory the decoded tiles may take; 0 for a quarter of the physical memory.
+    uint64_t memoryBytes = 0;
+};
+
 enum class MosaicRunOutcome { Done, Refused, Stopped, Failed };
 
 struct MosaicRunResult {
     MosaicRunOutcome outcome = MosaicRunOutcome::Refused;
     // Why the run refused or failed.
     std::string message;
-    // One line per frame that did not load, naming its file (or its number).
+    // One line per frame that did not load, naming its file (or its number), and per
+    // tile file that no longer read.
     std::vector<std::string> notes;
     // The frames' flags after the run: a frame that did not load is disabled.
     std::vector<int32_t> enabled;
@@ -84,7 +97,8 @@ struct MosaicRunResult {
 // whole cells refuse with a message; nothing changes then, nor after a stop or a
 // failure.
 MosaicRunResult RunPhotoMosaic(ZOvUrize& work, std::span<const int32_t> enabled, const MosaicFrameLoader& load,
-                               const MosaicRunSettings& settings, const MosaicRunHooks& hooks = {});
+                               const MosaicRunSettings& settings, const MosaicRunHooks& hooks = {},
+                               const MosaicTileStorage& storage = {});
 
 // The loader of frames kept as files: LoadFile of paths[i].
 MosaicFrameLoader LoadFramesFrom(std::vector<std::string> paths);

@@ -4,12 +4,14 @@
 // buffers after the size change.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "effect_pictures.h"
 #include "mosaic_frames.h"
+#include "support/TempDir.h"
 #include "tools/MosaicRun.h"
 
 using namespace mosaic_test;
@@ -202,6 +204,92 @@ TEST(MosaicRun, AStopLeavesTheWorkImageAsItWas) {
         Settings(0), hooks);
     EXPECT_EQ(result.outcome, MosaicRunOutcome::Stopped);
     EXPECT_EQ(result.enabled, kSixEnabled);
+}
+
+// Tiles that would not fit in the memory allowed them stay as files in the folder.
+tools::MosaicTileStorage InFiles(const TempDir& dir) { return {dir.path(""), 1}; }
+
+bool FolderIsEmpty(const TempDir& dir) { return std::filesystem::is_empty(dir.path("")); }
+
+TEST(MosaicRun, TilesKeptAsFilesGiveTheSameMosaicAndAreRemoved) {
+    for (int choice : {0, 1, 2}) {
+        TempDir dir;
+        auto inMemory = Work();
+        auto inFiles = Work();
+        const auto a = tools::RunPhotoMosaic(*inMemory, kSixEnabled, LoaderOf(SixFrames()), Settings(choice));
+        int placed = 0;
+        tools::MosaicRunHooks hooks;
+        hooks.cellPlaced = [&](int, int, int) {
+            // The tiles are files while the cells are filled: one per frame.
+            if (placed++ == 0) {
+                EXPECT_TRUE(std::filesystem::exists(dir.path("mmp_5.tmp")));
+            }
+        };
+        const auto b =
+            tools::RunPhotoMosaic(*inFiles, kSixEnabled, LoaderOf(SixFrames()), Settings(choice), hooks, InFiles(dir));
+        ASSERT_EQ(b.outcome, MosaicRunOutcome::Done) << b.message;
+        EXPECT_EQ(a.cellTiles, b.cellTiles) << choice;
+        EXPECT_EQ(effects_test::FirstDifference(CurrentOf(*inMemory), CurrentOf(*inFiles)), "") << choice;
+        EXPECT_TRUE(FolderIsEmpty(dir)) << choice;
+        // In a folder of the run's own when none is given.
+        auto ownFolder = Work();
+        const auto c = tools::RunPhotoMosaic(*ownFolder, kSixEnabled, LoaderOf(SixFrames()), Settings(choice), {},
+                                             tools::MosaicTileStorage{"", 1});
+        ASSERT_EQ(c.outcome, MosaicRunOutcome::Done) << c.message;
+        EXPECT_EQ(effects_test::FirstDifference(CurrentOf(*inMemory), CurrentOf(*ownFolder)), "") << choice;
+    }
+    // A stop removes them too.
+    TempDir dir;
+    auto work = Work();
+    int asked = 0;
+    tools::MosaicRunHooks hooks;
+    hooks.stopRequested = [&] { return ++asked == 9; };
+    EXPECT_EQ(tools::RunPhotoMosaic(*work, kSixEnabled, LoaderOf(SixFrames()), Settings(0), hooks, InFiles(dir)).outcome,
+              MosaicRunOutcome::Stopped);
+    EXPECT_TRUE(FolderIsEmpty(dir));
+}
+
+TEST(MosaicRun, ATileFileThatCannotBeWrittenEndsTheRunWithTheFileNamed) {
+    TempDir dir;
+    auto work = Work();
+    const Pic before = CurrentOf(*work);
+    const tools::MosaicTileStorage missing{dir.path("no such folder"), 1};
+    const auto result = tools::RunPhotoMosaic(*work, kSixEnabled, LoaderOf(SixFrames()), Settings(0), {}, missing);
+    EXPECT_EQ(result.outcome, MosaicRunOutcome::Failed);
+    EXPECT_NE(result.message.find("mmp_0.tmp"), std::string::npos) << result.message;
+    EXPECT_EQ(effects_test::FirstDifference(before, CurrentOf(*work)), "");
+}
+
+TEST(MosaicRun, ATileFileThatNoLongerReadsDisablesItsFrameAndTheCellChoosesAgain) {
+    TempDir dir;
+    std::vector<std::optional<Pic>> frames{Solid(12, 10, 250, 0, 0), Solid(12, 10, 0, 250, 0),
+                                           Solid(12, 10, 0, 0, 250)};
+    MosaicRunSettings s = Settings(2);
+    s.mosaicWidth = 24;
+    s.mosaicHeight = 12;
+    auto work = Work();
+    tools::MosaicRunHooks hooks;
+    hooks.cellPlaced = [&](int r, int c, int) {
+        if (r == 0 && c == 0) std::filesystem::remove(dir.path("mmp_1.tmp"));
+    };
+    const auto result =
+        tools::RunPhotoMosaic(*work, std::vector<int32_t>{1, 1, 1}, LoaderOf(frames), s, hooks, InFiles(dir));
+    ASSERT_EQ(result.outcome, MosaicRunOutcome::Done) << result.message;
+    EXPECT_EQ(result.cellTiles, (std::vector<int>{0, 2, 0, 2, 0, 2}));
+    EXPECT_EQ(result.enabled, (std::vector<int32_t>{1, 0, 1}));
+    ASSERT_EQ(result.notes.size(), 1u);
+    EXPECT_NE(result.notes[0].find("mmp_1.tmp"), std::string::npos);
+    // When no tile reads any more the run fails and the work image stays.
+    auto again = Work();
+    const Pic before = CurrentOf(*again);
+    hooks.cellPlaced = [&](int, int, int) {
+        for (const char* name : {"mmp_0.tmp", "mmp_1.tmp", "mmp_2.tmp"}) std::filesystem::remove(dir.path(name));
+    };
+    const auto failed =
+        tools::RunPhotoMosaic(*again, std::vector<int32_t>{1, 1, 1}, LoaderOf(frames), s, hooks, InFiles(dir));
+    EXPECT_EQ(failed.outcome, MosaicRunOutcome::Failed);
+    EXPECT_FALSE(failed.message.empty());
+    EXPECT_EQ(effects_test::FirstDifference(before, CurrentOf(*again)), "");
 }
 
 }  // namespace
