@@ -8,12 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "effect_pictures.h"
 #include "mosaic_frames.h"
@@ -292,5 +296,103 @@ TEST(MosaicReference, TheRunGivesTheReferenceBytesAndFrames) {
         EXPECT_EQ(std::count(got.cellTiles.begin(), got.cellTiles.end(), 4), 0) << c.what;
     }
 }
+
+#ifdef SORVANE_MOSAIC_RUN
+
+// The program's output and exit status.
+struct Ran {
+    std::string out;
+    int status = -1;
+};
+
+Ran RunMosaicRun(const std::string& arguments) {
+    Ran ran;
+    std::FILE* pipe = popen((std::string(SORVANE_MOSAIC_RUN) + " " + arguments + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return ran;
+    std::array<char, 4096> buffer;
+    for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) ran.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ran;
+}
+
+TEST(MosaicReference, MosaicRunGivesTheRunsBytesAndPrintsEachCellsFrame) {
+    FrameFolder folder;
+    TempDir files;
+    const Pic workPicture = Seeded(53, 41, 8);
+    {
+        ZOvUrize im;
+        PutPicture(im, workPicture);
+        ASSERT_TRUE(im.SavePng(files.path("in.png")));
+    }
+    const std::string frames = folder.dir.path("");
+    // 53 x 41 rounded down to whole 8 x 6 cells: 48 x 36.
+    const Ran ran = RunMosaicRun(frames + " " + files.path("in.png") + " " + files.path("out.png") +
+                                 " --cell 8 6 --choice 0 --weights 60 30 80 --candidates 3 --background 70 --tiles 60");
+    ASSERT_EQ(ran.status, 0) << ran.out;
+
+    MosaicRunSettings s;
+    s.cellWidth = 8;
+    s.cellHeight = 6;
+    s.mosaicWidth = 48;
+    s.mosaicHeight = 36;
+    s.redWeight = 60;
+    s.greenWeight = 30;
+    s.blueWeight = 80;
+    s.candidateCount = 3;
+    s.backgroundStrength = 70;
+    s.correctTiles = true;
+    s.tileStrength = 60;
+    const std::vector<std::string> paths = tools::FrameFilesIn(frames);
+    ZOvUrize work;
+    PutPicture(work, workPicture);
+    const auto want = tools::RunPhotoMosaic(work, std::vector<int32_t>(paths.size(), 1), tools::LoadFramesFrom(paths), s);
+    ASSERT_EQ(want.outcome, tools::MosaicRunOutcome::Done);
+
+    ZOvUrize written;
+    ASSERT_TRUE(written.LoadFile(files.path("out.png")));
+    ASSERT_EQ(written.width, 48);
+    ASSERT_EQ(written.height, 36);
+    EXPECT_EQ(effects_test::FirstDifference(Pic::Of(work.currentPixels, work), Pic::Of(written.currentPixels, written),
+                                            true),
+              "");
+    std::string lines;
+    for (size_t k = 0; k < want.cellTiles.size(); ++k) {
+        const size_t t = size_t(want.cellTiles[k]);
+        lines += "cell\t" + std::to_string(k / 6) + "\t" + std::to_string(k % 6) + "\t" + std::to_string(t) + "\t" +
+                 std::filesystem::path(paths[t]).filename().string() + "\n";
+    }
+    EXPECT_EQ(ran.out, lines);
+}
+
+TEST(MosaicReference, MosaicRunRefusesWithoutWriting) {
+    FrameFolder folder;
+    TempDir files;
+    {
+        ZOvUrize im;
+        PutPicture(im, Seeded(20, 20, 3));
+        ASSERT_TRUE(im.SavePng(files.path("in.png")));
+    }
+    const std::string in = files.path("in.png"), out = files.path("out.png");
+    struct Case {
+        const char* what;
+        std::string arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {"no frames", files.path("") + " " + in + " " + out, 1},
+        {"picture smaller than a cell", folder.dir.path("") + " " + in + " " + out + " --cell 32 24", 1},
+        {"unreadable picture", folder.dir.path("") + " " + files.path("none.png") + " " + out, 1},
+        {"hidden choice", folder.dir.path("") + " " + in + " " + out + " --choice 1", 2},
+        {"weight beyond 100", folder.dir.path("") + " " + in + " " + out + " --weights 50 101 50", 2},
+        {"no candidate", folder.dir.path("") + " " + in + " " + out + " --candidates 0", 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunMosaicRun(c.arguments).status, c.status) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.what;
+    }
+}
+
+#endif
 
 }  // namespace
