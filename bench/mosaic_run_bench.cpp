@@ -4,12 +4,16 @@
 //   BM_MosaicRun/whole/threads:<n>
 // Counters split the time at the first cell placed: before_cells_ms (tile preparation
 // with its JPEG round trips, the background correction, the enlargement and the cell
-// means) and placement_ms (choosing, tinting and copying the 15 625 tiles).
+// means) and placement_ms (choosing, tinting and copying the 15 625 tiles);
+// run_peak_over_background is the most pixel-buffer memory the run added at once to
+// what was held before it (the photo the frames come from, the background itself),
+// over the background's own 36 MB.
 //
 // The frames are 640 x 480 windows of the seeded 24-megapixel photo, copied into the
 // run's frame image as a decoder would hand them over.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -53,11 +57,13 @@ void BM_MosaicRun(benchmark::State& state, bool) {
     s.mosaicHeight = kBackgroundHeight;
     s.correctTiles = true;
     const std::vector<int32_t> enabled(kFrames, 1);
-    double beforeCells = 0, placement = 0;
+    double beforeCells = 0, placement = 0, peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ZOvUrize work;
         PutWindow(work, photo, 0, 0, kBackgroundWidth, kBackgroundHeight);
+        ResetPixelBytesPeak();
+        const size_t heldBefore = PixelBytesHeld();
         state.ResumeTiming();
         const Clock::time_point start = Clock::now();
         Clock::time_point firstCell{};
@@ -71,7 +77,11 @@ void BM_MosaicRun(benchmark::State& state, bool) {
         benchmark::DoNotOptimize(work.currentPixels);
         beforeCells += std::chrono::duration<double, std::milli>(firstCell - start).count();
         placement += std::chrono::duration<double, std::milli>(end - firstCell).count();
+        state.PauseTiming();
+        peak = std::max(peak, double(PixelBytesPeak() - heldBefore) / double(work.BufferSize()));
+        state.ResumeTiming();
     }
+    state.counters["run_peak_over_background"] = peak;
     state.counters["before_cells_ms"] = benchmark::Counter(beforeCells, benchmark::Counter::kAvgIterations);
     state.counters["placement_ms"] = benchmark::Counter(placement, benchmark::Counter::kAvgIterations);
 }
