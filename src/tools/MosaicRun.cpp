@@ -1,0 +1,380 @@
+#include "tools/MosaicRun.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <new>
+
+#include <unistd.h>
+
+#include "effects/geometry/SizeLimits.h"
+#include "image/Codec.h"
+#include "image/PixelBuffers.h"
+#include "image/Random.h"
+#include "image/ZOvUrize.h"
+#include "tools/MosaicTiles.h"
+
+namespace tools {
+
+namespace {
+
+constexpr const char* kNoFrames = "フレームがありません。";
+constexpr const char* kNoEnabledFrame = "使用できるフレームがありません。";
+constexpr const char* kNoFrameLoads = "読み込めるフレームがありません。";
+constexpr const char* kNoPicture = "モザイクにする画像がありません。";
+constexpr const char* kBadCells = "セルまたはモザイクの大きさが正しくありません。";
+constexpr const char* kBadChoice = "タイルの選び方が正しくありません。";
+constexpr const char* kTileFailed = "タイルを作れませんでした。";
+constexpr const char* kNoTileLoads = "読み込めるタイルがありません。";
+constexpr const char* kTileNotRead = "タイルを読み込めません: ";
+constexpr const char* kTileNotWritten = "タイルを書き込めません: ";
+constexpr const char* kNotLoaded = "フレームを読み込めません: ";
+constexpr const char* kStopped = "処理を中止しました。";
+constexpr const char* kOutOfMemory = "メモリが足りません。";
+
+// The settings give whole cells within the picture limits.
+bool WholeCells(const MosaicRunSettings& s) {
+    return s.cellWidth > 0 && s.cellHeight > 0 && s.mosaicWidth >= s.cellWidth && s.mosaicHeight >= s.cellHeight &&
+           s.mosaicWidth % s.cellWidth == 0 && s.mosaicHeight % s.cellHeight == 0 &&
+           geometry::FitsInMemory(s.mosaicWidth, s.mosaicHeight);
+}
+
+// The picture as a JPEG file's bytes at quality 100 (baseline), made in memory.
+// Empty when the encoder fails.
+std::vector<uint8_t> EncodeTile(ConstImageView picture) {
+    char* data = nullptr;
+    size_t size = 0;
+    std::FILE* stream = open_memstream(&data, &size);
+    if (!stream) return {};
+    const bool encoded = codec::EncodeJpeg(stream, picture, JpegSaveOptions{100, false});
+    std::fclose(stream);
+    std::vector<uint8_t> file;
+    if (encoded && data) file.assign(data, data + size);
+    std::free(data);
+    return file;
+}
+
+// A tile's JPEG bytes decoded into `pixels`: bottom-up rows of the cell width's
+// stride, padding zero. False when they do not decode to a picture of the cell's size.
+bool DecodeTile(std::vector<uint8_t> file, int32_t width, int32_t height, std::vector<uint8_t>& pixels) {
+    if (file.empty()) return false;
+    std::unique_ptr<codec::ImageDecoder> decoder = codec::OpenJpegDecoder(std::move(file));
+    if (!decoder || decoder->width() != width || decoder->height() != height) return false;
+    const ptrdiff_t stride = ZOvUrize::StrideOf(width);
+    pixels.assign(static_cast<size_t>(stride) * static_cast<size_t>(height), 0);
+    for (int32_t y = height - 1; y >= 0; --y)
+        if (!decoder->ReadRow(pixels.data() + y * stride)) return false;
+    return true;
+}
+
+// Where the tiles live between preparation and placement: decoded in memory, or, when
+// they would take more than the memory allowed them, as their JPEG files in the
+// folder (named by frame index), decoded for each cell. The files go with the store.
+class TileStore {
+public:
+    TileStore(size_t frames, int cw, int ch, const MosaicTileStorage& storage) : cw_(cw), ch_(ch), decoded_(frames) {
+        const uint64_t tileBytes = static_cast<uint64_t>(ZOvUrize::StrideOf(cw)) * static_cast<uint64_t>(ch);
+        uint64_t allowed = storage.memoryBytes;
+        if (allowed == 0) {
+            const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
+            allowed = pages > 0 && pageSize > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) / 4
+                                                : UINT64_MAX;
+        }
+        if (tileBytes * frames > allowed) {
+            std::filesystem::path folder = storage.folder;
+            if (folder.empty()) {
+                // A folder of the run's own (mode 0700), so that no other process
+                // shares or plants the names.
+                std::error_code error;
+                const std::string pattern =
+                    (std::filesystem::temp_directory_path(error) / "sorvane-mosaic-XXXXXX").string();
+                std::string made = pattern;
+                if (!error && mkdtemp(made.data())) ownFolder_ = made;
+                // Without it the tiles are written to the pattern's name, which fails
+                // and names it.
+                folder = ownFolder_.empty() ? pattern : ownFolder_;
+            }
+            for (size_t i = 0; i < frames; ++i)
+                files_.push_back((folder / ("mmp_" + std::to_string(i) + ".tmp")).string());
+        }
+    }
+    ~TileStore() {
+        std::error_code ignored;
+        for (size_t i = 0; i < written_.size(); ++i)
+            if (written_[i]) std::filesystem::remove(files_[i], ignored);
+        if (!ownFolder_.empty()) std::filesystem::remove(ownFolder_, ignored);
+    }
+    TileStore(const TileStore&) = delete;
+    TileStore& operator=(const TileStore&) = delete;
+
+    bool InFiles() const { return !files_.empty(); }
+    const std::string& FileOf(size_t frame) const { return files_[frame]; }
+
+    // Keeps frame's tile; false when it could not be made or written.
+    bool Put(size_t frame, ConstImageView tile) {
+        std::vector<uint8_t> file = EncodeTile(tile);
+        if (file.empty()) return false;
+        if (!InFiles()) return DecodeTile(std::move(file), cw_, ch_, decoded_[frame]);
+        written_.resize(files_.size(), false);
+        written_[frame] = true;
+        std::ofstream out(files_[frame], std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        out.close();
+        return !out.fail();
+    }
+
+    // The frame's tile pixels; null when its file no longer reads or decodes.
+    const uint8_t* Get(size_t frame) {
+        if (!InFiles()) return decoded_[frame].data();
+        std::ifstream in(files_[frame], std::ios::binary);
+        std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return DecodeTile(std::move(file), cw_, ch_, scratch_) ? scratch_.data() : nullptr;
+    }
+
+private:
+    int cw_, ch_;
+    std::vector<std::vector<uint8_t>> decoded_;
+    std::vector<std::string> files_;
+    std::vector<bool> written_;
+    std::vector<uint8_t> scratch_;
+    std::string ownFolder_;
+};
+
+ConstImageView CurrentView(const ZOvUrize& image) {
+    return {image.currentPixels, image.width, image.height, image.Stride(), true};
+}
+
+uint32_t PackColour(double red, double green, double blue) {
+    return static_cast<uint32_t>(static_cast<int>(red)) | static_cast<uint32_t>(static_cast<int>(green)) << 8 |
+           static_cast<uint32_t>(static_cast<int>(blue)) << 16;
+}
+
+bool Stop(const MosaicRunHooks& hooks) { return hooks.stopRequested && hooks.stopRequested(); }
+
+MosaicRunResult Ended(MosaicRunResult result, MosaicRunOutcome outcome, const char* message = "") {
+    result.outcome = outcome;
+    result.message = message;
+    return result;
+}
+
+MosaicRunResult Run(ZOvUrize& work, std::span<const int32_t> enabled, const MosaicFrameLoader& load,
+                    const MosaicRunSettings& s, const MosaicRunHooks& hooks, const MosaicTileStorage& storage) {
+    MosaicRunResult result;
+    result.enabled.assign(enabled.begin(), enabled.end());
+    const size_t frames = enabled.size();
+    result.enabledAtStart = static_cast<int>(std::count_if(enabled.begin(), enabled.end(), [](int32_t e) { return e != 0; }));
+    if (frames == 0) return Ended(std::move(result), MosaicRunOutcome::Refused, kNoFrames);
+    if (result.enabledAtStart == 0) return Ended(std::move(result), MosaicRunOutcome::Refused, kNoEnabledFrame);
+    if (!WholeCells(s)) return Ended(std::move(result), MosaicRunOutcome::Refused, kBadCells);
+    if (s.tileChoice < 0 || s.tileChoice > 2) return Ended(std::move(result), MosaicRunOutcome::Refused, kBadChoice);
+    const uint8_t* picture = work.currentPixels ? work.currentPixels : work.basePixels;
+    if (!picture || work.width <= 0 || work.height <= 0)
+        return Ended(std::move(result), MosaicRunOutcome::Refused, kNoPicture);
+
+    result.useCounts.assign(frames, 0);
+    const int cw = s.cellWidth, ch = s.cellHeight;
+    const int cols = s.mosaicWidth / cw, rows = s.mosaicHeight / ch;
+
+    // Tiles: every frame, enabled or not, reduced to the cell size and measured.
+    TileStore tiles(frames, cw, ch, storage);
+    for (size_t i = 0; i < frames; ++i) {
+        if (Stop(hooks)) return Ended(std::move(result), MosaicRunOutcome::Stopped, kStopped);
+        if (hooks.frameStarted) hooks.frameStarted(i);
+        ZOvUrize frame;
+        std::string refusal;
+        if (!load(i, frame, &refusal) || !frame.currentPixels) {
+            // A load that failed because the run was being stopped disables nothing.
+            if (Stop(hooks)) return Ended(std::move(result), MosaicRunOutcome::Stopped, kStopped);
+            result.enabled[i] = 0;
+            for (std::vector<double>* m : {&result.tileMeans.red, &result.tileMeans.green, &result.tileMeans.blue})
+                m->push_back(0.0);
+            result.notes.push_back(kNotLoaded + (refusal.empty() ? std::to_string(i) : refusal));
+            continue;
+        }
+        if (frame.width > cw && frame.height > ch)
+            frame.ResizeAreaAverage(cw, ch);
+        else
+            frame.ResizeBilinearTile(cw, ch);
+        frame.ComputeAverageColor();
+        result.tileMeans.red.push_back(frame.averageRed);
+        result.tileMeans.green.push_back(frame.averageGreen);
+        result.tileMeans.blue.push_back(frame.averageBlue);
+        if (frame.width != cw || frame.height != ch || !frame.currentPixels)
+            return Ended(std::move(result), MosaicRunOutcome::Failed, kTileFailed);
+        if (!tiles.Put(i, CurrentView(frame))) {
+            result = Ended(std::move(result), MosaicRunOutcome::Failed, kTileFailed);
+            if (tiles.InFiles()) result.message = kTileNotWritten + tiles.FileOf(i);
+            return result;
+        }
+    }
+    if (std::none_of(result.enabled.begin(), result.enabled.end(), [](int32_t e) { return e != 0; }))
+        return Ended(std::move(result), MosaicRunOutcome::Refused, kNoFrameLoads);
+
+    // The run's own copy of the work picture.
+    ZOvUrize image;
+    image.ReplaceCurrentAtSize(work.width, work.height, PixelBufferPtr(NewCopyOf(picture, work.BufferSize())));
+
+    // Background: each channel's range squeezed toward the one the tiles cover, then
+    // the whole picture pulled toward the tiles' mean colour.
+    const TileMeans& tm = result.tileMeans;
+    const std::span<const int32_t> usable(result.enabled);
+    if (s.correctBackground) {
+        const std::vector<double>* channels[] = {&tm.red, &tm.green, &tm.blue};
+        for (int c = 1; c <= 3; ++c) {
+            const double lo = SmallestOfEnabled(*channels[c - 1], usable);
+            const double hi = LargestOfEnabled(*channels[c - 1], usable);
+            image.MapChannelLevels(0.0f, 255.0f, static_cast<float>(-lo), static_cast<float>(510.0 - hi), c,
+                                   s.backgroundStrength);
+        }
+        image.ShiftTowardColor(PackColour(MeanOfEnabled(tm.red, usable), MeanOfEnabled(tm.green, usable),
+                                          MeanOfEnabled(tm.blue, usable)),
+                               s.backgroundStrength);
+    }
+    image.ResizeBilinearTile(s.mosaicWidth, s.mosaicHeight);
+    if (image.width != s.mosaicWidth || image.height != s.mosaicHeight || !image.currentPixels)
+        return Ended(std::move(result), MosaicRunOutcome::Failed, kBadCells);
+    MakeWritable(image.currentPixels, image.BufferSize());
+    const ptrdiff_t stride = image.Stride();
+
+    // Cell means, bottom band first.
+    const double cellPixels = static_cast<double>(cw) * ch;
+    for (int band = 0; band < rows; ++band) {
+        if (Stop(hooks)) return Ended(std::move(result), MosaicRunOutcome::Stopped, kStopped);
+        for (int col = 0; col < cols; ++col) {
+            double blue = 0, green = 0, red = 0;
+            for (int y = 0; y < ch; ++y) {
+                const uint8_t* p = image.currentPixels + (static_cast<ptrdiff_t>(band) * ch + y) * stride +
+                                   static_cast<ptrdiff_t>(col) * cw * 3;
+                for (int x = 0; x < cw; ++x, p += 3) {
+                    blue += p[0];
+                    green += p[1];
+                    red += p[2];
+                }
+            }
+            result.cellMeans.red.push_back(red / cellPixels);
+            result.cellMeans.green.push_back(green / cellPixels);
+            result.cellMeans.blue.push_back(blue / cellPixels);
+        }
+    }
+
+    // Placement, top row of cells first.
+    EffectRandom random(0);
+    int next = 0;
+    const MatchWeights weights{s.redWeight, s.greenWeight, s.blueWeight, s.candidateCount};
+    std::vector<double> costs;
+    std::vector<int> candidates;
+    const ptrdiff_t tileStride = ZOvUrize::StrideOf(cw);
+    std::vector<uint8_t> tinted(static_cast<size_t>(tileStride) * static_cast<size_t>(ch), 0);
+    const int64_t cells = static_cast<int64_t>(cols) * rows;
+    for (int band = rows - 1; band >= 0; --band) {
+        if (Stop(hooks)) return Ended(std::move(result), MosaicRunOutcome::Stopped, kStopped);
+        for (int col = 0; col < cols; ++col) {
+            const size_t k = static_cast<size_t>(band) * static_cast<size_t>(cols) + static_cast<size_t>(col);
+            const double r = result.cellMeans.red[k], g = result.cellMeans.green[k], b = result.cellMeans.blue[k];
+            // A tile whose file no longer reads disables its frame, and the cell is
+            // chosen again the same way.
+            int t = -1;
+            const uint8_t* tile = nullptr;
+            while (!tile) {
+                switch (s.tileChoice) {
+                case 0: t = BestTileIndex(r, g, b, tm, usable, weights, random, costs, candidates); break;
+                case 1:
+                    t = WholeRangeIndex(usable, result.enabledAtStart, cells,
+                                        static_cast<int64_t>(result.cellTiles.size()));
+                    break;
+                default: t = NextInListOrder(usable, next); break;
+                }
+                if (t < 0) return Ended(std::move(result), MosaicRunOutcome::Failed, kNoTileLoads);
+                tile = tiles.Get(static_cast<size_t>(t));
+                if (!tile) {
+                    result.enabled[static_cast<size_t>(t)] = 0;
+                    result.notes.push_back(kTileNotRead + tiles.FileOf(static_cast<size_t>(t)));
+                }
+            }
+            result.cellTiles.push_back(t);
+            ++result.useCounts[static_cast<size_t>(t)];
+            if (s.correctTiles) {
+                ShiftTowardColor(ConstImageView{tile, cw, ch, tileStride, true},
+                                 ImageView{tinted.data(), cw, ch, tileStride, true}, PackColour(r, g, b),
+                                 s.tileStrength);
+                tile = tinted.data();
+            }
+            for (int y = 0; y < ch; ++y)
+                std::memcpy(image.currentPixels + (static_cast<ptrdiff_t>(band) * ch + y) * stride +
+                                static_cast<ptrdiff_t>(col) * cw * 3,
+                            tile + y * tileStride, static_cast<size_t>(cw) * 3);
+            if (hooks.cellPlaced) hooks.cellPlaced(rows - 1 - band, col, t);
+        }
+    }
+
+    PixelBufferPtr mosaic(image.currentPixels);
+    image.currentPixels = nullptr;
+    work.ReplaceCurrentAtSize(s.mosaicWidth, s.mosaicHeight, std::move(mosaic));
+    result.outcome = MosaicRunOutcome::Done;
+    return result;
+}
+
+}  // namespace
+
+MosaicRunResult RunPhotoMosaic(ZOvUrize& work, std::span<const int32_t> enabled, const MosaicFrameLoader& load,
+                               const MosaicRunSettings& settings, const MosaicRunHooks& hooks,
+                               const MosaicTileStorage& storage) {
+    // The work image is replaced only at the very end, so running out of memory on
+    // the way leaves it as it was.
+    try {
+        return Run(work, enabled, load, settings, hooks, storage);
+    } catch (const std::bad_alloc&) {
+        MosaicRunResult result;
+        result.enabled.assign(enabled.begin(), enabled.end());
+        return Ended(std::move(result), MosaicRunOutcome::Failed, kOutOfMemory);
+    }
+}
+
+MosaicFrameLoader LoadFramesFrom(std::vector<std::string> paths) {
+    return [paths = std::move(paths)](size_t frame, ZOvUrize& into, std::string* refusal) {
+        if (frame >= paths.size()) return false;
+        std::string why;
+        if (into.LoadFile(paths[frame], &why)) return true;
+        if (refusal) *refusal = paths[frame] + (why.empty() ? "" : ": " + why);
+        return false;
+    };
+}
+
+}  // namespace tools
+
+namespace tools {
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+}  // namespace
+
+std::vector<std::string> FrameFilesIn(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<std::string, std::string>> names;  // (lower-case name, name)
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const std::string lower = Lower(name);
+        std::error_code kindError;
+        if (name.empty() || name[0] == '.' || !it->is_regular_file(kindError)) continue;
+        if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".jpg") != 0) continue;
+        names.emplace_back(lower, name);
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> paths;
+    for (const auto& [lower, name] : names) paths.push_back((fs::path(folder) / name).string());
+    return paths;
+}
+
+}  // namespace tools
