@@ -331,6 +331,7 @@ bool RunPhotoMosaicSettings(CTavrelDoc& doc) {
 
 void RegisterPhotoMosaicSettingsCommand(CTavrelDoc& doc, CommandMap& map) {
     CTavrelDoc* d = &doc;
+    CommandRegistry::Instance().SetPrompt(ID_PHOTO_MOSAIC_SETTINGS, QString::fromUtf8("フォトモザイク設定"));
     map.On(ID_PHOTO_MOSAIC_SETTINGS, [d] { RunPhotoMosaicSettings(*d); },
            [d](CommandUi& ui) {
                const bool capturing =

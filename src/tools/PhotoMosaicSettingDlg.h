@@ -101,6 +101,6 @@ void StoreMosaicSettings(CTavrelDoc& doc, MosaicSettings settings);
 // 33094 "フォトモザイク設定": nothing while busy; otherwise the dialog preset from the
 // document, its values stored on OK and the run enabled. True when the user confirmed.
 bool RunPhotoMosaicSettings(CTavrelDoc& doc);
-// The command with its enabling rule: a photo and a work image, not busy, no timed
-// capture running and no capture range panel shown.
+// The command with its prompt and tooltip and its enabling rule: a photo and a work
+// image, not busy, no timed capture running and no capture range panel shown.
 void RegisterPhotoMosaicSettingsCommand(CTavrelDoc& doc, CommandMap& map);

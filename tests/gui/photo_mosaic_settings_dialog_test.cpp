@@ -16,6 +16,7 @@
 #include "resources/Strings.h"
 #include "shell_fixture.h"
 #include "tools/PhotoMosaicSettingDlg.h"
+#include "views/TavrelView.h"
 
 namespace {
 
@@ -372,6 +373,8 @@ TEST_F(PhotoMosaicSettingsTest, CancelAndABusyDocumentChangeNothing) {
 TEST_F(PhotoMosaicSettingsTest, CommandIsEnabledWithBothImagesWhenIdle) {
     CommandMap map;
     RegisterPhotoMosaicSettingsCommand(*doc, map);
+    EXPECT_EQ(CommandRegistry::Instance().Prompt(ID_PHOTO_MOSAIC_SETTINGS), U("フォトモザイク設定"));
+    EXPECT_EQ(CommandRegistry::Instance().ToolTip(ID_PHOTO_MOSAIC_SETTINGS), U("フォトモザイク設定"));
     const auto enabled = [&] {
         CommandUi ui;
         (*map.FindUpdate(ID_PHOTO_MOSAIC_SETTINGS))(ui);
@@ -399,6 +402,34 @@ TEST_F(PhotoMosaicSettingsTest, Screenshot) {
         QDir().mkpath(folder);
         EXPECT_TRUE(d.grab().save(folder + "/mosaic-settings.png"));
     });
+}
+
+}  // namespace
+
+namespace {
+
+class PhotoMosaicSettingsCommandTest : public ShellTest {};
+
+TEST_F(PhotoMosaicSettingsCommandTest, ATimedCaptureOrItsRangePanelDisablesTheCommand) {
+    Build();
+    ASSERT_NE(TheLeftView, nullptr);
+    doc->PhotoImage = MakePhoto(100, 100, 0);
+    doc->WorkImage = MakePhoto(100, 100, 0);
+    CommandMap map;
+    RegisterPhotoMosaicSettingsCommand(*doc, map);
+    struct Case {
+        int32_t captureActive, rangePanelShown;
+        bool enabled;
+    };
+    for (const Case& c : {Case{0, 0, true}, Case{1, 0, false}, Case{0, 1, false}}) {
+        TheLeftView->Capture.CaptureActive = c.captureActive;
+        TheLeftView->RangePanelShown = c.rangePanelShown;
+        CommandUi ui;
+        (*map.FindUpdate(ID_PHOTO_MOSAIC_SETTINGS))(ui);
+        EXPECT_EQ(ui.enabled, c.enabled) << c.captureActive << c.rangePanelShown;
+    }
+    TheLeftView->Capture.CaptureActive = 0;
+    TheLeftView->RangePanelShown = 0;
 }
 
 }  // namespace
