@@ -24,6 +24,7 @@
 #include "resources/CommandIds.h"
 #include "resources/ShellResources.h"
 #include "resources/Strings.h"
+#include "tools/PhotoMosaicSettingDlg.h"
 #include "tools/PhotoToolFrame.h"
 #include "views/CommonDialogs.h"
 #include "views/TavrelView.h"
@@ -125,6 +126,7 @@ bool CTavrelApp::CreateDocumentAndFrame(QSize screen) {
     InstallEditorPrompts(CommandRegistry::Instance());
     // The photo tools, acting on the work image (the right pane), beside them.
     RegisterPhotoToolCommands(*doc_, doc_->Commands());
+    RegisterPhotoMosaicSettingsCommand(*doc_, doc_->Commands());
     frame_ = std::make_unique<CMainFrame>();
     if (!frame_->Create(screen)) return false;
     connect(frame_.get(), &CMainFrame::filesDropped, this, [this](const QStringList& paths) {
