@@ -23,9 +23,6 @@ namespace {
 const std::string kDiffusion =
     "error diffusion: each pixel gathers the errors of the twelve pixels printed before it (two to its left, "
     "five in each of the two rows below), so pixels go in print order, row after row";
-const std::string kHexagons =
-    "the hexagon cells are painted one after another in the walk's order, two passes over alternate bands of "
-    "cells, each cell's pixels from its own polygon region; a split by rows must keep that order within each row";
 const std::map<std::string, std::string> kSequential = {
     {"HalftoneGrayErrorDiffusion", kDiffusion},
     {"HalftoneGrayThreeLevel", kDiffusion},
@@ -35,7 +32,6 @@ const std::map<std::string, std::string> kSequential = {
     {"HalftoneSingleColorThreeLevel", kDiffusion},
     {"HalftoneTwoColorErrorDiffusion", kDiffusion},
     {"HalftoneTwoColorThreeLevel", kDiffusion},
-    {"GradateHueHexagons", kHexagons},
 };
 
 // Wide enough for the wavefront's spans, high enough for every thread's bands. A
