@@ -77,7 +77,8 @@ bool ForEachRowBand(int32_t rows, RowProgress progress, Band&& band) {
 // row is cut into `spans` spans computed left to right, and span c of row n starts
 // once row n - 1 has finished min(c + lag, spans) of its spans. Rows go to the
 // threads in order; a thread whose row before is not far enough along waits asleep,
-// so a busy machine's cores go to the threads that can work. make() is called once
+// so a busy machine's cores go to the threads that can work, and a helper thread that
+// has waited far longer than it worked takes no more rows. make() is called once
 // per thread and gives a callable work(row, span) holding that thread's scratch.
 //
 // Progress steps once per row, in row order, on the calling thread (before the row
