@@ -1,7 +1,8 @@
 // Colour adjustments and levels on a 24-megapixel image, beside a plain copy of the
 // same bytes: the point operations should stay within a few copies' time. The hue
 // shift and the table operations also run per thread count, cache and path, beside
-// OpenCV's LUT and its BGR -> HSV -> BGR round trip at the same thread count.
+// OpenCV's LUT and its BGR -> HSV -> BGR round trip at the same thread count, and the
+// grey conversion beside cvtColor to grey.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -143,8 +144,34 @@ void BM_CopyRows(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(im.BufferSize()));
 }
 
+// Arg: threads. The grey conversion as its member runs it, base to current.
+void BM_Greyscale(benchmark::State& state) {
+    ThreadScope threads(static_cast<int>(state.range(0)));
+    ZOvUrize& im = Photo();
+    for (auto _ : state) {
+        colour::Greyscale(BaseOf(im), CurrentOf(im));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(im.BufferSize()));
+}
+
 #ifdef SORVANE_HAVE_OPENCV
 cv::Mat MatOf(uint8_t* pixels, ZOvUrize& im) { return cv::Mat(im.height, im.width, CV_8UC3, pixels, im.Stride()); }
+
+// Arg: threads. BGR to one grey byte per pixel, the peer of BM_Greyscale, which writes
+// its grey byte three times; the weights and the rounding differ, only the times
+// compare.
+void BM_OpenCvGrey(benchmark::State& state) {
+    ThreadScope threads(static_cast<int>(state.range(0)));
+    ZOvUrize& im = Photo();
+    const cv::Mat src = MatOf(im.basePixels, im);
+    cv::Mat grey(im.height, im.width, CV_8UC1);
+    for (auto _ : state) {
+        cv::cvtColor(src, grey, cv::COLOR_BGR2GRAY);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(im.BufferSize()));
+}
 
 // Arg: threads.
 void BM_OpenCvLut(benchmark::State& state) {
@@ -184,7 +211,9 @@ BENCHMARK(BM_HsbShift)
     ->Iterations(2);
 BENCHMARK(BM_TablePath)->ArgsProduct({{1, 8}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyRows)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Greyscale)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 #ifdef SORVANE_HAVE_OPENCV
+BENCHMARK(BM_OpenCvGrey)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCvLut)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCvHsvRoundTrip)->ArgsProduct({{1, 8}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif

@@ -1,7 +1,7 @@
 // The hue gradations and the prints on a 24-megapixel image at one thread and at
 // eight: the rotation (an atan2, a sine and a cosine per pixel), the horizontal one
-// (sine and cosine only), the single hue and the ordered dither, whose rows run on the
-// row-band runner, beside the hexagon cells, which paint cell by cell, and the error
+// (sine and cosine only), the hexagon cells (a hue wheel per cell), the single hue and
+// the ordered dither, whose rows run on the row-band runner, beside the error
 // diffusion, which is sequential by nature, on the calling thread.
 #include <benchmark/benchmark.h>
 
@@ -55,6 +55,6 @@ BENCHMARK(BM_HalftoneColorErrorDiffusion)->Arg(1)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_GradateHueRotation)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GradateHueHorizontal)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TintSingleHue)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GradateHueHexagons)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GradateHueHexagons)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -32,6 +32,7 @@
 
 #include "document/PhotoSet.h"
 #include "hair/HairSimulation.h"
+#include "bench_memory.h"
 #include "hair_scene.h"
 #include "image/Codec.h"
 #include "image/PixelBuffers.h"
@@ -208,18 +209,8 @@ void BM_SavePng(benchmark::State& state) {
 }
 BENCHMARK(BM_SavePng)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Resident set and its peak, in bytes, from the kernel's accounts.
-size_t StatusBytes(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string key;
-    while (in >> key) {
-        size_t kb = 0;
-        if (key == field && in >> kb) return kb * 1024;
-        std::getline(in, key);
-    }
-    return 0;
-}
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using benchmemory::ResetPeak;
+using benchmemory::StatusBytes;
 
 void BM_MainRoadMemory(benchmark::State& state) {
     const std::string& path = Portrait();

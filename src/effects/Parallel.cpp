@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,7 @@ namespace effect {
 namespace {
 
 std::atomic<int> requestedThreads{0};
+std::atomic<int64_t> parallelRows{0};
 
 // Set while this thread runs bands or reports their rows: a runner started then
 // (from a band, or from a message handler during the pump) walks its rows alone.
@@ -122,6 +124,7 @@ bool RunParallel(int32_t rows, int threads, RowProgress progress, detail::BandCa
         }
     };
 
+    parallelRows.fetch_add(rows, std::memory_order_relaxed);
     tbb::task_arena arena(threads, 1);
     arena.execute([&] {
         tbb::task_group workers;
@@ -151,7 +154,232 @@ bool RunParallel(int32_t rows, int threads, RowProgress progress, detail::BandCa
     return !stopped;
 }
 
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+using Clock = std::chrono::steady_clock;
+
+// A count that threads raise and one other thread waits on. The waiter spins until a
+// given time, then sleeps until the count reaches what it needs; a raise wakes it only
+// then, and costs no system call while nobody sleeps. Spinning on, or yielding, would
+// take the processor from the very thread being waited for whenever the machine has
+// more threads than cores.
+struct alignas(64) Gate {
+    std::atomic<int32_t> value{0};
+    std::atomic<int32_t> wanted{0};  // what the sleeping waiter needs; 0 while none sleeps
+
+    bool Reached(int32_t need) const { return value.load(std::memory_order_acquire) >= need; }
+
+    void Raise(int32_t v) {
+        value.store(v, std::memory_order_seq_cst);
+        Wake(v);
+    }
+    void Add(int32_t n) { Wake(value.fetch_add(n, std::memory_order_seq_cst) + n); }
+
+    void Wait(int32_t need, Clock::time_point spinUntil) {
+        for (int spin = 1;; ++spin) {
+            if (Reached(need)) return;
+            Pause();
+            if (spin % 16 == 0 && Clock::now() >= spinUntil) break;
+        }
+        // The waiter's store of `wanted` then load of `value`, against the raiser's
+        // store of `value` then load of `wanted`, all sequentially consistent: one of
+        // the two sees the other, so a raise cannot slip between the check and the
+        // sleep unnoticed.
+        for (;;) {
+            wanted.store(need, std::memory_order_seq_cst);
+            const int32_t v = value.load(std::memory_order_seq_cst);
+            if (v >= need) break;
+            value.wait(v, std::memory_order_seq_cst);
+        }
+        wanted.store(0, std::memory_order_relaxed);
+    }
+
+private:
+    void Wake(int32_t v) {
+        const int32_t w = wanted.load(std::memory_order_seq_cst);
+        if (w != 0 && v >= w) value.notify_all();
+    }
+};
+
 }  // namespace
+
+namespace detail {
+
+// Every thread of a wavefront waits on the one before it, so when the machine has
+// more threads than cores, each of ours that the system puts aside stops all the
+// others. A helper thread therefore keeps count of the time it has waited against the
+// time it has worked, and leaves the wavefront after a row (its rows go to the
+// others) once it has waited longer than it worked by more than kWaitAllowance: on a
+// quiet machine waits stay short and every thread stays; on a busy one the wavefront
+// shrinks until its threads can run, down to the calling thread alone.
+struct Wavefront {
+    // A wait shorter than this spins, so the short hitches of a quiet machine cost
+    // no sleep and wake-up.
+    static constexpr Clock::duration kSpinTime = std::chrono::microseconds(20);
+    static constexpr Clock::duration kWaitAllowance = std::chrono::milliseconds(5);
+
+    int32_t rows = 0, spans = 0, lag = 0;
+    bool parallel = false;
+    RowProgress progress;
+
+    std::unique_ptr<Gate[]> done;  // spans finished, per row
+    Gate finished;                 // rows finished
+    std::atomic<int32_t> next{0};
+    std::atomic<int32_t> active{0};  // threads taking rows
+    std::atomic<bool> stop{false};
+    std::mutex errorLock;
+    std::exception_ptr error;
+
+    // The calling thread's: rows reported so far, and whether the progress said stop.
+    int32_t reported = 0;
+    bool stopped = false;
+
+    // Spans the row before must have finished for span `span` to start. A row starts
+    // about a thread's share of a row behind the one before, which gives each thread
+    // that much slack before it catches up with the one ahead, so that waits stay rare.
+    int32_t Need(int32_t span) const {
+        if (span > 0) return std::min(spans, span + lag);
+        const int32_t lead = spans / std::max(1, active.load(std::memory_order_relaxed));
+        return std::min(spans, std::max(lag, lead));
+    }
+
+    void Report() {
+        while (!stopped && reported < rows && done[reported].Reached(spans)) {
+            ++reported;
+            if (!progress(1)) {
+                stopped = true;
+                stop.store(true);
+            }
+        }
+    }
+
+    void Fail() {
+        {
+            const std::lock_guard lock(errorLock);
+            if (!error) error = std::current_exception();
+        }
+        stop.store(true);
+        // Wakes the calling thread should it wait for rows that will not come now.
+        finished.Add(rows);
+    }
+
+    // A thread's rows; what it throws ends the run and is kept for the caller.
+    void Run(WavefrontThread thread, void* context, bool reporter) {
+        InsideRunner inside;
+        WavefrontSeat seat(*this, reporter);
+        try {
+            thread(context, seat);
+        } catch (...) {
+            Fail();
+        }
+    }
+};
+
+int32_t WavefrontSeat::Spans() const { return front_.spans; }
+
+bool WavefrontSeat::NextRow(int32_t& row) {
+    Wavefront& f = front_;
+    if (!f.parallel) {
+        if (f.stop.load(std::memory_order_relaxed)) return false;
+        row = f.next.fetch_add(1, std::memory_order_relaxed);
+        if (row >= f.rows) return false;
+        if (!f.progress(1)) {
+            f.stop.store(true);
+            return false;
+        }
+        return true;
+    }
+    if (reporter_) {
+        f.Report();
+    } else if (waited_ > Clock::duration::zero()) {
+        const Clock::duration worked = Clock::now() - started_ - waited_;
+        if (waited_ > worked + Wavefront::kWaitAllowance) {
+            f.active.fetch_sub(1, std::memory_order_relaxed);
+            return false;
+        }
+    }
+    if (f.stop.load(std::memory_order_relaxed)) return false;
+    row = f.next.fetch_add(1, std::memory_order_relaxed);
+    return row < f.rows;
+}
+
+void WavefrontSeat::Await(int32_t row, int32_t span) {
+    Wavefront& f = front_;
+    if (!f.parallel || row == 0) return;
+    const int32_t need = f.Need(span);
+    Gate& before = f.done[row - 1];
+    if (before.Reached(need)) return;
+    const Clock::time_point start = Clock::now();
+    if (reporter_) f.Report();
+    before.Wait(need, start + Wavefront::kSpinTime);
+    waited_ += Clock::now() - start;
+}
+
+void WavefrontSeat::Finished(int32_t row, int32_t span) {
+    Wavefront& f = front_;
+    if (!f.parallel) return;
+    f.done[row].Raise(span + 1);
+    if (span + 1 == f.spans) f.finished.Add(1);
+}
+
+void WavefrontSeat::Failed(int32_t row) {
+    Wavefront& f = front_;
+    f.stop.store(true);
+    if (!f.parallel) return;
+    f.done[row].Raise(f.spans);
+    f.finished.Add(1);
+}
+
+bool RunWavefront(int32_t rows, int32_t spans, int32_t lag, RowProgress progress, WavefrontThread thread,
+                  void* context) {
+    if (rows <= 0 || spans <= 0) return true;
+    Wavefront front;
+    front.rows = rows;
+    front.spans = spans;
+    front.lag = std::max(lag, 1);
+    front.progress = progress;
+    const int threads = std::min<int32_t>(ParallelThreads(), rows);
+    // Spans fewer than twice the lag leave the rows almost nothing to overlap.
+    if (threads <= 1 || insideRunner || spans < 2 * front.lag) {
+        InsideRunner inside;
+        WavefrontSeat seat(front, true);
+        thread(context, seat);
+        return !front.stop.load();
+    }
+    front.parallel = true;
+    front.active.store(threads);
+    front.done = std::make_unique<Gate[]>(static_cast<size_t>(rows));
+    parallelRows.fetch_add(rows, std::memory_order_relaxed);
+
+    tbb::task_arena arena(threads, 1);
+    arena.execute([&] {
+        tbb::task_group workers;
+        for (int i = 1; i < threads; ++i) workers.run([&] { front.Run(thread, context, false); });
+        front.Run(thread, context, true);
+        // The other threads' last rows.
+        try {
+            for (;;) {
+                const int32_t seen = front.finished.value.load(std::memory_order_acquire);
+                front.Report();
+                if (front.reported == rows || front.stop.load()) break;
+                front.finished.Wait(seen + 1, Clock::now() + Wavefront::kSpinTime);
+            }
+        } catch (...) {
+            front.Fail();
+        }
+        workers.wait();
+    });
+    if (front.error) std::rethrow_exception(front.error);
+    return !front.stopped;
+}
+
+int64_t RowsRunInParallel() { return parallelRows.load(std::memory_order_relaxed); }
+
+}  // namespace detail
 
 void SetParallelThreads(int threads) { requestedThreads.store(std::max(threads, 0)); }
 

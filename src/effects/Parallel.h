@@ -8,6 +8,7 @@
 // running during the pump), the runner just walks the rows itself.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -25,6 +26,37 @@ int ParallelThreads();
 namespace detail {
 using BandCall = void (*)(void* band, int32_t first, int32_t end);
 bool RunRowBands(int32_t rows, RowProgress progress, BandCall call, void* band);
+
+struct Wavefront;
+// One thread's place in a wavefront: it claims rows and, within a row, waits for the
+// row before before each span and announces each span it has finished.
+class WavefrontSeat {
+public:
+    WavefrontSeat(Wavefront& front, bool reporter) : front_(front), reporter_(reporter) {}
+    int32_t Spans() const;
+    // The next row; false when none is left or a stop was asked.
+    bool NextRow(int32_t& row);
+    // Returns once span `span` of `row` may be computed.
+    void Await(int32_t row, int32_t span);
+    void Finished(int32_t row, int32_t span);
+    // A span that threw: the row counts as finished, so that no thread waits on it,
+    // and no new row is started.
+    void Failed(int32_t row);
+
+private:
+    Wavefront& front_;
+    bool reporter_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration waited_{};  // time spent in Await
+};
+using WavefrontThread = void (*)(void* context, WavefrontSeat& seat);
+bool RunWavefront(int32_t rows, int32_t spans, int32_t lag, RowProgress progress, WavefrontThread thread,
+                  void* context);
+
+// Rows handed to more than one thread since the start, by the row-band runner and by
+// the wavefront: how a test tells the members that use the cores from those that
+// walk their rows alone.
+int64_t RowsRunInParallel();
 }  // namespace detail
 
 // Calls band(first, end) for disjoint bands of rows covering 0..rows - 1, each once,
@@ -39,6 +71,41 @@ bool ForEachRowBand(int32_t rows, RowProgress progress, Band&& band) {
         rows, progress,
         [](void* b, int32_t first, int32_t end) { (*static_cast<B*>(b))(first, end); },
         const_cast<void*>(static_cast<const void*>(&band)));
+}
+
+// Rows computed in place, each reading the rows before it as already rewritten: each
+// row is cut into `spans` spans computed left to right, and span c of row n starts
+// once row n - 1 has finished min(c + lag, spans) of its spans. Rows go to the
+// threads in order; a thread whose row before is not far enough along waits asleep,
+// so a busy machine's cores go to the threads that can work, and a helper thread that
+// has waited far longer than it worked takes no more rows. make() is called once
+// per thread and gives a callable work(row, span) holding that thread's scratch.
+//
+// Progress steps once per row, in row order, on the calling thread (before the row
+// when the rows are walked alone, after it otherwise); a stop ends the run once the
+// rows started are done and is returned as false. The bytes do not depend on the
+// number of threads.
+template <class MakeWork>
+bool ForEachRowWavefront(int32_t rows, int32_t spans, int32_t lag, RowProgress progress, MakeWork&& make) {
+    using M = std::remove_reference_t<MakeWork>;
+    return detail::RunWavefront(
+        rows, spans, lag, progress,
+        [](void* m, detail::WavefrontSeat& seat) {
+            auto work = (*static_cast<M*>(m))();
+            for (int32_t n; seat.NextRow(n);) {
+                try {
+                    for (int32_t c = 0; c < seat.Spans(); ++c) {
+                        seat.Await(n, c);
+                        work(n, c);
+                        seat.Finished(n, c);
+                    }
+                } catch (...) {
+                    seat.Failed(n);
+                    throw;
+                }
+            }
+        },
+        const_cast<void*>(static_cast<const void*>(&make)));
 }
 
 }  // namespace effect

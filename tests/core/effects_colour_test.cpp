@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "effects/Parallel.h"
 #include "effects_images.h"
 #include "support/RecordingHost.h"
 
@@ -99,20 +100,25 @@ const ReferenceCase kReferenceCases[] = {
 
 class MemberAgainstReference : public ::testing::TestWithParam<std::tuple<ReferenceCase, std::pair<int, int>>> {};
 
-TEST_P(MemberAgainstReference, MatchesPlainFormulaAndKeepsPadding) {
+TEST_P(MemberAgainstReference, MatchesPlainFormulaAndKeepsPaddingAtEveryThreadCount) {
     const auto& [c, size] = GetParam();
-    auto im = SeededImage(size.first, size.second, 7);
-    // The current (or over) buffer holds other pixels, so channels left alone show.
-    uint8_t*& out = c.writesOver ? im->overPixels : im->currentPixels;
-    out = NewSeededBuffer(*im, 99);
-    const uint8_t* before = CopyOf(out, *im);
-    c.run(*im);
-    for (int y = 0; y < im->height; ++y)
-        for (int x = 0; x < im->width; ++x)
-            ASSERT_EQ(PixelAt(out, *im, x, y), c.rule(PixelAt(im->basePixels, *im, x, y), PixelAt(before, *im, x, y)))
-                << c.name << " at " << x << "," << y;
-    EXPECT_TRUE(PaddingIs(out, *im, kPadding)) << c.name;
-    delete[] before;
+    for (int threads : {1, 3, 8}) {
+        effect::SetParallelThreads(threads);
+        auto im = SeededImage(size.first, size.second, 7);
+        // The current (or over) buffer holds other pixels, so channels left alone show.
+        uint8_t*& out = c.writesOver ? im->overPixels : im->currentPixels;
+        out = NewSeededBuffer(*im, 99);
+        const uint8_t* before = CopyOf(out, *im);
+        c.run(*im);
+        effect::SetParallelThreads(0);
+        for (int y = 0; y < im->height; ++y)
+            for (int x = 0; x < im->width; ++x)
+                ASSERT_EQ(PixelAt(out, *im, x, y),
+                          c.rule(PixelAt(im->basePixels, *im, x, y), PixelAt(before, *im, x, y)))
+                    << c.name << " at " << x << "," << y << ", " << threads << " threads";
+        EXPECT_TRUE(PaddingIs(out, *im, kPadding)) << c.name;
+        delete[] before;
+    }
 }
 
 std::string ReferenceName(const ::testing::TestParamInfo<MemberAgainstReference::ParamType>& info) {
@@ -123,7 +129,7 @@ std::string ReferenceName(const ::testing::TestParamInfo<MemberAgainstReference:
 INSTANTIATE_TEST_SUITE_P(Sizes, MemberAgainstReference,
                          ::testing::Combine(::testing::ValuesIn(kReferenceCases),
                                             ::testing::Values(std::pair{1, 1}, std::pair{3, 2}, std::pair{7, 5}, std::pair{70, 3},
-                                                              std::pair{16, 16})),
+                                                              std::pair{16, 16}, std::pair{200, 37})),
                          ReferenceName);
 
 // --- The effect contract ------------------------------------------------------------

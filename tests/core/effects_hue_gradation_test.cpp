@@ -1,7 +1,7 @@
 // The single-hue filter, the hue gradations, the hexagon cells and the hue rotation of
 // one colour against plain rules written here from their definitions (no effect
 // source included): every catalogue row of the family at several parameter values and
-// sizes, byte for byte, at one thread and at eight, plus the edge cases the rules
+// sizes, byte for byte, at one, three and eight threads, plus the edge cases the rules
 // make easy to get wrong (the rotation's seam, the hexagons' right strip and shared
 // edges, a side too small to tile).
 #include <gtest/gtest.h>
@@ -192,12 +192,12 @@ std::vector<std::vector<double>> ParameterSets(const effect::Entry& e) {
     return sets;
 }
 
-TEST_F(ThreadCount, EveryRowGivesItsRuleExactlyAtOneAndEightThreads) {
+TEST_F(ThreadCount, EveryRowGivesItsRuleExactlyAtOneThreeAndEightThreads) {
     struct Size {
         int w, h;
     };
     const Size sizes[] = {{1, 1}, {2, 3}, {7, 1}, {16, 16}, {33, 18}, {97, 61}, {130, 71}};
-    for (int threads : {1, 8}) {
+    for (int threads : {1, 3, 8}) {
         effect::SetParallelThreads(threads);
         for (const effect::Entry& e : effect::HueEntries())
             for (const Size s : sizes)

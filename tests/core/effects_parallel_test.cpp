@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -90,6 +93,148 @@ TEST(RowBands, RunsAloneWhenCalledFromABandOrFromTheProgress) {
     auto step = [&](int) { nested(); };
     effect::ForEachRowBand(64, RowProgress(step), [&](int32_t, int32_t) { nested(); });
     EXPECT_EQ(nestedOffThread.load(), 0);
+}
+
+// ---- The wavefront ----
+
+// A wavefront of rows x spans whose work checks, as each span starts, that its own
+// row has finished the spans before it and the row before has finished as many as
+// the lag asks; it records each span's start count and every violation.
+struct WavefrontLog {
+    int32_t rows, spans, lag;
+    std::unique_ptr<std::atomic<int32_t>[]> done;  // spans finished per row
+    std::unique_ptr<std::atomic<int32_t>[]> runs;  // times each (row, span) ran
+    std::atomic<int> early{0}, outOfOrder{0};
+
+    WavefrontLog(int32_t r, int32_t s, int32_t l)
+        : rows(r),
+          spans(s),
+          lag(l),
+          done(new std::atomic<int32_t>[static_cast<size_t>(r)]()),
+          runs(new std::atomic<int32_t>[static_cast<size_t>(r) * s]()) {}
+
+    void Work(int32_t n, int32_t c) {
+        if (done[n].load() != c) ++outOfOrder;
+        if (n > 0 && done[n - 1].load() < std::min(c + lag, spans)) ++early;
+        ++runs[static_cast<size_t>(n) * spans + c];
+        // Uneven spans, so that the threads drift apart and meet.
+        if ((n * 7 + c * 3) % 11 == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        done[n].store(c + 1);
+    }
+};
+
+TEST(Wavefront, EverySpanOnceAfterTheSpansItNeedsWithOneStepPerRowInOrder) {
+    struct Shape {
+        int32_t rows, spans, lag;
+    };
+    // Fewer spans than twice the lag walk alone; the rest overlap rows across threads.
+    const Shape shapes[] = {{1, 1, 2}, {5, 3, 2}, {2, 4, 2}, {40, 4, 2}, {61, 9, 2}, {200, 16, 3}, {33, 50, 1}};
+    for (int threads : {1, 3, kManyThreads})
+        for (const Shape& s : shapes) {
+            Threads use(threads);
+            WavefrontLog log(s.rows, s.spans, s.lag);
+            std::atomic<int> workers{0};
+            std::vector<int32_t> reported;
+            auto step = [&](int n) {
+                const int32_t row = static_cast<int32_t>(reported.size());
+                EXPECT_EQ(n, 1);
+                // Reported after the row, or, walking alone, just before it starts.
+                const int32_t finished = log.done[row].load();
+                EXPECT_TRUE(finished == s.spans || finished == 0) << row;
+                reported.push_back(row);
+            };
+            const bool complete = effect::ForEachRowWavefront(s.rows, s.spans, s.lag, RowProgress(step), [&] {
+                ++workers;
+                return [&log](int32_t n, int32_t c) { log.Work(n, c); };
+            });
+            const std::string where = std::to_string(s.rows) + " x " + std::to_string(s.spans) + " lag " +
+                                      std::to_string(s.lag) + ", " + std::to_string(threads) + " threads";
+            EXPECT_TRUE(complete) << where;
+            EXPECT_EQ(log.early.load(), 0) << where;
+            EXPECT_EQ(log.outOfOrder.load(), 0) << where;
+            for (int32_t i = 0; i < s.rows * s.spans; ++i) ASSERT_EQ(log.runs[i].load(), 1) << where << " at " << i;
+            EXPECT_EQ(static_cast<int32_t>(reported.size()), s.rows) << where;
+            EXPECT_LE(workers.load(), threads) << "one worker per thread";
+        }
+}
+
+// A long hold-up early on makes the threads behind it wait far longer than they have
+// worked, so they leave the wavefront; the rows they would have taken are still all
+// done, each span once and in order.
+TEST(Wavefront, ThreadsThatMostlyWaitLeaveAndEveryRowIsStillDone) {
+    Threads use(kManyThreads);
+    WavefrontLog log(300, 8, 2);
+    int steps = 0;
+    auto step = [&steps](int) { ++steps; };
+    effect::ForEachRowWavefront(log.rows, log.spans, log.lag, RowProgress(step), [&] {
+        return [&](int32_t n, int32_t c) {
+            if (n == 12 && c == 1) std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            log.Work(n, c);
+        };
+    });
+    EXPECT_EQ(log.early.load(), 0);
+    EXPECT_EQ(log.outOfOrder.load(), 0);
+    for (int32_t i = 0; i < log.rows * log.spans; ++i) ASSERT_EQ(log.runs[i].load(), 1) << i;
+    EXPECT_EQ(steps, log.rows);
+}
+
+TEST(Wavefront, AStopEndsTheRunAfterTheRowsStartedAndNoStepFollows) {
+    for (int threads : {1, kManyThreads}) {
+        Threads use(threads);
+        WavefrontLog log(400, 8, 2);
+        int steps = 0;
+        auto step = [&steps](int) { return ++steps < 5; };
+        const bool complete = effect::ForEachRowWavefront(log.rows, log.spans, log.lag, RowProgress(step), [&] {
+            return [&log](int32_t n, int32_t c) { log.Work(n, c); };
+        });
+        EXPECT_FALSE(complete) << threads;
+        EXPECT_EQ(steps, 5) << "no step after the stop";
+        EXPECT_EQ(log.early.load(), 0);
+        // Each row started is finished; far from all were started.
+        int32_t started = 0;
+        for (int32_t n = 0; n < log.rows; ++n) {
+            const int32_t d = log.done[n].load();
+            EXPECT_TRUE(d == 0 || d == log.spans) << n;
+            started += d > 0;
+        }
+        EXPECT_LT(started, log.rows / 2) << threads;
+    }
+}
+
+TEST(Wavefront, WhatASpanThrowsReachesTheCallerWithoutLeavingAThreadWaiting) {
+    for (int threads : {1, kManyThreads}) {
+        Threads use(threads);
+        WavefrontLog log(300, 8, 2);
+        const auto run = [&] {
+            effect::ForEachRowWavefront(log.rows, log.spans, log.lag, {}, [&] {
+                return [&log](int32_t n, int32_t c) {
+                    if (n == 37 && c == 3) throw std::runtime_error("span failed");
+                    log.Work(n, c);
+                };
+            });
+        };
+        EXPECT_THROW(run(), std::runtime_error) << threads;
+    }
+}
+
+TEST(Wavefront, WalksAloneInsideABand) {
+    Threads use(kManyThreads);
+    const int64_t before = effect::detail::RowsRunInParallel();
+    std::atomic<int> offThread{0};
+    effect::ForEachRowBand(16, {}, [&](int32_t first, int32_t end) {
+        const std::thread::id self = std::this_thread::get_id();
+        for (int32_t y = first; y < end; ++y) {
+            WavefrontLog log(20, 10, 2);
+            effect::ForEachRowWavefront(log.rows, log.spans, log.lag, {}, [&] {
+                return [&, self](int32_t n, int32_t c) {
+                    if (std::this_thread::get_id() != self) ++offThread;
+                    log.Work(n, c);
+                };
+            });
+        }
+    });
+    EXPECT_EQ(offThread.load(), 0);
+    EXPECT_EQ(effect::detail::RowsRunInParallel() - before, 16) << "only the band's rows ran in parallel";
 }
 
 TEST(RowProgress, PlainCallbacksNeverStopAndStoppableOnesAreHeard) {

@@ -297,6 +297,42 @@ TEST(ShrinkAveraged, LeavesTheIgnoreColourOut) {
         for (int c = 0; c < 3; ++c) EXPECT_EQ(got.At(x, 0, c), want[x][c]) << x << " channel " << c;
 }
 
+// Every count a block of up to 2^16 pixels can hold, with every sum its pixels can
+// give: the product grows with the sum, so the multiply divides exactly at every sum
+// once it does at both ends of each quotient (q d and q d + d - 1; 255 d the largest).
+TEST(ShrinkAveraged, TheReciprocalDividesExactlyForEveryCountAndSum) {
+    ASSERT_EQ(geometry::kReciprocalCounts, 1 << 16);
+    for (uint32_t d = 1; d <= geometry::kReciprocalCounts; ++d) {
+        const uint64_t m = geometry::CountReciprocal(d);
+        for (uint32_t q = 0; q <= 255; ++q) {
+            const uint32_t low = q * d, high = q == 255 ? low : low + d - 1;
+            if (geometry::DivideByReciprocal(low, m) != q || geometry::DivideByReciprocal(high, m) != q)
+                FAIL() << "count " << d << " quotient " << q;
+        }
+    }
+}
+
+// Blocks on both sides of the largest area the reciprocals cover (256 x 256), and far
+// beyond it, against the plain loops.
+TEST(ShrinkAveraged, LargeBlocksMatchThePlainLoops) {
+    struct Big {
+        int w, h, tw, th;  // block side trunc((w - 1) / tw) by trunc((h - 1) / th)
+    };
+    const Big cases[] = {{513, 513, 2, 2}, {515, 513, 2, 2}, {257, 258, 1, 1}, {600, 301, 1, 1}, {1201, 9, 3, 1}};
+    uint32_t seed = 500;
+    for (const Big& c : cases) {
+        const Pic src = Speckled(c.w, c.h, ++seed);
+        const Pic want = ReferenceShrink(src, c.tw, c.th, kIgnore);
+        for (int threads : kThreads) {
+            ThreadScope scope(threads);
+            Pic got(c.tw, c.th);
+            geometry::ShrinkAveraged(src.In(), got.Out(), kIgnore);
+            ASSERT_EQ(FirstDifference(want, got), "")
+                << c.w << "x" << c.h << " to " << c.tw << "x" << c.th << ", " << threads << " threads";
+        }
+    }
+}
+
 TEST(ShrinkAveraged, AllWhiteWithTheDefaultIgnoreStaysWhite) {
     Pic src(40, 30);
     for (int y = 0; y < 30; ++y)

@@ -152,37 +152,61 @@ bool GradateHueHexagons(ConstImageView src, ImageView dst, int s, int step, int 
         }
     }
 
-    const CRect image(0, 0, w, hgt);
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int k = pass; k < rows - 2; k += 2) {
-            progress(bandH);
-            if (w <= 0 || hgt <= 0) continue;
-            for (int i = pass; i < cols - 2; i += 3) {
-                const CPoint cell[6] = {t.Edge(k, i),     t.Left(k, i),      t.Edge(k + 2, i),
-                                        t.Edge(k + 2, i + 1), t.Right(k, i + 1), t.Edge(k, i + 1)};
-                // Only the cell's box of rows and columns is looked at, both ends held.
-                const CRect box(t.Left(k, i).x, t.Edge(k, i).y, t.Right(k, i + 1).x + 1, t.Edge(k + 2, i).y + 1);
-                const CRect clip = box.Intersect(image);
-                if (clip.IsRectEmpty()) continue;
-                const Region region = Region::FromPolygon(std::span<const CPoint>(cell), clip);
-                const CPoint centre = t.Right(k, i);
-                for (int32_t y = region.Top(); y < region.Bottom(); ++y) {
-                    const uint8_t* srow = src.Row(src.RowFromBottom(y));
-                    uint8_t* drow = dst.Row(dst.RowFromBottom(y));
-                    for (const RegionSpan& run : region.RowSpans(y))
-                        for (int32_t x = run.left; x < run.right; ++x) {
-                            const uint8_t* p = srow + 3 * x;
-                            const uint32_t c = RotateHueAroundPoint(step, base, p[2], p[1], p[0], centre.x,
-                                                                    centre.y, x, y);
-                            uint8_t* d = drow + 3 * x;
-                            d[0] = static_cast<uint8_t>(c >> 16);
-                            d[1] = static_cast<uint8_t>(c >> 8);
-                            d[2] = static_cast<uint8_t>(c);
-                        }
+    // The cells are painted in the walk's order: two passes over alternate bands of
+    // cells, a later cell painting over an earlier one where they share pixels. Each
+    // band of picture rows walks every cell in that order over its own rows (a cell's
+    // rows do not depend on the clip's other rows), so each pixel is painted by the
+    // same cells in the same order on any number of threads.
+    int cellBands = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = pass; k < rows - 2; k += 2) ++cellBands;
+    if (w <= 0 || hgt <= 0) {
+        for (int b = 0; b < cellBands; ++b) progress(bandH);
+        return true;
+    }
+    // The band height once for each band of cells, spread over the picture's rows as
+    // they finish.
+    int64_t rowsDone = 0;
+    int stepsDone = 0;
+    auto steps = [&](int n) {
+        rowsDone += n;
+        bool goOn = true;
+        for (const int64_t due = rowsDone * cellBands / hgt; stepsDone < due; ++stepsDone)
+            goOn = progress(bandH) && goOn;
+        return goOn;
+    };
+    effect::ForEachRowBand(hgt, progress ? RowProgress(steps) : RowProgress(), [&](int32_t first, int32_t end) {
+        const CRect band(0, first, w, end);
+        for (int pass = 0; pass < 2; ++pass)
+            for (int k = pass; k < rows - 2; k += 2) {
+                // Every cell of a band of cells spans the same rows.
+                if (t.Edge(k, pass).y >= end || t.Edge(k + 2, pass).y + 1 <= first) continue;
+                for (int i = pass; i < cols - 2; i += 3) {
+                    const CPoint cell[6] = {t.Edge(k, i),         t.Left(k, i),      t.Edge(k + 2, i),
+                                            t.Edge(k + 2, i + 1), t.Right(k, i + 1), t.Edge(k, i + 1)};
+                    // Only the cell's box of rows and columns is looked at, both ends held.
+                    const CRect box(t.Left(k, i).x, t.Edge(k, i).y, t.Right(k, i + 1).x + 1, t.Edge(k + 2, i).y + 1);
+                    const CRect clip = box.Intersect(band);
+                    if (clip.IsRectEmpty()) continue;
+                    const Region region = Region::FromPolygon(std::span<const CPoint>(cell), clip);
+                    const CPoint centre = t.Right(k, i);
+                    for (int32_t y = region.Top(); y < region.Bottom(); ++y) {
+                        const uint8_t* srow = src.Row(src.RowFromBottom(y));
+                        uint8_t* drow = dst.Row(dst.RowFromBottom(y));
+                        for (const RegionSpan& run : region.RowSpans(y))
+                            for (int32_t x = run.left; x < run.right; ++x) {
+                                const uint8_t* p = srow + 3 * x;
+                                const uint32_t c = RotateHueAroundPoint(step, base, p[2], p[1], p[0], centre.x,
+                                                                        centre.y, x, y);
+                                uint8_t* d = drow + 3 * x;
+                                d[0] = static_cast<uint8_t>(c >> 16);
+                                d[1] = static_cast<uint8_t>(c >> 8);
+                                d[2] = static_cast<uint8_t>(c);
+                            }
+                    }
                 }
             }
-        }
-    }
+    });
     return true;
 }
 

@@ -41,8 +41,8 @@ uint32_t RotateHueAroundPoint(int step, int base, uint8_t r, uint8_t g, uint8_t 
 
 // The hexagon cells of the given side over the whole view, each cell a hue wheel
 // around its centre. Pixels in no cell keep what dst held. Progress steps by the band
-// height at the start of each band of cells. A side below 2 never ends the tiling:
-// returns false doing nothing.
+// height once for each band of cells, spread over the picture's rows, which run on the
+// row-band runner. A side below 2 never ends the tiling: returns false doing nothing.
 bool GradateHueHexagons(ConstImageView src, ImageView dst, int side, int step, int base, RowProgress progress = {});
 
 }  // namespace colour

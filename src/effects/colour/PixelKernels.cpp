@@ -135,10 +135,9 @@ void GreyRows(ConstImageView src, ImageView dst, RowProgress progress, int thres
     static const ChannelGather gather = MakeChannelGather();
     const int32_t w = std::min(src.width, dst.width);
     const int32_t h = std::min(src.height, dst.height);
-    for (int32_t y = 0; y < h; ++y) {
-        progress(1);
-        GreyRowVbmi<twoTone>(gather, src.Row(y), dst.Row(y), w, threshold, rule);
-    }
+    effect::ForEachRowBand(h, progress, [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y) GreyRowVbmi<twoTone>(gather, src.Row(y), dst.Row(y), w, threshold, rule);
+    });
 }
 #endif
 

@@ -11,11 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <thread>
 #include <vector>
-
-#include <tbb/task_arena.h>
-#include <tbb/task_group.h>
 
 #include "effects/Borders.h"
 #include "effects/Parallel.h"
@@ -288,12 +284,6 @@ void ReplaceSpan(RowSums& sums, const std::vector<Tap>& before, const std::vecto
     }
 }
 
-inline void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
 // The middle block in place as a wavefront: each row is cut into spans of at least r
 // + 1 pixels, and a row may replace its span c once the row below has replaced its
 // spans up to c + 1. Then every pixel reads the rows below already replaced as far
@@ -307,67 +297,19 @@ void MiddleInPlace(ImageView image, KernelView kernel, const std::vector<Tap>& t
     std::vector<Tap> before, after;
     for (const Tap& t : taps) (t.row == r && t.offset < 0 ? after : before).push_back(t);
 
-    const int threads = std::min<int32_t>(effect::ParallelThreads(), count);
+    // Spans long enough that handing one on costs nothing beside its work.
     const int32_t span = std::max<int32_t>(128, r + 1);
     const int32_t spans = x1 > x0 ? (x1 - x0 + span - 1) / span : 0;
-    if (threads <= 1 || spans < 4) {
-        RowSums sums(image, kernel);
-        for (int32_t n = 0; n < count; ++n) {
-            progress(1);
-            sums.PointAt(r + n);
-            ReplaceSpan(sums, before, after, image.Row(r + n), x0, x1, divide);
-        }
+    if (spans == 0) {
+        for (int32_t n = 0; n < count; ++n) progress(1);
         return;
     }
-
-    // One cache line per row's counter: a row's thread writes it while the next row's
-    // thread keeps reading it.
-    struct alignas(64) Counter {
-        std::atomic<int32_t> spans{0};
-    };
-    const std::unique_ptr<Counter[]> counters(new Counter[count]);
-    const auto done = [&](int32_t n) -> std::atomic<int32_t>& { return counters[n].spans; };
-    std::atomic<int32_t> next{0};
-    int32_t reported = 0;
-    // The calling thread reports the finished rows in order, as the runner does.
-    const auto report = [&] {
-        while (reported < count && done(reported).load(std::memory_order_acquire) == spans) {
-            progress(1);
-            ++reported;
-        }
-    };
-    const auto work = [&](bool reporter) {
-        RowSums sums(image, kernel);
-        for (int32_t n; (n = next.fetch_add(1)) < count;) {
-            sums.PointAt(r + n);
-            uint8_t* row = image.Row(r + n);
-            for (int32_t c = 0; c < spans; ++c) {
-                if (n > 0) {
-                    const int32_t need = std::min(c + 2, spans);
-                    for (int spins = 0; done(n - 1).load(std::memory_order_acquire) < need; ++spins) {
-                        if (reporter) report();
-                        if (spins < 64)
-                            Pause();
-                        else
-                            std::this_thread::yield();
-                    }
-                }
-                ReplaceSpan(sums, before, after, row, x0 + c * span, std::min(x1, x0 + (c + 1) * span), divide);
-                done(n).store(c + 1, std::memory_order_release);
-            }
-            if (reporter) report();
-        }
-    };
-    tbb::task_arena arena(threads, 1);
-    arena.execute([&] {
-        tbb::task_group workers;
-        for (int i = 1; i < threads; ++i) workers.run([&] { work(false); });
-        work(true);
-        while (reported < count) {
-            report();
-            std::this_thread::yield();
-        }
-        workers.wait();
+    effect::ForEachRowWavefront(count, spans, 2, progress, [&] {
+        return [&, sums = RowSums(image, kernel)](int32_t n, int32_t c) mutable {
+            if (c == 0) sums.PointAt(r + n);
+            ReplaceSpan(sums, before, after, image.Row(r + n), x0 + c * span, std::min(x1, x0 + (c + 1) * span),
+                        divide);
+        };
     });
 }
 

@@ -1,6 +1,7 @@
 #include "effects/frame/FrameKernels.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -15,35 +16,79 @@ bool Usable(ConstImageView src, ImageView dst) {
     return !src.IsEmpty() && !dst.IsEmpty() && src.width == dst.width && src.height == dst.height;
 }
 
-uint8_t ClampAdd(uint8_t v, int off) {
-    const int64_t s = int64_t{v} + off;
-    return static_cast<uint8_t>(s < 0 ? 0 : (s > 255 ? 255 : s));
-}
+int ClampAdd(int v, int off) { return std::clamp(v + off, 0, 255); }
 
-int64_t StripePosition(BlindDirection d, int x, int r, int width, int height) {
+// The stripe positions along a row of a direction: start + step x (step 1, 0 or -1),
+// never negative, no more than W + H.
+struct StripeWalk {
+    int64_t start;
+    int step;
+};
+
+StripeWalk StripesOfRow(BlindDirection d, int r, int width, int height) {
     switch (d) {
-    case BlindDirection::Vertical: return x;
-    case BlindDirection::Horizontal: return static_cast<int64_t>(height) - 1 - r;
-    case BlindDirection::LeftDiagonal: return static_cast<int64_t>(x) + r;
-    case BlindDirection::RightDiagonal: return static_cast<int64_t>(width) - 1 - x + r;
+    case BlindDirection::Vertical: return {0, 1};
+    case BlindDirection::Horizontal: return {static_cast<int64_t>(height) - 1 - r, 0};
+    case BlindDirection::LeftDiagonal: return {r, 1};
+    case BlindDirection::RightDiagonal: return {static_cast<int64_t>(width) - 1 + r, -1};
     }
-    return 0;
+    return {0, 0};
 }
 
-// One pass of blinds from src to dst; the offsets of a stripe are made once.
-void BlindPass(ConstImageView src, ImageView dst, int a, double ratio, BlindDirection d, RowProgress progress) {
-    // No position reaches W + H, so a wider stripe needs only that many offsets.
-    const int64_t count = std::min<int64_t>(a, static_cast<int64_t>(src.width) + src.height);
-    std::vector<int> offsets(static_cast<size_t>(count));
-    for (int p = 0; p < count; ++p) offsets[static_cast<size_t>(p)] = BlindOffset(p, a, ratio);
+// One direction's offsets and its position mod a, walked along a row.
+class BlindStripes {
+public:
+    BlindStripes(int a, double ratio, BlindDirection d, int width, int height)
+        : a_(a), direction_(d), width_(width), height_(height) {
+        // No position reaches W + H, so a wider stripe needs only that many offsets.
+        const int64_t count = std::min<int64_t>(a, static_cast<int64_t>(width) + height);
+        offsets_.resize(static_cast<size_t>(count));
+        for (int p = 0; p < count; ++p) offsets_[static_cast<size_t>(p)] = BlindOffset(p, a, ratio);
+    }
+
+    // Puts the walk at pixel 0 of row r.
+    void StartRow(int r) {
+        const StripeWalk walk = StripesOfRow(direction_, r, width_, height_);
+        at_ = static_cast<int>(walk.start % a_);
+        step_ = walk.step;
+    }
+    int Offset() const { return offsets_[static_cast<size_t>(at_)]; }
+    // On to the next pixel of the row.
+    void Next() {
+        if (step_ > 0)
+            at_ = at_ + 1 == a_ ? 0 : at_ + 1;
+        else if (step_ < 0)
+            at_ = at_ == 0 ? a_ - 1 : at_ - 1;
+    }
+
+private:
+    int a_;
+    BlindDirection direction_;
+    int width_, height_;
+    std::vector<int> offsets_;
+    int at_ = 0, step_ = 0;
+};
+
+// The blinds of every direction in `stripes`, each on the clamped result of the one
+// before, from src to dst in a single pass.
+template <size_t N>
+void BlindPasses(ConstImageView src, ImageView dst, const std::array<BlindStripes, N>& stripes,
+                 RowProgress progress) {
     effect::ForEachRowBand(src.height, progress, [&](int32_t first, int32_t end) {
+        std::array<BlindStripes, N> walks = stripes;
         for (int32_t y = first; y < end; ++y) {
             const int r = src.RowFromBottom(y);
+            for (BlindStripes& w : walks) w.StartRow(r);
             const uint8_t* s = src.Row(y);
             uint8_t* o = dst.Row(y);
             for (int x = 0; x < src.width; ++x, s += 3, o += 3) {
-                const int off = offsets[static_cast<size_t>(StripePosition(d, x, r, src.width, src.height) % a)];
-                for (int c = 0; c < 3; ++c) o[c] = ClampAdd(s[c], off);
+                int v[3] = {s[0], s[1], s[2]};
+                for (BlindStripes& w : walks) {
+                    const int off = w.Offset();
+                    for (int c = 0; c < 3; ++c) v[c] = ClampAdd(v[c], off);
+                    w.Next();
+                }
+                for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(v[c]);
             }
         }
     });
@@ -62,17 +107,18 @@ int BlindOffset(int p, int a, double ratio) {
 void AddBlinds(ConstImageView src, ImageView dst, int a, double ratio, BlindDirection direction,
                RowProgress progress) {
     if (a < 1 || !Usable(src, dst)) return;
-    BlindPass(src, dst, a, ratio, direction, progress);
+    BlindPasses<1>(src, dst, {BlindStripes(a, ratio, direction, src.width, src.height)}, progress);
 }
 
 void AddBlindsTwice(ConstImageView src, ImageView dst, int a, double ratio1, BlindDirection first, double ratio2,
                     BlindDirection second, RowProgress progress) {
     if (a < 1 || !Usable(src, dst)) return;
-    const ptrdiff_t stride = static_cast<ptrdiff_t>(src.width) * 3;
-    std::vector<uint8_t> between(static_cast<size_t>(stride) * static_cast<size_t>(src.height));
-    const ImageView mid{between.data(), src.width, src.height, stride, src.bottomUp};
-    BlindPass(src, mid, a, ratio1, first, progress);
-    BlindPass(mid, dst, a, ratio2, second, progress);
+    // Both passes' steps, each row's two as it is done.
+    auto twice = [progress](int n) { return progress(n) && progress(n); };
+    BlindPasses<2>(src, dst,
+                   {BlindStripes(a, ratio1, first, src.width, src.height),
+                    BlindStripes(a, ratio2, second, src.width, src.height)},
+                   progress ? RowProgress(twice) : RowProgress());
 }
 
 int BevelOffset(int x, int r, int width, int height, int h, int a, int b) {
@@ -104,7 +150,7 @@ void AddButtonBevel(ConstImageView src, ImageView dst, int h, int a, int b, RowP
             uint8_t* o = dst.Row(y);
             for (int x = 0; x < src.width; ++x, s += 3, o += 3) {
                 const int off = BevelOffset(x, r, src.width, src.height, h, a, b);
-                for (int c = 0; c < 3; ++c) o[c] = ClampAdd(s[c], off);
+                for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(ClampAdd(s[c], off));
             }
         }
     });

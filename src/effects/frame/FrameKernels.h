@@ -29,7 +29,8 @@ int BlindOffset(int p, int a, double ratio);
 void AddBlinds(ConstImageView src, ImageView dst, int a, double ratio, BlindDirection direction,
                RowProgress progress = {});
 // The first direction with ratio1, clamped, then the second with ratio2 on that
-// result; the first pass goes to a buffer of its own.
+// result; both in one pass, each pixel's first result going straight into the second,
+// with both passes' progress steps.
 void AddBlindsTwice(ConstImageView src, ImageView dst, int a, double ratio1, BlindDirection first, double ratio2,
                     BlindDirection second, RowProgress progress = {});
 

@@ -8,7 +8,9 @@
 // are folded). The bilinear lanes first try single precision, which truncates
 // like the double sums wherever a sum is not within a hair of an integer; elsewhere
 // they repeat the scalar arithmetic operation for operation, so the bytes do not
-// depend on the path.
+// depend on the path. The clean reduction divides its blocks' sums by multiplying with
+// the counts' exact reciprocals where the blocks are small enough (see the header),
+// with its inner loop written out for blocks one to four pixels wide.
 #include "effects/geometry/ResizeKernels.h"
 
 #include <algorithm>
@@ -487,31 +489,119 @@ void ResizeBilinear(ConstImageView src, ImageView dst, RowProgress progress) {
     });
 }
 
+namespace {
+
+// The source pixels a target column or row averages: first .. end - 1.
+struct BlockSpan {
+    int32_t first, end;
+};
+
+// The block's end is kept inside the picture: the last column and row never enter a
+// block, and the clamp only guards against rounding.
+std::vector<BlockSpan> BlockSpans(int32_t target, int32_t source) {
+    std::vector<BlockSpan> s;
+    s.reserve(static_cast<size_t>(std::max(target, 0)));
+    for (const FactorBox b : FactorBoxes(target, source)) {
+        const int32_t first = std::min(b.first, source - 1);
+        s.push_back({first, std::min(first + b.side, source)});
+    }
+    return s;
+}
+
+// trunc(1 / s), the side of every block; 0 for a one-pixel source.
+int32_t BlockSide(int32_t target, int32_t source) {
+    return target > 0 ? FactorBoxes(target, source).front().side : 0;
+}
+
+// One target row of the clean reduction whose blocks hold at most kReciprocalCounts
+// pixels: 32-bit sums, and each quotient by a multiply with the count's reciprocal.
+// Width is the block width where the caller knows it (1 to 4), 0 where it reads it
+// from the span.
+class ReciprocalShrink {
+public:
+    ReciprocalShrink(int64_t area, const uint8_t ignored[3]) : reciprocal_(static_cast<size_t>(area) + 1, 0) {
+        for (uint32_t d = 1; d <= area; ++d) reciprocal_[d] = CountReciprocal(d);
+        for (int k = 0; k < 3; ++k) ignored_[k] = ignored[k];
+        ignoredKey_ = ignored[0] | uint32_t{ignored[1]} << 8 | uint32_t{ignored[2]} << 16;
+    }
+
+    template <int Width>
+    void Row(const uint8_t* const* rows, int32_t height, const BlockSpan* columns, int32_t count, uint8_t* out) const {
+        for (int32_t x = 0; x < count; ++x, out += 3) {
+            const BlockSpan c = columns[x];
+            const int32_t width = Width > 0 ? Width : c.end - c.first;
+            uint32_t sum[3] = {0, 0, 0}, counted = 0;
+            for (int32_t j = 0; j < height; ++j) {
+                const uint8_t* p = rows[j] + 3 * static_cast<ptrdiff_t>(c.first);
+                for (int32_t i = 0; i < width; ++i, p += 3) {
+                    const uint32_t key = p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+                    const uint32_t keep = key != ignoredKey_ ? ~uint32_t{0} : 0;
+                    sum[0] += p[0] & keep;
+                    sum[1] += p[1] & keep;
+                    sum[2] += p[2] & keep;
+                    counted -= keep;  // keep is 0 or all ones
+                }
+            }
+            if (counted == 0) {
+                for (int k = 0; k < 3; ++k) out[k] = ignored_[k];
+            } else {
+                const uint64_t m = reciprocal_[counted];
+                for (int k = 0; k < 3; ++k) out[k] = static_cast<uint8_t>(DivideByReciprocal(sum[k], m));
+            }
+        }
+    }
+
+private:
+    std::vector<uint64_t> reciprocal_;
+    uint8_t ignored_[3];
+    uint32_t ignoredKey_;
+};
+
+}  // namespace
+
+uint64_t CountReciprocal(uint32_t count) { return (uint64_t{1} << kReciprocalShift) / count + 1; }
+
 void ShrinkAveraged(ConstImageView src, ImageView dst, uint32_t ignore, RowProgress progress) {
     if (!Usable(src, dst)) return;
     const uint8_t ignored[3] = {static_cast<uint8_t>(ignore >> 16), static_cast<uint8_t>(ignore >> 8),
                                 static_cast<uint8_t>(ignore)};
-    struct Span {
-        int32_t first, end;
-    };
-    // The block's end is kept inside the picture: the last column and row never enter
-    // a block, and the clamp only guards against rounding.
-    const auto spans = [](int32_t target, int32_t source) {
-        std::vector<Span> s;
-        for (const FactorBox b : FactorBoxes(target, source)) {
-            const int32_t first = std::min(b.first, source - 1);
-            s.push_back({first, std::min(first + b.side, source)});
-        }
-        return s;
-    };
-    const std::vector<Span> columns = spans(dst.width, src.width);
-    const std::vector<Span> rows = spans(dst.height, src.height);
+    const std::vector<BlockSpan> columns = BlockSpans(dst.width, src.width);
+    const std::vector<BlockSpan> rows = BlockSpans(dst.height, src.height);
+    const int32_t side = BlockSide(dst.width, src.width);
+    const int64_t area = int64_t{side} * BlockSide(dst.height, src.height);
+
+    if (area <= kReciprocalCounts) {
+        const ReciprocalShrink shrink(area, ignored);
+        // The leading columns whose blocks are whole, for the loops that know the width.
+        int32_t whole = 0;
+        while (whole < dst.width && columns[whole].end - columns[whole].first == side) ++whole;
+        effect::ForEachRowBand(dst.height, progress, [&](int32_t first, int32_t end) {
+            std::vector<const uint8_t*> blockRows;
+            for (int32_t y = first; y < end; ++y) {
+                blockRows.clear();
+                for (int32_t sy = rows[y].first; sy < rows[y].end; ++sy) blockRows.push_back(src.Row(sy));
+                const int32_t height = static_cast<int32_t>(blockRows.size());
+                uint8_t* out = dst.Row(y);
+                switch (whole > 0 ? side : 0) {
+                case 1: shrink.Row<1>(blockRows.data(), height, columns.data(), whole, out); break;
+                case 2: shrink.Row<2>(blockRows.data(), height, columns.data(), whole, out); break;
+                case 3: shrink.Row<3>(blockRows.data(), height, columns.data(), whole, out); break;
+                case 4: shrink.Row<4>(blockRows.data(), height, columns.data(), whole, out); break;
+                default: shrink.Row<0>(blockRows.data(), height, columns.data(), whole, out); break;
+                }
+                shrink.Row<0>(blockRows.data(), height, columns.data() + whole, dst.width - whole, out + 3 * whole);
+            }
+        });
+        return;
+    }
+
+    // Larger blocks: 64-bit sums and a division, whose cost the block's own dwarfs.
     effect::ForEachRowBand(dst.height, progress, [&](int32_t first, int32_t end) {
         for (int32_t y = first; y < end; ++y) {
-            const Span block = rows[y];
+            const BlockSpan block = rows[y];
             uint8_t* out = dst.Row(y);
             for (int32_t x = 0; x < dst.width; ++x, out += 3) {
-                const Span c = columns[x];
+                const BlockSpan c = columns[x];
                 uint64_t sum[3] = {0, 0, 0}, count = 0;
                 for (int32_t sy = block.first; sy < block.end; ++sy) {
                     const uint8_t* p = src.Row(sy) + 3 * static_cast<ptrdiff_t>(c.first);

@@ -49,6 +49,19 @@ struct NeighbourBlocks {
 NeighbourBlocks PlanNeighbourBlocks(const std::vector<int32_t>& left, const std::vector<int32_t>& right,
                                     int32_t wide);
 
+// The division of the clean reduction where a block holds at most kReciprocalCounts
+// pixels: a channel sum n of d counted pixels (n <= 255 d) over d is
+// (n * CountReciprocal(d)) >> kReciprocalShift. With m = 2^40 / d + 1 = (2^40 + e) / d,
+// 0 < e <= d, the product over 2^40 is n / d + n e / (d 2^40); n e <= 255 d^2 < 2^40
+// for d <= 2^16, so the excess stays below 1 / d and cannot carry n / d past the next
+// integer. Larger blocks divide.
+inline constexpr int64_t kReciprocalCounts = int64_t{1} << 16;
+inline constexpr int kReciprocalShift = 40;
+uint64_t CountReciprocal(uint32_t count);
+inline uint32_t DivideByReciprocal(uint32_t sum, uint64_t reciprocal) {
+    return static_cast<uint32_t>((sum * reciprocal) >> kReciprocalShift);
+}
+
 // The size dialogs' aspect lock: the other side for a typed side, typed * to / from in
 // integers, product first (so 1 typed into a landscape width gives a height of 0).
 // Clamped to the int range; 0 when `from` is not positive.
