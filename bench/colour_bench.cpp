@@ -81,7 +81,7 @@ ZOvUrize& PhotoLike() {
     return *image;
 }
 
-// The photo-like picture in steps of 32 per channel: a poster of a few hundred colours.
+// The photo-like picture in steps of 32 per channel: a poster of 180 colours.
 ZOvUrize& FewColours() {
     static std::unique_ptr<ZOvUrize> image = [] {
         const ZOvUrize& like = PhotoLike();

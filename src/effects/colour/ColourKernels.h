@@ -69,8 +69,8 @@ bool ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShif
 enum class HsbCache {
     Automatic,  // per call (ChosenHsbCache): where the processor has the vector
                 // path, pi is luma::kPi and the shift turns the hue or changes the
-                // saturation, Vector unless a sample of the picture repeats its
-                // colours enough for the table to win; else by size (brightness
+                // saturation, Vector unless a sample of the picture shows so few
+                // colours that the table wins; else by size (brightness
                 // alone on a large picture: Table, read as under Vector)
     Vector,     // no table: eight pixels at a time in AVX-512, the exact rule where
                 // their sums lie too near a whole number (as Automatic where that

@@ -343,11 +343,11 @@ constexpr int64_t kTablePixels = int64_t{1} << 20;
 // then costs a lookup a pixel (none along a run of equal pixels), the vector path a few
 // nanoseconds every pixel, more on the flat colours of drawings, whose sums often lie
 // on whole numbers and go to the exact rule. On a photo-sized picture the vector path
-// wins on photos, on random bytes and on posters of 512 colours; the table on drawings
-// of 64. So a sample of kSamplePixels spread over the picture decides: the table where
-// it shows kTableColours colours or fewer.
+// wins on photos, on random bytes and, by about a tenth, on a poster of 180 colours;
+// the table, by four times, on a drawing of 64. So a sample of kSamplePixels spread
+// over the picture decides: the table where it shows kTableColours colours or fewer.
 constexpr int kSamplePixels = 4096;
-constexpr int kTableColours = 256;
+constexpr int kTableColours = 128;
 
 // How many distinct colours the sample shows: pixel (2k + 1) n / 2S of the n in raster
 // order for k below S, so every row band is met and the columns wander.
