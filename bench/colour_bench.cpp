@@ -82,7 +82,41 @@ ZOvUrize& PhotoLike() {
     return *image;
 }
 
-ZOvUrize& Picture(int64_t which) { return which ? Photo() : PhotoLike(); }
+// The photo-like picture in steps of 32 per channel: a poster of 180 colours.
+ZOvUrize& FewColours() {
+    static std::unique_ptr<ZOvUrize> image = [] {
+        const ZOvUrize& like = PhotoLike();
+        auto im = std::make_unique<ZOvUrize>(kWidth, kHeight, 0, 0, 0);
+        for (size_t i = 0; i < like.BufferSize(); ++i) im->basePixels[i] = like.basePixels[i] & 0xE0;
+        im->currentPixels = NewZeroedBuffer(im->BufferSize());
+        return im;
+    }();
+    return *image;
+}
+
+// A drawing: blocks of 48 x 40 pixels in 64 flat colours.
+ZOvUrize& Drawing() {
+    static std::unique_ptr<ZOvUrize> image = [] {
+        auto im = std::make_unique<ZOvUrize>(kWidth, kHeight, 0, 0, 0);
+        for (int y = 0; y < kHeight; ++y) {
+            uint8_t* row = im->basePixels + static_cast<size_t>(y) * im->Stride();
+            for (int x = 0; x < kWidth; ++x) {
+                const uint32_t c = static_cast<uint32_t>((x / 48) * 7 + (y / 40) * 13) % 64;
+                row[3 * x] = static_cast<uint8_t>((c & 3) * 85);
+                row[3 * x + 1] = static_cast<uint8_t>((c >> 2 & 3) * 85);
+                row[3 * x + 2] = static_cast<uint8_t>((c >> 4) * 85);
+            }
+        }
+        im->currentPixels = NewZeroedBuffer(im->BufferSize());
+        return im;
+    }();
+    return *image;
+}
+
+// 0 photo-like, 1 random bytes, 2 few colours, 3 a drawing.
+ZOvUrize& Picture(int64_t which) {
+    return which == 1 ? Photo() : which == 2 ? FewColours() : which == 3 ? Drawing() : PhotoLike();
+}
 
 struct ThreadScope {
     explicit ThreadScope(int n) {
@@ -101,10 +135,13 @@ struct ThreadScope {
 ImageView CurrentOf(ZOvUrize& im) { return {im.currentPixels, im.width, im.height, im.Stride(), true}; }
 ConstImageView BaseOf(ZOvUrize& im) { return {im.basePixels, im.width, im.height, im.Stride(), true}; }
 
-// Args: threads, cache (0 none, 1 table), picture (0 photo-like, 1 random bytes).
+// Args: threads, cache (0 none, 1 table, 2 vector, 3 the per-call choice), picture
+// (0 photo-like, 1 random bytes, 2 few colours, 3 a drawing).
 void BM_HsbShift(benchmark::State& state) {
     ThreadScope threads(static_cast<int>(state.range(0)));
-    colour::SetHsbCache(state.range(1) ? colour::HsbCache::Table : colour::HsbCache::None);
+    constexpr colour::HsbCache kCaches[] = {colour::HsbCache::None, colour::HsbCache::Table, colour::HsbCache::Vector,
+                                            colour::HsbCache::Automatic};
+    colour::SetHsbCache(kCaches[state.range(1)]);
     ZOvUrize& im = Picture(state.range(2));
     for (auto _ : state) {
         colour::ShiftHueSatBri(BaseOf(im), CurrentOf(im), 30, 10, -5);
@@ -205,7 +242,7 @@ void BM_OpenCvHsvRoundTrip(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_HsbShift)
-    ->ArgsProduct({{1, 8}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{1, 8}, {0, 1, 2, 3}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
@@ -215,7 +252,7 @@ BENCHMARK(BM_Greyscale)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealT
 #ifdef SORVANE_HAVE_OPENCV
 BENCHMARK(BM_OpenCvGrey)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCvLut)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenCvHsvRoundTrip)->ArgsProduct({{1, 8}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCvHsvRoundTrip)->ArgsProduct({{1, 8}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeRGB)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,8 @@
 // eight: the rotation (an atan2, a sine and a cosine per pixel), the horizontal one
 // (sine and cosine only), the hexagon cells (a hue wheel per cell), the single hue and
 // the ordered dither, whose rows run on the row-band runner, beside the error
-// diffusion, which is sequential by nature, on the calling thread.
+// diffusion: the luma print sequential by nature, on the calling thread, the colour
+// prints with their three channel passes side by side.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -48,10 +49,12 @@ void BM_HalftoneGrayErrorDiffusion(benchmark::State& s) { Run(s, [](ZOvUrize& im
 void BM_HalftoneColorErrorDiffusion(benchmark::State& s) {
     Run(s, [](ZOvUrize& im) { im.HalftoneColorErrorDiffusion(); });
 }
+void BM_HalftoneColorThreeLevel(benchmark::State& s) { Run(s, [](ZOvUrize& im) { im.HalftoneColorThreeLevel(); }); }
 
 BENCHMARK(BM_HalftoneGrayOrdered)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HalftoneGrayErrorDiffusion)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_HalftoneColorErrorDiffusion)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HalftoneColorErrorDiffusion)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HalftoneColorThreeLevel)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GradateHueRotation)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GradateHueHorizontal)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TintSingleHue)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();

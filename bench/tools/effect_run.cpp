@@ -15,6 +15,11 @@
 //                                           the command ID of --commands on IN,
 //                                           result to OUT
 //
+// Before any of the runs: --threads N runs the row-band runner on N threads (1 to
+// 256; 0, the default, every processor), and --time prints the effect call's own wall
+// time ("time\tSECONDS"), without loading and saving the picture; for a command, its
+// frame's steps.
+//
 // NAME: the picture is loaded as the image's current buffer and copied to the base, as
 // the editor commands do; effects that write the over layer start from an over layer
 // holding the picture. Missing values take the parameter's default. Values are given
@@ -36,6 +41,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -50,6 +56,7 @@
 #include "commands/CommandTable.h"
 #include "effects/Catalogue.h"
 #include "effects/DialogValueFields.h"
+#include "effects/Parallel.h"
 #include "hair/PointSet.h"
 #include "image/ZOvUrize.h"
 #include "platform/FileError.h"
@@ -125,9 +132,39 @@ void Commands() {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: effect_run --list | --commands | [--outline POINTS.pts] NAME IN OUT [VALUE...]\n"
-                 "       effect_run [--outline POINTS.pts] --command ID IN OUT [FIELD=VALUE...]\n");
+                 "usage: effect_run --list | --commands\n"
+                 "       effect_run [OPTIONS] [--outline POINTS.pts] NAME IN OUT [VALUE...]\n"
+                 "       effect_run [OPTIONS] [--outline POINTS.pts] --command ID IN OUT [FIELD=VALUE...]\n"
+                 "options: --threads N (0 to 256, 0 every processor), --time\n");
     return 2;
+}
+
+// The wall time of one call, printed after it when --time asked for it.
+class CallTimer {
+public:
+    explicit CallTimer(bool print) : print_(print) {}
+    template <class Call>
+    decltype(auto) operator()(Call&& call) {
+        const auto start = std::chrono::steady_clock::now();
+        struct Report {
+            const CallTimer& timer;
+            std::chrono::steady_clock::time_point start;
+            ~Report() {
+                if (!timer.print_) return;
+                const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+                std::printf("time\t%.6f\n", spent.count());
+            }
+        } report{*this, start};
+        return call();
+    }
+
+private:
+    bool print_;
+};
+
+bool ParseInt(std::string_view text, int& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
 }
 
 bool LoadOutline(const char* path, PointSet& outline) {
@@ -244,6 +281,7 @@ struct CommandArgs {
     int pairCount;
     char** pairs;
     const char* pointsPath;  // nullptr without --outline
+    CallTimer& timer;
 };
 
 int RunEditorRow(const EditorCommand& c, const CommandArgs& a, DialogSupport& dialogs) {
@@ -282,7 +320,7 @@ int RunEditorRow(const EditorCommand& c, const CommandArgs& a, DialogSupport& di
     setProgressHost(&host);
     const ScratchFile scratch;
     try {
-        RunCommandSteps(image, c, values, scratch.Path());
+        a.timer([&] { RunCommandSteps(image, c, values, scratch.Path()); });
     } catch (const std::exception& e) {
         setProgressHost(nullptr);
         std::fprintf(stderr, "effect_run: command %d failed: %s\n", c.id, e.what());
@@ -331,7 +369,7 @@ int RunPhotoToolRow(const PhotoToolCommand& c, const CommandArgs& a, DialogSuppo
     setProgressHost(&host);
     bool finished = false;
     try {
-        finished = RunPhotoToolSteps(work, c, values, outline.points);
+        finished = a.timer([&] { return RunPhotoToolSteps(work, c, values, outline.points); });
     } catch (const std::exception& e) {
         setProgressHost(nullptr);
         std::fprintf(stderr, "effect_run: command %d failed: %s\n", c.id, e.what());
@@ -366,19 +404,36 @@ int RunCommand(const CommandArgs& a, const char* program) {
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--list") return List(), 0;
     if (argc == 2 && std::string(argv[1]) == "--commands") return Commands(), 0;
-    // Skip past "--outline POINTS.pts"; the effect's arguments follow.
+    // The options, in any order; the effect's or command's arguments follow.
     int first = 1;
     const char* pointsPath = nullptr;
-    if (argc >= 3 && std::string(argv[1]) == "--outline") {
-        pointsPath = argv[2];
-        first = 3;
+    bool time = false;
+    for (;;) {
+        const std::string_view option = first < argc ? argv[first] : "";
+        if (option == "--time") {
+            time = true;
+            ++first;
+        } else if ((option == "--threads" || option == "--outline") && first + 1 < argc) {
+            if (option == "--outline") {
+                pointsPath = argv[first + 1];
+            } else {
+                int threads = -1;
+                if (!ParseInt(argv[first + 1], threads) || threads < 0 || threads > 256) {
+                    std::fprintf(stderr, "effect_run: --threads takes a count from 0 to 256, not %s\n", argv[first + 1]);
+                    return 2;
+                }
+                effect::SetParallelThreads(threads);
+            }
+            first += 2;
+        } else {
+            break;
+        }
     }
+    CallTimer timer(time);
     if (argc - first >= 4 && std::string(argv[first]) == "--command") {
-        const std::string_view idText = argv[first + 1];
         int id = 0;
-        const auto [end, error] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
-        if (error != std::errc() || end != idText.data() + idText.size()) return Usage();
-        return RunCommand({id, argv[first + 2], argv[first + 3], argc - first - 4, argv + first + 4, pointsPath},
+        if (!ParseInt(argv[first + 1], id)) return Usage();
+        return RunCommand({id, argv[first + 2], argv[first + 3], argc - first - 4, argv + first + 4, pointsPath, timer},
                           argv[0]);
     }
     if (argc - first < 3) return Usage();
@@ -408,10 +463,12 @@ int main(int argc, char** argv) {
     if (!LoadPicture(in, image)) return 1;
     image.CopyToBase();
     if (e->reads & effect::kOver) image.CopyToOver();
-    if (pointsPath)
-        e->inOutline(image, outline.points, values);
-    else
-        e->call(image, values);
+    timer([&] {
+        if (pointsPath)
+            e->inOutline(image, outline.points, values);
+        else
+            e->call(image, values);
+    });
     if (e->writes & effect::kOver) {
         if (image.SaveOverPng(out)) return 0;
         std::fprintf(stderr, "effect_run: cannot write %s\n", out);

@@ -17,6 +17,7 @@
 #include "effects/Borders.h"
 #include "effects/Parallel.h"
 #include "effects/colour/ColourKernels.h"
+#include "effects/colour/HsbPaths.h"
 #include "effects_images.h"
 #include "platform/Progress.h"
 
@@ -394,7 +395,8 @@ TEST(HsbCache, EveryCacheAndThreadCountGivesTheUncachedBytes) {
                 return bytes;
             };
             const std::vector<uint8_t> expected = run(colour::HsbCache::None, 1, false);
-            for (colour::HsbCache cache : {colour::HsbCache::None, colour::HsbCache::Table, colour::HsbCache::Vector})
+            for (colour::HsbCache cache : {colour::HsbCache::None, colour::HsbCache::Table, colour::HsbCache::Vector,
+                                           colour::HsbCache::Automatic})
                 for (int threads : {1, kManyThreads}) {
                     ASSERT_EQ(run(cache, threads, false), expected)
                         << size.w << "x" << size.h << " cache " << static_cast<int>(cache) << " threads " << threads;
@@ -407,6 +409,48 @@ TEST(HsbCache, EveryCacheAndThreadCountGivesTheUncachedBytes) {
                     ASSERT_EQ(inPlace, expected) << "in place";
                 }
         }
+}
+
+// The per-call choice: random bytes and posters of 256 colours or more take the vector
+// path; posters of 128 colours or fewer, the table; brightness alone, another pi or no
+// vector path go by size.
+TEST(HsbCache, AutomaticWeighsTheColoursOfASample) {
+    using colour::HsbCache;
+    const bool vector = colour::detail::HasHsbAvx512();
+    struct Case {
+        const char* what;
+        int w, h;
+        int keep, keepRed;  // the bits of random bytes kept: 0xC0 four levels, 0xE0 eight
+        int hue, sat;
+        double pi;
+        HsbCache withVector, without;
+    };
+    const Case cases[] = {
+        {"random bytes", 1024, 1024, 0xFF, 0xFF, 30, 10, luma::kPi, HsbCache::Vector, HsbCache::Table},
+        {"512 colours", 1024, 1024, 0xE0, 0xE0, 30, 10, luma::kPi, HsbCache::Vector, HsbCache::Table},
+        {"256 colours", 1024, 1024, 0xC0, 0xF0, 30, 10, luma::kPi, HsbCache::Vector, HsbCache::Table},
+        {"128 colours", 1024, 1024, 0xC0, 0xE0, 30, 10, luma::kPi, HsbCache::Table, HsbCache::Table},
+        {"64 colours", 1024, 1024, 0xC0, 0xC0, 30, 10, luma::kPi, HsbCache::Table, HsbCache::Table},
+        {"64 colours, fewer pixels than the sample", 64, 63, 0xC0, 0xC0, 30, 10, luma::kPi, HsbCache::Vector,
+         HsbCache::None},
+        {"brightness alone", 1024, 1024, 0xFF, 0xFF, 360, 0, luma::kPi, HsbCache::Table, HsbCache::Table},
+        {"brightness alone, a few pixels", 97, 61, 0xC0, 0xC0, 0, 0, luma::kPi, HsbCache::None, HsbCache::None},
+        {"another pi", 1024, 1024, 0xC0, 0xC0, 30, 10, 3.141592654, HsbCache::Table, HsbCache::Table},
+        {"another pi, a few pixels", 97, 61, 0xFF, 0xFF, 30, 10, 3.141592654, HsbCache::None, HsbCache::None},
+    };
+    for (const Case& c : cases) {
+        auto im = SeededImage(c.w, c.h, 4);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                uint8_t* px = im->basePixels + static_cast<size_t>(y) * im->Stride() + 3 * x;
+                px[0] &= static_cast<uint8_t>(c.keep);
+                px[1] &= static_cast<uint8_t>(c.keep);
+                px[2] &= static_cast<uint8_t>(c.keepRed);
+            }
+        EXPECT_EQ(colour::ChosenHsbCache(BufferView(im->basePixels, *im), c.hue, c.sat, c.pi),
+                  vector ? c.withVector : c.without)
+            << c.what;
+    }
 }
 
 TEST(HsbCache, TheMemberStepsOncePerRowOnManyThreads) {

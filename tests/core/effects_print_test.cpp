@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "effects/CatalogueFamilies.h"
@@ -387,6 +388,43 @@ TEST(PrintRules, OrderedBytesDoNotDependOnTheNumberOfThreads) {
         effect::SetParallelThreads(0);
         EXPECT_EQ(one, four) << e.name;
     }
+}
+
+// The channel prints run their three passes at once: the bytes are the rule's on any
+// number of threads, and the progress hears its 3 steps per interior row all on the
+// calling thread, each step after the one before.
+TEST(PrintRules, ChannelPassesSideBySideKeepTheBytesAndTheSteps) {
+    struct OwnThreadHost : RecordingHost {
+        std::thread::id owner = std::this_thread::get_id();
+        int foreignCalls = 0;
+        void SetProgressPos(int p) override {
+            if (std::this_thread::get_id() != owner) ++foreignCalls;
+            RecordingHost::SetProgressPos(p);
+        }
+    };
+    struct Size {
+        int w, h;
+    };
+    for (const char* name : {"HalftoneColorErrorDiffusion", "HalftoneColorThreeLevel"})
+        for (const Size s : {Size{4, 9}, Size{5, 5}, Size{97, 61}, Size{301, 67}})
+            for (int threads : {1, 3, 8}) {
+                const std::string what =
+                    std::string(name) + " " + std::to_string(s.w) + "x" + std::to_string(s.h) + " on " +
+                    std::to_string(threads);
+                auto want = Start(s.w, s.h, false);
+                Rules().at(name)(*want, {});
+                auto got = Start(s.w, s.h, false);
+                effect::SetParallelThreads(threads);
+                OwnThreadHost host;
+                host.pos = 0;
+                Row(name).call(*got, {});
+                effect::SetParallelThreads(0);
+                EXPECT_EQ(Bytes(got->currentPixels, *got), Bytes(want->currentPixels, *want)) << what;
+                const int steps = s.w > 4 && s.h > 4 ? 3 * (s.h - 4) : 0;
+                EXPECT_EQ(host.pos, steps) << what;
+                EXPECT_EQ(host.positionsSet, steps) << what;
+                EXPECT_EQ(host.foreignCalls, 0) << what;
+            }
 }
 
 }  // namespace

@@ -27,8 +27,6 @@ const std::string kTileSized = "a picture under 4 MiB is one tile of the photo m
 const std::map<std::string, std::string> kSequential = {
     {"HalftoneGrayErrorDiffusion", kDiffusion},
     {"HalftoneGrayThreeLevel", kDiffusion},
-    {"HalftoneColorErrorDiffusion", kDiffusion + ", one channel after another"},
-    {"HalftoneColorThreeLevel", kDiffusion + ", one channel after another"},
     {"HalftoneSingleColorErrorDiffusion", kDiffusion},
     {"HalftoneSingleColorThreeLevel", kDiffusion},
     {"HalftoneTwoColorErrorDiffusion", kDiffusion},

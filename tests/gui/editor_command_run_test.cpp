@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QStringList>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -297,6 +298,50 @@ TEST_F(EffectRunProcessTest, PhotoToolsRunTheirMemberOnThePicture) {
     EXPECT_FALSE(QFile::exists(out));
 }
 
+// --threads and --time, in either order and with --outline, on a member and on a
+// command: the same bytes as without them, and one time line that is a number of
+// seconds.
+TEST_F(EffectRunProcessTest, ThreadsAndTimeKeepTheBytes) {
+    const QString points = env.dir.path() + "/outline.pts";
+    const std::vector<CPoint> outline = {{3, 2}, {36, 4}, {44, 25}, {8, 27}};
+    const std::vector<uint8_t> white(outline.size(), 255);
+    SavePointSetFile(points.toStdString(), outline, white, white, white);
+    const std::vector<QStringList> runs = {
+        {"HalftoneColorErrorDiffusion", in, out},
+        {"--command", "32833", in, out},
+        {"--command", QString::number(ID_REGION_INVERT), in, out},
+        {"--outline", points, "--command", QString::number(ID_REGION_INVERT), in, out},
+    };
+    const std::vector<QStringList> options = {{"--threads", "1", "--time"}, {"--time", "--threads", "3"},
+                                              {"--threads", "8"}, {"--threads", "0", "--time"}};
+    for (const QStringList& args : runs) {
+        const ProcessRun plain = Tool(args);
+        ASSERT_EQ(plain.exitCode, 0) << plain.err;
+        EXPECT_EQ(plain.out.find("time\t"), std::string::npos) << plain.out;
+        const Bytes expected = Written();
+        ASSERT_FALSE(expected.empty());
+        for (const QStringList& o : options) {
+            SCOPED_TRACE((o + args).join(' ').toStdString());
+            const ProcessRun run = Tool(o + args);
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(Written(), expected);
+            const size_t at = run.out.find("time\t");
+            if (!o.contains("--time")) {
+                EXPECT_EQ(at, std::string::npos) << run.out;
+                continue;
+            }
+            ASSERT_NE(at, std::string::npos) << run.out;
+            EXPECT_EQ(run.out.find("time\t", at + 1), std::string::npos) << "one time line";
+            const std::string line = run.out.substr(at + 5, run.out.find('\n', at) - at - 5);
+            char* end = nullptr;
+            const double seconds = std::strtod(line.c_str(), &end);
+            EXPECT_EQ(*end, '\0') << line;
+            EXPECT_GE(seconds, 0.0);
+            EXPECT_LT(seconds, 60.0);
+        }
+    }
+}
+
 // Wrong input is refused with a message and no file; a refusal of the row prints its
 // message.
 TEST_F(EffectRunProcessTest, RefusalsSayWhyAndWriteNothing) {
@@ -314,6 +359,10 @@ TEST_F(EffectRunProcessTest, RefusalsSayWhyAndWriteNothing) {
         {{"--command", "x", in, out}, 2, "usage:"},
         {{"--command", "32833", env.dir.path() + "/missing.png", out}, 1, "cannot read"},
         {{"--outline", in, "--command", "32833", in, out}, 2, "--outline is for the region tools"},
+        {{"--threads", "257", "--command", "32833", in, out}, 2, "--threads takes a count from 0 to 256, not 257"},
+        {{"--threads", "-1", "HalftoneColorErrorDiffusion", in, out}, 2, "not -1"},
+        {{"--threads", "two", "--time", "HalftoneColorErrorDiffusion", in, out}, 2, "not two"},
+        {{"--time", "--threads"}, 2, "usage:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -67,8 +67,10 @@ bool ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShif
 // How ShiftHueSatBri remembers the colours it has computed, all giving the same
 // bytes. Automatic picks by image size; the others are for benchmarks and tests.
 enum class HsbCache {
-    Automatic,  // Vector where the processor has it, pi is luma::kPi and the shift
-                // turns the hue or changes the saturation; else by size (brightness
+    Automatic,  // per call (ChosenHsbCache): where the processor has the vector
+                // path, pi is luma::kPi and the shift turns the hue or changes the
+                // saturation, Vector unless a sample of the picture shows so few
+                // colours that the table wins; else by size (brightness
                 // alone on a large picture: Table, read as under Vector)
     Vector,     // no table: eight pixels at a time in AVX-512, the exact rule where
                 // their sums lie too near a whole number (as Automatic where that
@@ -80,6 +82,8 @@ enum class HsbCache {
             // a byte per colour saying which channels come out one less
 };
 void SetHsbCache(HsbCache cache);
+// What Automatic takes for a shift of src: Vector, Table or None.
+HsbCache ChosenHsbCache(ConstImageView src, int hueShift, int satShift, double pi = luma::kPi);
 
 // Y = (0.11 B + 0.59 G) + 0.3 R, clamped and truncated, into all three channels.
 void Greyscale(ConstImageView src, ImageView dst, RowProgress progress = {});

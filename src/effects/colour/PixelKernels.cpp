@@ -338,7 +338,50 @@ private:
 // Below this many pixels the table's page faults cost more than they save.
 constexpr int64_t kTablePixels = int64_t{1} << 20;
 
+// The table against the vector path: the table computes each distinct colour once and
+// then costs a lookup a pixel (none along a run of equal pixels), the vector path a few
+// nanoseconds every pixel, more on the flat colours of drawings, whose sums often lie
+// on whole numbers and go to the exact rule. On a photo-sized picture the vector path
+// wins on photos, on random bytes and, by about a tenth, on a poster of 180 colours;
+// the table, by four times, on a drawing of 64. So a sample of kSamplePixels spread
+// over the picture decides: the table where it shows kTableColours colours or fewer.
+constexpr int kSamplePixels = 4096;
+constexpr int kTableColours = 128;
+
+// How many distinct colours the sample shows: pixel (2k + 1) n / 2S of the n in raster
+// order for k below S, so every row band is met and the columns wander.
+int SampleDistinctColours(ConstImageView src, int32_t w, int32_t h) {
+    const int64_t n = int64_t{w} * h;
+    const int samples = static_cast<int>(std::min<int64_t>(n, kSamplePixels));
+    // Open addressing over twice the sample; an entry is the key plus one.
+    std::array<uint32_t, 2 * kSamplePixels> seen{};
+    int distinct = 0;
+    for (int k = 0; k < samples; ++k) {
+        const int64_t i = (2 * int64_t{k} + 1) * n / (2 * int64_t{samples});
+        const uint32_t key = ColourKey(src.Row(static_cast<int32_t>(i / w)) + 3 * (i % w));
+        for (uint32_t slot = (key * 2654435761u) >> 19;; slot = (slot + 1) % seen.size()) {
+            if (seen[slot] == key + 1) break;
+            if (!seen[slot]) {
+                seen[slot] = key + 1;
+                ++distinct;
+                break;
+            }
+        }
+    }
+    return distinct;
+}
+
 }  // namespace
+
+HsbCache ChosenHsbCache(ConstImageView src, int hueShift, int satShift, double pi) {
+    const int32_t w = src.width, h = src.height;
+    const int64_t n = int64_t{w} * h;
+    const bool onWholes = satShift == 0 && hueShift % 360 == 0;
+    if (onWholes) return n >= kTablePixels ? HsbCache::Table : HsbCache::None;
+    if (pi != luma::kPi || !detail::HasHsbAvx512()) return n >= kTablePixels ? HsbCache::Table : HsbCache::None;
+    if (n < kSamplePixels) return HsbCache::Vector;
+    return SampleDistinctColours(src, w, h) <= kTableColours ? HsbCache::Table : HsbCache::Vector;
+}
 
 void SetHsbCache(HsbCache cache) { hsbCacheChoice.store(cache); }
 
@@ -381,8 +424,10 @@ bool ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShif
             });
         }
     }
-    if (cache == HsbCache::Automatic || (cache == HsbCache::Vector && !vector))
-        cache = vector ? HsbCache::Vector : int64_t{w} * h >= kTablePixels ? HsbCache::Table : HsbCache::None;
+    if (cache == HsbCache::Automatic)
+        cache = ChosenHsbCache({src.data, w, h, src.stride, src.bottomUp}, hueShift, satShift, pi);
+    else if (cache == HsbCache::Vector && !vector)
+        cache = int64_t{w} * h >= kTablePixels ? HsbCache::Table : HsbCache::None;
     if (cache == HsbCache::Vector && vector) {
         const double delta = hueShift * pi * luma::kOne180th;
         const detail::HsbVectorShift shift{double(briShift), double(satShift), std::sin(delta), std::cos(delta)};

@@ -6,7 +6,9 @@
 // the doubles are those of the plain recomputation.
 #include "effects/colour/PrintKernels.h"
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "effects/Parallel.h"
@@ -145,36 +147,68 @@ void DiffuseLuma(ConstImageView src, ImageView dst, const Inks& inks, bool three
     CopyBorder(dst, 0, 3);
 }
 
-void DiffuseChannels(ConstImageView src, ImageView dst, bool threeLevels, RowProgress progress) {
+namespace {
+
+// One channel's whole pass, rowDone() after each interior row. The printed bytes of a
+// row are gathered on the side and stored together, so passes of the other channels
+// running at the same time over the same rows meet their cache lines once a row rather
+// than at every pixel.
+template <class RowDone>
+void DiffuseChannel(ConstImageView src, ImageView dst, int c, bool threeLevels, RowDone rowDone) {
     const int32_t w = dst.width, h = dst.height;
     static constexpr uint8_t kOut[3] = {0, 128, 255};
-    std::vector<int> ring(HasInterior(dst) ? static_cast<size_t>(w) * 3 : 0);
-    const auto errors = [&](int32_t y) { return ring.data() + static_cast<size_t>(y % 3) * w; };
-    for (int c = 0; c < 3; ++c) {
-        if (HasInterior(dst)) {
-            const auto unprinted = [&](int32_t y, int32_t x) {
-                return PictureRow(src, y)[3 * x + c] - PictureRow(dst, y)[3 * x + c];
-            };
-            for (int32_t y = 0; y < 2; ++y)
-                for (int32_t x = 0; x < w; ++x) errors(y)[x] = unprinted(y, x);
-            for (int32_t y = 2; y < h - 2; ++y) {
-                progress(1);
-                int* e0 = errors(y);
-                const int* e1 = errors(y - 1);
-                const int* e2 = errors(y - 2);
-                for (int32_t x : {0, 1, w - 2, w - 1}) e0[x] = unprinted(y, x);
-                const uint8_t* s = PictureRow(src, y) + c;
-                uint8_t* d = PictureRow(dst, y) + c;
-                for (int32_t x = 2; x < w - 2; ++x) {
-                    // The integer sum is exact, so it equals the sum of the errors as doubles.
-                    const double v = s[3 * x] + Gather(e0, e1, e2, x) * kOneIn48;
-                    d[3 * x] = kOut[threeLevels ? Level(v, true) : Level(v, false)];
-                    e0[x] = s[3 * x] - d[3 * x];
-                }
+    if (HasInterior(dst)) {
+        std::vector<int> ring(static_cast<size_t>(w) * 3);
+        std::vector<uint8_t> printed(static_cast<size_t>(w));
+        const auto errors = [&](int32_t y) { return ring.data() + static_cast<size_t>(y % 3) * w; };
+        const auto unprinted = [&](int32_t y, int32_t x) {
+            return PictureRow(src, y)[3 * x + c] - PictureRow(dst, y)[3 * x + c];
+        };
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < w; ++x) errors(y)[x] = unprinted(y, x);
+        for (int32_t y = 2; y < h - 2; ++y) {
+            int* e0 = errors(y);
+            const int* e1 = errors(y - 1);
+            const int* e2 = errors(y - 2);
+            for (int32_t x : {0, 1, w - 2, w - 1}) e0[x] = unprinted(y, x);
+            const uint8_t* s = PictureRow(src, y) + c;
+            for (int32_t x = 2; x < w - 2; ++x) {
+                // The integer sum is exact, so it equals the sum of the errors as doubles.
+                const double v = s[3 * x] + Gather(e0, e1, e2, x) * kOneIn48;
+                const uint8_t out = kOut[threeLevels ? Level(v, true) : Level(v, false)];
+                printed[x] = out;
+                e0[x] = s[3 * x] - out;
             }
+            uint8_t* d = PictureRow(dst, y) + c;
+            for (int32_t x = 2; x < w - 2; ++x) d[3 * x] = printed[x];
+            rowDone();
         }
-        CopyBorder(dst, c, 1);
     }
+    CopyBorder(dst, c, 1);
+}
+
+}  // namespace
+
+void DiffuseChannels(ConstImageView src, ImageView dst, bool threeLevels, RowProgress progress) {
+    // The passes share no byte, so they run side by side, a channel to a band of the
+    // row-band runner. The progress hears every pass's rows on the calling thread: the
+    // pass that runs there reports them between its own rows, and whatever is left
+    // when the runner returns follows then.
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int32_t> finishedRows{0};
+    int32_t reported = 0;
+    const auto report = [&] {
+        for (const int32_t n = finishedRows.load(std::memory_order_relaxed); reported < n; ++reported) progress(1);
+    };
+    effect::ForEachRowBand(3, {}, [&](int32_t first, int32_t end) {
+        const bool onCaller = std::this_thread::get_id() == caller;
+        for (int c = first; c < end; ++c)
+            DiffuseChannel(src, dst, c, threeLevels, [&] {
+                finishedRows.fetch_add(1, std::memory_order_relaxed);
+                if (onCaller) report();
+            });
+    });
+    report();
 }
 
 }  // namespace colour

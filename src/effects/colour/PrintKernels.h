@@ -48,7 +48,8 @@ void OrderedChannels(ConstImageView src, ImageView dst, const int* matrix, int n
 void DiffuseLuma(ConstImageView src, ImageView dst, const Inks& inks, bool threeLevels, RowProgress progress = {});
 // DiffuseChannels: one whole pass per channel, blue, green, red, each writing 0 / 255
 // (or 0 / 128 / 255 with three levels) into its own channel only, with its own border
-// copies; 3 steps per interior row in all.
+// copies; 3 steps per interior row in all, on the calling thread. The three passes run
+// at the same time on the row-band runner.
 void DiffuseChannels(ConstImageView src, ImageView dst, bool threeLevels, RowProgress progress = {});
 
 }  // namespace colour
