@@ -383,6 +383,9 @@ int64_t RowsRunInParallel() { return parallelRows.load(std::memory_order_relaxed
 
 void SetParallelThreads(int threads) { requestedThreads.store(std::max(threads, 0)); }
 
+OneThreadScope::OneThreadScope() : previous_(requestedThreads.exchange(1)) {}
+OneThreadScope::~OneThreadScope() { requestedThreads.store(previous_); }
+
 int ParallelThreads() {
     const int requested = requestedThreads.load();
     return requested > 0 ? requested : std::max(1, tbb::info::default_concurrency());

@@ -22,6 +22,20 @@ namespace effect {
 void SetParallelThreads(int threads);
 // The number in force (0 resolved).
 int ParallelThreads();
+// The calling thread alone for as long as it lives, the count set before again after:
+// for small pictures computed inside a window's paint (a dialog's preview), where
+// waking the workers of a busy machine costs more than the rows. The window thread
+// only, with no other run under way.
+class OneThreadScope {
+public:
+    OneThreadScope();
+    ~OneThreadScope();
+    OneThreadScope(const OneThreadScope&) = delete;
+    OneThreadScope& operator=(const OneThreadScope&) = delete;
+
+private:
+    int previous_;
+};
 
 namespace detail {
 using BandCall = void (*)(void* band, int32_t first, int32_t end);

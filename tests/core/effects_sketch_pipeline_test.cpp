@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "effects/Catalogue.h"
+#include "effects/Parallel.h"
 #include "effects/sketch/SketchKernels.h"
 #include "effects/sketch/SketchPipeline.h"
 #include "effects_images.h"
@@ -423,6 +424,21 @@ TEST(PreviewSketch, AWholePictureRegionShowsTheCommandsResultInsideAWhiteBorder)
                 sketch::RunSketch(*picture, c.mode, c.values);
                 ExpectPreview(region, *picture, sketch::kSketchPreviewBorder);
             }
+}
+
+// A preview computes inside a paint: its rows stay on the window thread, whatever the
+// runner is set to, and the setting is as it was afterwards.
+TEST(PreviewSketch, KeepsItsRowsOnTheCallingThread) {
+    effect::SetParallelThreads(8);
+    auto picture = PhotoLike(160, 190);
+    std::vector<uint8_t> bytes;
+    const ImageView region = ViewOfCopy(*picture, bytes, false);
+    const int64_t before = effect::detail::RowsRunInParallel();
+    for (const Case& c : kCases) sketch::PreviewSketch(region, c.mode, c.values);
+    sketch::PreviewContour(region, {0, 3, 2});
+    EXPECT_EQ(effect::detail::RowsRunInParallel(), before);
+    EXPECT_EQ(effect::ParallelThreads(), 8);
+    effect::SetParallelThreads(0);
 }
 
 TEST(PreviewSketch, AModeOutsideTheTenLeavesTheRegion) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "effects/Parallel.h"
 #include "effects/filters/LinearFilters.h"
 #include "effects/sketch/SketchEdges.h"
 #include "effects/sketch/SketchKernels.h"
@@ -83,7 +84,7 @@ void Grey(ZOvUrize& image) {
 
 // A private bottom-up image holding the region, for the steps the commands take on
 // the photo. The preview's progress goes nowhere: no events are let through while a
-// paint computes.
+// paint computes; and a region this small runs on the window thread alone.
 class RegionImage {
 public:
     explicit RegionImage(ImageView region) : region_(region) {
@@ -119,6 +120,7 @@ private:
     ImageView region_;
     ZOvUrize image_;
     QuietProgress quiet_;
+    effect::OneThreadScope oneThread_;
 };
 
 }  // namespace
