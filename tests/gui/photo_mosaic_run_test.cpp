@@ -130,7 +130,6 @@ TEST_F(PhotoMosaicRunTest, RunFromItsIdGivesTheRunsMosaicAndKeepsBothPictures) {
     EXPECT_EQ(doc->MosaicInProgress, nullptr);
     EXPECT_EQ(frame->RightPane->FitToWindow, 1);
     ExpectIdle();
-    SaveShot("mosaic-run.png");
 
     // A second run on the mosaic starts from it, and the same frames give the same
     // choices again.
@@ -228,6 +227,32 @@ TEST_F(PhotoMosaicRunTest, EnabledOnceTheSettingsAreConfirmedAndWhileIdle) {
     EXPECT_FALSE(Enabled(ID_RUN_PHOTO_MOSAIC));
     EXPECT_TRUE(env.messages.empty());
     EXPECT_EQ(Work().width, 40);
+}
+
+// A finished mosaic of many coloured frames in the right pane, for a look by eye.
+TEST_F(PhotoMosaicRunTest, Screenshot) {
+    if (qEnvironmentVariable("SORVANE_SHOT_DIR").isEmpty()) GTEST_SKIP() << "SORVANE_SHOT_DIR names no folder";
+    ASSERT_TRUE(OpenGenerated("background.png", 480, 360));
+    setProgressHost(nullptr);
+    for (int i = 0; i < 48; ++i) {
+        ZOvUrize picture(32, 24, uint8_t(i * 37 % 256), uint8_t(i * 91 % 256), uint8_t(255 - i * 53 % 256));
+        picture.CopyBaseToOver();
+        picture.CopyOverToCurrent();
+        const std::string path = QFile::encodeName(env.dir.path()).toStdString() + "/more" + std::to_string(i) + ".jpg";
+        ASSERT_TRUE(picture.SaveJpeg(path));
+        doc->AppendFrame(path, "more" + std::to_string(i) + ".jpg", "");
+    }
+    host.Install();
+    MosaicSettings s = MosaicSettingsOf(*doc);
+    s.MosaicWidth = 960;
+    s.MosaicHeight = 720;
+    s.CellWidth = 24;
+    s.CellHeight = 18;
+    s.CandidateCount = 3;
+    StoreMosaicSettings(*doc, s);
+    Run(ID_RUN_PHOTO_MOSAIC);
+    ASSERT_EQ(env.messages, std::vector<QString>{U("完了")});
+    SaveShot("mosaic-run.png");
 }
 
 }  // namespace
