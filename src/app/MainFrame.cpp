@@ -234,6 +234,17 @@ void CMainFrame::OnDocumentChanged(const DocEvent& event) {
     case DocChange::FrameAppended:
         AddFrameItem(event.index);
         break;
+    case DocChange::FrameRowChanged:
+        RefreshFrameItem(event.index);
+        SelectFrameItem(event.index);
+        break;
+    case DocChange::FrameRowsChanged:
+        if (TheDoc)
+            for (int i = 0; i < int(TheDoc->FrameNames.size()); ++i) RefreshFrameItem(i);
+        break;
+    case DocChange::FrameRowSelected:
+        SelectFrameItem(event.index);
+        break;
     default:
         break;
     }

@@ -24,6 +24,7 @@
 #include "resources/CommandIds.h"
 #include "resources/ShellResources.h"
 #include "resources/Strings.h"
+#include "tools/PhotoMosaicRun.h"
 #include "tools/PhotoMosaicSettingDlg.h"
 #include "tools/PhotoToolFrame.h"
 #include "views/CommonDialogs.h"
@@ -127,6 +128,7 @@ bool CTavrelApp::CreateDocumentAndFrame(QSize screen) {
     // The photo tools, acting on the work image (the right pane), beside them.
     RegisterPhotoToolCommands(*doc_, doc_->Commands());
     RegisterPhotoMosaicSettingsCommand(*doc_, doc_->Commands());
+    RegisterPhotoMosaicRunCommand(*doc_, doc_->Commands());
     frame_ = std::make_unique<CMainFrame>();
     if (!frame_->Create(screen)) return false;
     connect(frame_.get(), &CMainFrame::filesDropped, this, [this](const QStringList& paths) {

@@ -46,6 +46,18 @@ enum class DocChange {
     BusyEnded,
     // Frame `index` was appended to the frame lists: its row goes to the top.
     FrameAppended,
+    // Frame `index`'s row shows its flag and use count again and is selected.
+    FrameRowChanged,
+    // Every frame row shows its flag and use count again.
+    FrameRowsChanged,
+    // Frame `index`'s row is selected.
+    FrameRowSelected,
+    // The right pane fits its picture to the window (which may have changed size) and
+    // repaints whole.
+    WorkFitted,
+    // The photo mosaic filled cell `index` (screen row from the top x columns + column):
+    // the right pane repaints that cell.
+    MosaicCellPlaced,
 };
 
 struct DocEvent {

@@ -229,6 +229,11 @@ public:
     ZOvUrize* PhotoImage = nullptr;
     ZOvUrize* WorkImage = nullptr;
     ZOvUrize* SpareImage = nullptr;
+    // While the photo mosaic fills its cells: the picture they go into, which the right
+    // pane shows in place of the work image; null otherwise.
+    ZOvUrize* MosaicInProgress = nullptr;
+    // The picture the right pane shows: the mosaic being filled, else the work image.
+    ZOvUrize* ShownWorkImage() const { return MosaicInProgress ? MosaicInProgress : WorkImage; }
     // The photo as it was before the last confirmation (current buffer only), until
     // undo confirm puts it back or another photo is opened; null when none is kept.
     std::unique_ptr<ZOvUrize> PhotoBeforeConfirm;

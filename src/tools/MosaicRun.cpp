@@ -263,6 +263,7 @@ MosaicRunResult Run(ZOvUrize& work, std::span<const int32_t> enabled, const Mosa
     }
 
     // Placement, top row of cells first.
+    if (hooks.placementStarted) hooks.placementStarted(image);
     EffectRandom random(0);
     int next = 0;
     const MatchWeights weights{s.redWeight, s.greenWeight, s.blueWeight, s.candidateCount};
@@ -333,6 +334,24 @@ MosaicRunResult RunPhotoMosaic(ZOvUrize& work, std::span<const int32_t> enabled,
         result.enabled.assign(enabled.begin(), enabled.end());
         return Ended(std::move(result), MosaicRunOutcome::Failed, kOutOfMemory);
     }
+}
+
+MosaicRunSettings RunSettingsOf(const MosaicSettings& m) {
+    MosaicRunSettings s;
+    s.cellWidth = m.CellWidth;
+    s.cellHeight = m.CellHeight;
+    s.mosaicWidth = m.MosaicWidth;
+    s.mosaicHeight = m.MosaicHeight;
+    s.tileChoice = m.TileChoice;
+    s.candidateCount = m.CandidateCount;
+    s.redWeight = m.RedWeight;
+    s.greenWeight = m.GreenWeight;
+    s.blueWeight = m.BlueWeight;
+    s.correctBackground = m.CorrectBackground != 0;
+    s.backgroundStrength = m.BackgroundCorrectStrength;
+    s.correctTiles = m.CorrectTiles != 0;
+    s.tileStrength = m.TileCorrectStrength;
+    return s;
 }
 
 MosaicFrameLoader LoadFramesFrom(std::vector<std::string> paths) {

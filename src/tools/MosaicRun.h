@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tools/MosaicChoice.h"
+#include "tools/MosaicSettings.h"
 
 class ZOvUrize;
 
@@ -43,6 +44,11 @@ struct MosaicRunSettings {
     int tileStrength = 100;
 };
 
+// The run's settings from those the settings dialog stores, field for field. A tile
+// choice outside 0..2 (a dialog closed with no choice) is passed on as it is, for the
+// run to refuse.
+MosaicRunSettings RunSettingsOf(const MosaicSettings& settings);
+
 // How frame i is decoded into an empty image of the run's own; false when it does not
 // load, with the reason in `refusal` where there is one (a picture too large names
 // its size).
@@ -55,6 +61,10 @@ struct MosaicRunHooks {
     std::function<bool()> stopRequested;
     // A frame's tile is about to be prepared.
     std::function<void(size_t frame)> frameStarted;
+    // The cells are measured and the placement begins: `mosaic` is the enlarged
+    // picture the tiles go into, to be shown (not changed) while the cells are filled.
+    // It lives until the run returns.
+    std::function<void(ZOvUrize& mosaic)> placementStarted;
     // A cell was filled: its screen row (from the top), column and frame.
     std::function<void(int row, int column, int frame)> cellPlaced;
 };

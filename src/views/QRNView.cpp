@@ -14,20 +14,49 @@ CQRNView::~CQRNView() {
 }
 
 void CQRNView::OnDocumentChanged(const DocEvent& event) {
-    if (event.change == DocChange::WorkPixels)
+    switch (event.change) {
+    case DocChange::WorkPixels:
         InvalidateImage();
-    else
+        break;
+    case DocChange::WorkFitted:
+        FitToWindow = 1;
+        UpdateScale();
+        InvalidateAll();
+        UpdateScrollSizes();
+        break;
+    case DocChange::MosaicCellPlaced:
+        if (TheDoc && TheDoc->MosaicCols > 0)
+            InvalidateMosaicCell(event.index / TheDoc->MosaicCols, event.index % TheDoc->MosaicCols);
+        break;
+    default:
         CImagePane::OnDocumentChanged(event);
+        break;
+    }
 }
 
-ZOvUrize* CQRNView::ScaleImage() const { return TheDoc ? TheDoc->WorkImage : nullptr; }
+void CQRNView::InvalidateMosaicCell(int row, int column) {
+    const int64_t cw = TheDoc->CellWidth, ch = TheDoc->CellHeight;
+    // One pixel more above and on each side, so that no rounding of the scale leaves a
+    // seam of the old picture.
+    if (FitToWindow) {
+        const double z = Scale;
+        InvalidateClientRect(CRect(int(z * double(column * cw)) - 1, int(z * double(row * ch)) - 1,
+                                   int(z * double((column + 1) * cw)) + 1, int(z * double((row + 1) * ch)) + 1));
+    } else {
+        const CPoint scroll = ScrollPosition();
+        InvalidateClientRect(CRect(int(column * cw - scroll.x), int(row * ch - scroll.y),
+                                   int((column + 1) * cw - scroll.x), int((row + 1) * ch - scroll.y)));
+    }
+}
 
-ZOvUrize* CQRNView::ScrollImage() const { return TheDoc ? TheDoc->WorkImage : nullptr; }
+ZOvUrize* CQRNView::ScaleImage() const { return TheDoc ? TheDoc->ShownWorkImage() : nullptr; }
 
-bool CQRNView::CanDraw() const { return TheDoc && TheDoc->WorkImage && TheDoc->WorkImage->currentPixels; }
+ZOvUrize* CQRNView::ScrollImage() const { return TheDoc ? TheDoc->ShownWorkImage() : nullptr; }
+
+bool CQRNView::CanDraw() const { return TheDoc && TheDoc->ShownWorkImage() && TheDoc->ShownWorkImage()->currentPixels; }
 
 void CQRNView::DrawImage(QPainter& dc, const CRect& visible) {
-    ZOvUrize& work = *TheDoc->WorkImage;
+    ZOvUrize& work = *TheDoc->ShownWorkImage();
     if (FitToWindow)
         work.Draw(dc, Scale);
     else

@@ -1,6 +1,6 @@
-// CQRNView: the right image pane; it shows the work image's current buffer, the
-// recoloured hair on white, and reports the photo-mosaic cell under a point when the
-// photo mosaic asks for it.
+// CQRNView: the right image pane; it shows the work image's current buffer (the mosaic
+// being filled while the photo mosaic runs), the recoloured hair on white, and reports
+// the photo-mosaic cell under a point when the photo mosaic asks for it.
 #pragma once
 
 #include "views/ImagePane.h"
@@ -26,10 +26,13 @@ public:
     int32_t TrackingBusy = 0;
     int32_t LastTile = -1;
 
-    // The pane's own announcement (WorkPixels), the rest as every pane takes them.
+    // The pane's own announcements (WorkPixels, WorkFitted, MosaicCellPlaced), the rest
+    // as every pane takes them.
     void OnDocumentChanged(const DocEvent& event) override;
 
 protected:
+    // Repaints the mosaic cell at screen row `row` (from the top) and `column`.
+    void InvalidateMosaicCell(int row, int column);
     ZOvUrize* ScaleImage() const override;
     ZOvUrize* ScrollImage() const override;
     bool CanDraw() const override;

@@ -293,3 +293,65 @@ TEST(MosaicRun, ATileFileThatNoLongerReadsDisablesItsFrameAndTheCellChoosesAgain
 }
 
 }  // namespace
+
+// Every field of the dialog's settings reaches its own field of the run, and the
+// dialog's "no choice" reaches the run to be refused.
+TEST(MosaicRun, TakesTheDialogsSettingsFieldForField) {
+    MosaicSettings m{.MosaicWidth = 40,
+                     .MosaicHeight = 24,
+                     .CellWidth = 8,
+                     .CellHeight = 6,
+                     .CorrectTiles = 0,
+                     .CorrectBackground = 1,
+                     .TileChoice = kTileChoiceListRepeat,
+                     .TileCorrectStrength = 55,
+                     .BackgroundCorrectStrength = 44,
+                     .CandidateCount = 3,
+                     .RedWeight = 11,
+                     .GreenWeight = 22,
+                     .BlueWeight = 33};
+    const MosaicRunSettings s = tools::RunSettingsOf(m);
+    const std::vector<int> got{s.cellWidth,      s.cellHeight, s.mosaicWidth, s.mosaicHeight,
+                               s.tileChoice,     s.candidateCount, s.redWeight, s.greenWeight,
+                               s.blueWeight,     s.backgroundStrength, s.tileStrength};
+    EXPECT_EQ(got, (std::vector<int>{8, 6, 40, 24, 2, 3, 11, 22, 33, 44, 55}));
+    EXPECT_TRUE(s.correctBackground);
+    EXPECT_FALSE(s.correctTiles);
+    m.CorrectBackground = 0;
+    m.CorrectTiles = 1;
+    EXPECT_FALSE(tools::RunSettingsOf(m).correctBackground);
+    EXPECT_TRUE(tools::RunSettingsOf(m).correctTiles);
+
+    m.TileChoice = -1;
+    auto work = Work();
+    const Pic before = CurrentOf(*work);
+    const auto result = tools::RunPhotoMosaic(*work, kSixEnabled, LoaderOf(SixFrames()), tools::RunSettingsOf(m));
+    EXPECT_EQ(result.outcome, MosaicRunOutcome::Refused);
+    EXPECT_FALSE(result.message.empty());
+    EXPECT_EQ(effects_test::FirstDifference(before, CurrentOf(*work)), "");
+}
+
+// The picture shown while the cells go in is the enlarged background, measured and not
+// yet filled, and at the end it is the mosaic the work image receives.
+TEST(MosaicRun, ShowsThePictureTheCellsGoInto) {
+    auto work = Work();
+    const MosaicRunSettings s = Settings(0);
+    std::vector<int> placedBeforeStart;
+    int placed = 0;
+    const ZOvUrize* shown = nullptr;
+    tools::MosaicRunHooks hooks;
+    hooks.placementStarted = [&](ZOvUrize& mosaic) {
+        shown = &mosaic;
+        placedBeforeStart.push_back(placed);
+        EXPECT_EQ(mosaic.width, s.mosaicWidth);
+        EXPECT_EQ(mosaic.height, s.mosaicHeight);
+    };
+    hooks.cellPlaced = [&](int, int, int) {
+        ++placed;
+        EXPECT_NE(shown, nullptr);
+    };
+    const auto result = tools::RunPhotoMosaic(*work, kSixEnabled, LoaderOf(SixFrames()), s, hooks);
+    ASSERT_EQ(result.outcome, MosaicRunOutcome::Done) << result.message;
+    EXPECT_EQ(placedBeforeStart, std::vector<int>{0});
+    EXPECT_EQ(placed, 20);
+}
