@@ -38,7 +38,7 @@ constexpr const char* kStopped = "処理を中止しました。";
 constexpr const char* kOutOfMemory = "メモリが足りません。";
 
 // The settings give whole cells within the picture limits.
-bool WholeCells(const MosaicRunSettings& s) {
+bool CellsTileTheMosaic(const MosaicRunSettings& s) {
     return s.cellWidth > 0 && s.cellHeight > 0 && s.mosaicWidth >= s.cellWidth && s.mosaicHeight >= s.cellHeight &&
            s.mosaicWidth % s.cellWidth == 0 && s.mosaicHeight % s.cellHeight == 0 &&
            geometry::FitsInMemory(s.mosaicWidth, s.mosaicHeight);
@@ -170,7 +170,7 @@ MosaicRunResult Run(ZOvUrize& work, std::span<const int32_t> enabled, const Mosa
     result.enabledAtStart = static_cast<int>(std::count_if(enabled.begin(), enabled.end(), [](int32_t e) { return e != 0; }));
     if (frames == 0) return Ended(std::move(result), MosaicRunOutcome::Refused, kNoFrames);
     if (result.enabledAtStart == 0) return Ended(std::move(result), MosaicRunOutcome::Refused, kNoEnabledFrame);
-    if (!WholeCells(s)) return Ended(std::move(result), MosaicRunOutcome::Refused, kBadCells);
+    if (!CellsTileTheMosaic(s)) return Ended(std::move(result), MosaicRunOutcome::Refused, kBadCells);
     if (s.tileChoice < 0 || s.tileChoice > 2) return Ended(std::move(result), MosaicRunOutcome::Refused, kBadChoice);
     const uint8_t* picture = work.currentPixels ? work.currentPixels : work.basePixels;
     if (!picture || work.width <= 0 || work.height <= 0)

@@ -497,20 +497,22 @@ struct BlockSpan {
 };
 
 // The block's end is kept inside the picture: the last column and row never enter a
-// block, and the clamp only guards against rounding.
-std::vector<BlockSpan> BlockSpans(int32_t target, int32_t source) {
-    std::vector<BlockSpan> s;
-    s.reserve(static_cast<size_t>(std::max(target, 0)));
-    for (const FactorBox b : FactorBoxes(target, source)) {
-        const int32_t first = std::min(b.first, source - 1);
-        s.push_back({first, std::min(first + b.side, source)});
+// block, and the clamp only guards against rounding. side: trunc(1 / s), the side of
+// every block (0 for a one-pixel source).
+struct BlockSpans {
+    std::vector<BlockSpan> spans;
+    int32_t side = 0;
+};
+BlockSpans BlockSpansOf(int32_t target, int32_t source) {
+    BlockSpans b;
+    const std::vector<FactorBox> boxes = FactorBoxes(target, source);
+    if (!boxes.empty()) b.side = boxes.front().side;
+    b.spans.reserve(boxes.size());
+    for (const FactorBox box : boxes) {
+        const int32_t first = std::min(box.first, source - 1);
+        b.spans.push_back({first, std::min(first + box.side, source)});
     }
-    return s;
-}
-
-// trunc(1 / s), the side of every block; 0 for a one-pixel source.
-int32_t BlockSide(int32_t target, int32_t source) {
-    return target > 0 ? FactorBoxes(target, source).front().side : 0;
+    return b;
 }
 
 // One target row of the clean reduction whose blocks hold at most kReciprocalCounts
@@ -565,10 +567,12 @@ void ShrinkAveraged(ConstImageView src, ImageView dst, uint32_t ignore, RowProgr
     if (!Usable(src, dst)) return;
     const uint8_t ignored[3] = {static_cast<uint8_t>(ignore >> 16), static_cast<uint8_t>(ignore >> 8),
                                 static_cast<uint8_t>(ignore)};
-    const std::vector<BlockSpan> columns = BlockSpans(dst.width, src.width);
-    const std::vector<BlockSpan> rows = BlockSpans(dst.height, src.height);
-    const int32_t side = BlockSide(dst.width, src.width);
-    const int64_t area = int64_t{side} * BlockSide(dst.height, src.height);
+    const BlockSpans columnBlocks = BlockSpansOf(dst.width, src.width);
+    const BlockSpans rowBlocks = BlockSpansOf(dst.height, src.height);
+    const std::vector<BlockSpan>& columns = columnBlocks.spans;
+    const std::vector<BlockSpan>& rows = rowBlocks.spans;
+    const int32_t side = columnBlocks.side;
+    const int64_t area = int64_t{side} * rowBlocks.side;
 
     if (area <= kReciprocalCounts) {
         const ReciprocalShrink shrink(area, ignored);
