@@ -228,9 +228,13 @@ namespace detail {
 // busy one the wavefront shrinks until its threads can run, down to the calling
 // thread alone.
 struct Wavefront {
-    // A wait shorter than this spins, so the short hitches of a quiet machine cost
-    // no sleep and wake-up.
-    static constexpr Clock::duration kSpinTime = std::chrono::microseconds(20);
+    // A wait shorter than this spins. Waking a sleeping thread takes tens of
+    // microseconds, a hundred and more on a virtual machine, and the thread behind a
+    // late one is late in turn: with a short spin, one hitch on a quiet machine sends
+    // the threads to sleep one after another down the wavefront (a few thousand sleeps
+    // a pass, at a 20 us spin, left eight threads no faster than one), where a spin of
+    // this length leaves a few dozen.
+    static constexpr Clock::duration kSpinTime = std::chrono::microseconds(200);
     // What a helper may lose to waits and to other programs before it leaves: enough
     // for a quiet machine's odd hitch, a start behind the rows ahead, or a short row.
     static constexpr Clock::duration kWaitAllowance = std::chrono::milliseconds(5);
