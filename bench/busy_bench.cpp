@@ -5,8 +5,8 @@
 //   BM_Busy/haze|convolve_over/threads:<n>/busy:<0|1>
 //
 // Each reports vs_quiet_1_thread, its time over the same member's time on one thread
-// of a quiet machine (the median of three runs, taken once before the first case
-// that needs it, without background threads). The rows of these passes wait on the
+// of a quiet machine (the median of three runs after one more, taken once before the
+// first case that needs it, without background threads). The rows of these passes wait on the
 // rows before them; a waiting thread that spins takes the core from the thread it
 // waits for once the machine has more threads than cores.
 #include <benchmark/benchmark.h>
@@ -67,6 +67,7 @@ double QuietOneThread(Member member) {
     static std::map<Member, double> times;
     if (!times.count(member)) {
         effect::SetParallelThreads(1);
+        Seconds(member);  // the first run also pays for the image's first touch
         std::vector<double> runs;
         for (int i = 0; i < 3; ++i) runs.push_back(Seconds(member));
         effect::SetParallelThreads(0);

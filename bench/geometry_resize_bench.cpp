@@ -9,8 +9,8 @@
 // The peers do a similar job, not ours, so only the times compare: OpenCV maps pixel
 // centres (x + 0.5) * 2 - 0.5 and rounds its fixed-point weights, ours divides by
 // 3000 / 5999 and weighs in double precision, truncating. INTER_AREA averages whole
-// 2 x 2 blocks; the clean reduction averages blocks of one pixel here
-// (trunc(5999 / 3000) = 1) but tests each for the ignore colour. To a third,
+// 2 x 2 blocks; the clean reduction's blocks are one pixel here (trunc(5999 / 3000)
+// = 1), each of which gives that pixel whether it is counted or not. To a third,
 // INTER_AREA averages 3 x 3 blocks, the clean reduction blocks of 2 x 2
 // (trunc(5999 / 2000), trunc(3999 / 1333)), each pixel tested, each count divided.
 #include <benchmark/benchmark.h>

@@ -15,6 +15,8 @@
 #include <memory>
 #include <mutex>
 
+#include <time.h>
+
 #include <tbb/info.h>
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
@@ -162,6 +164,14 @@ inline void Pause() {
 
 using Clock = std::chrono::steady_clock;
 
+// The processor time the calling thread has had.
+Clock::duration ThreadTime() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(t.tv_sec) +
+                                                       std::chrono::nanoseconds(t.tv_nsec));
+}
+
 // A count that threads raise and one other thread waits on. The waiter spins until a
 // given time, then sleeps until the count reaches what it needs; a raise wakes it only
 // then, and costs no system call while nobody sleeps. Spinning on, or yielding, would
@@ -211,15 +221,22 @@ namespace detail {
 
 // Every thread of a wavefront waits on the one before it, so when the machine has
 // more threads than cores, each of ours that the system puts aside stops all the
-// others. A helper thread therefore keeps count of the time it has waited against the
-// time it has worked, and leaves the wavefront after a row (its rows go to the
-// others) once it has waited longer than it worked by more than kWaitAllowance: on a
-// quiet machine waits stay short and every thread stays; on a busy one the wavefront
-// shrinks until its threads can run, down to the calling thread alone.
+// others. A helper thread therefore compares the processor time it has had with the
+// time since it started, and leaves the wavefront after a row (its rows go to the
+// others) once it has spent longer asleep or put aside than running, by more than
+// kWaitAllowance: on a quiet machine waits stay short and every thread stays; on a
+// busy one the wavefront shrinks until its threads can run, down to the calling
+// thread alone.
 struct Wavefront {
-    // A wait shorter than this spins, so the short hitches of a quiet machine cost
-    // no sleep and wake-up.
-    static constexpr Clock::duration kSpinTime = std::chrono::microseconds(20);
+    // A wait shorter than this spins. Waking a sleeping thread takes tens of
+    // microseconds, a hundred and more on a virtual machine, and the thread behind a
+    // late one is late in turn: with a short spin, one hitch on a quiet machine sends
+    // the threads to sleep one after another down the wavefront (a few thousand sleeps
+    // a pass, at a 20 us spin, left eight threads no faster than one), where a spin of
+    // this length leaves a few dozen.
+    static constexpr Clock::duration kSpinTime = std::chrono::microseconds(200);
+    // What a helper may lose to waits and to other programs before it leaves: enough
+    // for a quiet machine's odd hitch, a start behind the rows ahead, or a short row.
     static constexpr Clock::duration kWaitAllowance = std::chrono::milliseconds(5);
 
     int32_t rows = 0, spans = 0, lag = 0;
@@ -279,6 +296,9 @@ struct Wavefront {
     }
 };
 
+WavefrontSeat::WavefrontSeat(Wavefront& front, bool reporter)
+    : front_(front), reporter_(reporter), started_(Clock::now()), ranBefore_(reporter ? Clock::duration{} : ThreadTime()) {}
+
 int32_t WavefrontSeat::Spans() const { return front_.spans; }
 
 bool WavefrontSeat::NextRow(int32_t& row) {
@@ -295,9 +315,10 @@ bool WavefrontSeat::NextRow(int32_t& row) {
     }
     if (reporter_) {
         f.Report();
-    } else if (waited_ > Clock::duration::zero()) {
-        const Clock::duration worked = Clock::now() - started_ - waited_;
-        if (waited_ > worked + Wavefront::kWaitAllowance) {
+    } else {
+        const Clock::duration elapsed = Clock::now() - started_;
+        const Clock::duration ran = ThreadTime() - ranBefore_;
+        if (elapsed - ran > ran + Wavefront::kWaitAllowance) {
             f.active.fetch_sub(1, std::memory_order_relaxed);
             return false;
         }
@@ -313,10 +334,8 @@ void WavefrontSeat::Await(int32_t row, int32_t span) {
     const int32_t need = f.Need(span);
     Gate& before = f.done[row - 1];
     if (before.Reached(need)) return;
-    const Clock::time_point start = Clock::now();
     if (reporter_) f.Report();
-    before.Wait(need, start + Wavefront::kSpinTime);
-    waited_ += Clock::now() - start;
+    before.Wait(need, Clock::now() + Wavefront::kSpinTime);
 }
 
 void WavefrontSeat::Finished(int32_t row, int32_t span) {

@@ -46,7 +46,7 @@ struct Wavefront;
 // row before before each span and announces each span it has finished.
 class WavefrontSeat {
 public:
-    WavefrontSeat(Wavefront& front, bool reporter) : front_(front), reporter_(reporter) {}
+    WavefrontSeat(Wavefront& front, bool reporter);
     int32_t Spans() const;
     // The next row; false when none is left or a stop was asked.
     bool NextRow(int32_t& row);
@@ -60,8 +60,9 @@ public:
 private:
     Wavefront& front_;
     bool reporter_;
-    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::duration waited_{};  // time spent in Await
+    // When the thread took its seat, and the processor time it had had by then.
+    std::chrono::steady_clock::time_point started_;
+    std::chrono::steady_clock::duration ranBefore_;
 };
 using WavefrontThread = void (*)(void* context, WavefrontSeat& seat);
 bool RunWavefront(int32_t rows, int32_t spans, int32_t lag, RowProgress progress, WavefrontThread thread,
@@ -92,8 +93,9 @@ bool ForEachRowBand(int32_t rows, RowProgress progress, Band&& band) {
 // once row n - 1 has finished min(c + lag, spans) of its spans. Rows go to the
 // threads in order; a thread whose row before is not far enough along waits asleep,
 // so a busy machine's cores go to the threads that can work, and a helper thread that
-// has waited far longer than it worked takes no more rows. make() is called once
-// per thread and gives a callable work(row, span) holding that thread's scratch.
+// has spent far longer asleep or put aside than running takes no more rows. make() is
+// called once per thread and gives a callable work(row, span) holding that thread's
+// scratch.
 //
 // Progress steps once per row, in row order, on the calling thread (before the row
 // when the rows are walked alone, after it otherwise); a stop ends the run once the

@@ -356,6 +356,42 @@ TEST(Greyscale, TwentySixGreyLevelsComeOutOneLower) {
     EXPECT_EQ(PixelAt(im->currentPixels, *im, 15, 15).r, 255);
 }
 
+// Rows of greys and of colours whose exact luma is a whole number, wide enough for
+// blocks of 64 pixels in which every pixel needs the double to decide its byte, and
+// rows of every alignment to the cache lines: grey and two-tone against the plain
+// luma at each thread count, the two-tone thresholds at and around such lumas.
+TEST(Greyscale, WholeNumberLumasInWideRowsFollowTheDouble) {
+    auto im = SeededImage(420, 9, 3);
+    for (int y = 0; y < im->height; ++y)
+        for (int x = 0; x < im->width; ++x) {
+            const int v = (x + 37 * y) % 256;
+            // 11 b + 59 g + 30 r a multiple of 100 also where the channels differ.
+            const Rgb whole = y % 3 == 2 ? Rgb{(v * 7) % 256, v, (v * 3) % 256} : Rgb{v, v, v};
+            const bool multiple = (11 * whole.b + 59 * whole.g + 30 * whole.r) % 100 == 0;
+            SetPixel(im->basePixels, *im, x, y, multiple ? whole : Rgb{v, v, v});
+        }
+    for (int threads : {1, 3, 8}) {
+        effect::SetParallelThreads(threads);
+        im->ConvertToGray();
+        for (int y = 0; y < im->height; ++y)
+            for (int x = 0; x < im->width; ++x) {
+                const int want = TruncClamp(GreyLuma(PixelAt(im->basePixels, *im, x, y)));
+                ASSERT_EQ(PixelAt(im->currentPixels, *im, x, y), (Rgb{want, want, want}))
+                    << x << "," << y << ", " << threads << " threads";
+            }
+        for (int threshold : {-1, 0, 22, 23, 40, 41, 128, 254, 255}) {
+            im->ConvertToTwoTone(threshold);
+            for (int y = 0; y < im->height; ++y)
+                for (int x = 0; x < im->width; ++x) {
+                    const int want = GreyLuma(PixelAt(im->basePixels, *im, x, y)) > threshold ? 255 : 0;
+                    ASSERT_EQ(PixelAt(im->currentPixels, *im, x, y), (Rgb{want, want, want}))
+                        << x << "," << y << " threshold " << threshold << ", " << threads << " threads";
+                }
+        }
+        effect::SetParallelThreads(0);
+    }
+}
+
 TEST(TwoTone, ThresholdEnds) {
     auto im = AllLevelsImage();
     SetPixel(im->basePixels, *im, 0, 0, {0, 0, 0});

@@ -83,11 +83,15 @@ VBMI_TARGET inline __m512i Widen(__m512i v, int half) {
 }
 
 // One row; twoTone false writes the luma byte, true white above the threshold. The
-// pixels past the last whole block, and the ones the integers cannot decide, go to
-// rule.
-template <bool twoTone, class Rule>
+// grey byte of the pixels past the last whole block, and of the ones the integers
+// cannot decide, comes from value(pixel).
+//
+// The three 64-byte stores of a block bypass the cache, the row's blocks starting on
+// a cache line (the pixels before that go to value): the picture is written whole and
+// not read again here, and a plain store would first read each line it fills.
+template <bool twoTone, class Value>
 VBMI_TARGET void GreyRowVbmi(const ChannelGather& g, const uint8_t* s, uint8_t* d, int32_t w, int threshold,
-                             const Rule& rule) {
+                             const Value& value) {
     const __m512i k11 = _mm512_set1_epi16(11), k59 = _mm512_set1_epi16(59), k30 = _mm512_set1_epi16(30);
     const __m512i k100 = _mm512_set1_epi16(100), kInverse = _mm512_set1_epi16(5243);
     const __m512i limit = _mm512_set1_epi16(static_cast<int16_t>(std::clamp(threshold, -1, 256)));
@@ -95,14 +99,17 @@ VBMI_TARGET void GreyRowVbmi(const ChannelGather& g, const uint8_t* s, uint8_t* 
     // The masked forms with a zero source: the plain ones start from an undefined
     // register, which the compiler reports.
     constexpr __mmask64 kAll = ~__mmask64{0};
-    const int32_t blocks = w / 64;
+    const auto one = [&value](const uint8_t* px, uint8_t* out) { out[0] = out[1] = out[2] = value(px); };
+    // A pixel is 3 bytes, so one of the first 64 starts on a cache line.
+    int32_t head = 0;
+    while (head < w && (reinterpret_cast<uintptr_t>(d) & 63) != 0) {
+        one(s, d);
+        ++head, s += 3, d += 3;
+    }
+    const int32_t blocks = (w - head) / 64;
     for (int32_t b = 0; b < blocks; ++b, s += 192, d += 192) {
-        alignas(64) uint8_t source[192];
         __m512i x[3];
-        for (int v = 0; v < 3; ++v) {
-            x[v] = _mm512_loadu_si512(s + 64 * v);
-            _mm512_store_si512(source + 64 * v, x[v]);
-        }
+        for (int v = 0; v < 3; ++v) x[v] = _mm512_loadu_si512(s + 64 * v);
         __m512i channel[3];
         for (int c = 0; c < 3; ++c)
             channel[c] = _mm512_mask_blend_epi8(g.fromHigh[c], _mm512_permutex2var_epi8(x[0], g.low[c], x[1]),
@@ -116,27 +123,35 @@ VBMI_TARGET void GreyRowVbmi(const ChannelGather& g, const uint8_t* s, uint8_t* 
                                  _mm512_mullo_epi16(Widen(channel[2], half), k30));
             const __m512i q = _mm512_srli_epi16(_mm512_mulhi_epu16(sum, kInverse), 3);  // sum / 100
             undecided |= uint64_t(_mm512_cmpeq_epi16_mask(sum, _mm512_mullo_epi16(q, k100))) << (32 * half);
-            const __m512i value = twoTone ? _mm512_maskz_mov_epi16(_mm512_cmpge_epi16_mask(q, limit), white) : q;
-            bytes[half] = _mm512_maskz_cvtepi16_epi8(0xFFFFFFFFu, value);
+            const __m512i v = twoTone ? _mm512_maskz_mov_epi16(_mm512_cmpge_epi16_mask(q, limit), white) : q;
+            bytes[half] = _mm512_maskz_cvtepi16_epi8(0xFFFFFFFFu, v);
         }
         const __m512i low = _mm512_maskz_inserti64x4(0xFF, _mm512_setzero_si512(), bytes[0], 0);
-        const __m512i y = _mm512_maskz_inserti64x4(0xFF, low, bytes[1], 1);
-        for (int v = 0; v < 3; ++v) _mm512_storeu_si512(d + 64 * v, _mm512_maskz_permutexvar_epi8(kAll, g.spread[v], y));
-        for (; undecided; undecided &= undecided - 1) {
+        __m512i y = _mm512_maskz_inserti64x4(0xFF, low, bytes[1], 1);
+        // About one block in two has an undecided pixel, rarely more than one. The
+        // first is put right without a branch that could go either way: with none,
+        // the block's last pixel stands in, and value gives it the byte it has.
+        const int first = __builtin_ctzll(undecided | uint64_t{1} << 63);
+        y = _mm512_mask_set1_epi8(y, __mmask64{1} << first, static_cast<char>(value(s + 3 * first)));
+        for (undecided &= undecided - 1; undecided; undecided &= undecided - 1) {
             const int p = __builtin_ctzll(undecided);
-            rule(source + 3 * p, d + 3 * p);
+            y = _mm512_mask_set1_epi8(y, __mmask64{1} << p, static_cast<char>(value(s + 3 * p)));
         }
+        for (int v = 0; v < 3; ++v)
+            _mm512_stream_si512(reinterpret_cast<__m512i*>(d + 64 * v),
+                                _mm512_maskz_permutexvar_epi8(kAll, g.spread[v], y));
     }
-    for (int32_t x = blocks * 64; x < w; ++x, s += 3, d += 3) rule(s, d);
+    _mm_sfence();
+    for (int32_t x = head + blocks * 64; x < w; ++x, s += 3, d += 3) one(s, d);
 }
 
-template <bool twoTone, class Rule>
-void GreyRows(ConstImageView src, ImageView dst, RowProgress progress, int threshold, const Rule& rule) {
+template <bool twoTone, class Value>
+void GreyRows(ConstImageView src, ImageView dst, RowProgress progress, int threshold, const Value& value) {
     static const ChannelGather gather = MakeChannelGather();
     const int32_t w = std::min(src.width, dst.width);
     const int32_t h = std::min(src.height, dst.height);
     effect::ForEachRowBand(h, progress, [&](int32_t first, int32_t end) {
-        for (int32_t y = first; y < end; ++y) GreyRowVbmi<twoTone>(gather, src.Row(y), dst.Row(y), w, threshold, rule);
+        for (int32_t y = first; y < end; ++y) GreyRowVbmi<twoTone>(gather, src.Row(y), dst.Row(y), w, threshold, value);
     });
 }
 #endif
@@ -457,24 +472,21 @@ bool ShiftHueSatBri(ConstImageView src, ImageView dst, int hueShift, int satShif
 
 void Greyscale(ConstImageView src, ImageView dst, RowProgress progress) {
     const GreyProducts& t = Products();
-    const auto rule = [&t](const uint8_t* s, uint8_t* d) { d[0] = d[1] = d[2] = pixel::ByteFromDouble(t.Luma(s)); };
+    const auto value = [&t](const uint8_t* s) { return pixel::ByteFromDouble(t.Luma(s)); };
 #ifdef SORVANE_VBMI
-    if (std::min(src.width, dst.width) >= 64 && effect::HasVbmi())
-        return GreyRows<false>(src, dst, progress, 0, rule);
+    if (std::min(src.width, dst.width) >= 64 && effect::HasVbmi()) return GreyRows<false>(src, dst, progress, 0, value);
 #endif
-    effect::ForEachPixel(src, dst, progress, rule);
+    effect::ForEachPixel(src, dst, progress, [&value](const uint8_t* s, uint8_t* d) { d[0] = d[1] = d[2] = value(s); });
 }
 
 void TwoTone(ConstImageView src, ImageView dst, int threshold, RowProgress progress) {
     const GreyProducts& t = Products();
-    const auto rule = [&t, threshold](const uint8_t* s, uint8_t* d) {
-        d[0] = d[1] = d[2] = t.Luma(s) > threshold ? 255 : 0;
-    };
+    const auto value = [&t, threshold](const uint8_t* s) -> uint8_t { return t.Luma(s) > threshold ? 255 : 0; };
 #ifdef SORVANE_VBMI
     if (std::min(src.width, dst.width) >= 64 && effect::HasVbmi())
-        return GreyRows<true>(src, dst, progress, threshold, rule);
+        return GreyRows<true>(src, dst, progress, threshold, value);
 #endif
-    effect::ForEachPixel(src, dst, progress, rule);
+    effect::ForEachPixel(src, dst, progress, [&value](const uint8_t* s, uint8_t* d) { d[0] = d[1] = d[2] = value(s); });
 }
 
 void Fill(ImageView dst, uint8_t red, uint8_t green, uint8_t blue, RowProgress progress) {

@@ -529,6 +529,20 @@ public:
 
     template <int Width>
     void Row(const uint8_t* const* rows, int32_t height, const BlockSpan* columns, int32_t count, uint8_t* out) const {
+        if constexpr (Width == 1) {
+            // A block of one pixel averages to that pixel, and when the pixel is not
+            // counted it is the ignore colour, which the block gives then: either way
+            // the pixel itself.
+            if (height == 1) {
+                for (int32_t x = 0; x < count; ++x, out += 3) {
+                    const uint8_t* p = rows[0] + 3 * static_cast<ptrdiff_t>(columns[x].first);
+                    out[0] = p[0];
+                    out[1] = p[1];
+                    out[2] = p[2];
+                }
+                return;
+            }
+        }
         for (int32_t x = 0; x < count; ++x, out += 3) {
             const BlockSpan c = columns[x];
             const int32_t width = Width > 0 ? Width : c.end - c.first;
