@@ -220,6 +220,7 @@ void RunEditorCommand(CTavrelDoc& doc, const EditorCommand& c) {
         RunCommandSteps(*doc.PhotoImage, c, DialogValues{}, std::string());
         // A direct row that asks for a repaint updates every view of the document.
         if (c.repaint != Repaint::None) doc.Announce(DocChange::WholeImage);
+        if (c.displayMode) doc.Announce(DocChange::PhotoLayerShown, c.displayMode);
         EnableMainFrame();
         return;
     }
@@ -268,6 +269,7 @@ void RegisterEditorCommands(CTavrelDoc& doc, CommandMap& map) {
             map.OnUpdate(c.id, filterRule);
             continue;
         }
+        if (c.windowHandler) continue;
         const EditorCommand* row = &c;
         map.On(c.id, [d, row] { RunEditorCommand(*d, *row); }, hasRule ? CommandMap::UpdateRule(filterRule)
                                                                         : CommandMap::UpdateRule());

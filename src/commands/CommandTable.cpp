@@ -55,6 +55,8 @@ std::vector<EditorCommand> MakeTable() {
     for (EditorCommand& c : FilterRows()) rows.push_back(std::move(c));
     for (EditorCommand& c : EmptyCommands()) rows.push_back(std::move(c));
     for (EditorCommand& c : GeometryCommands()) rows.push_back(std::move(c));
+    for (auto family : {&CompositeCommands, &MaskCommands, &EditorFileCommands})
+        for (EditorCommand& c : family()) rows.push_back(std::move(c));
     return rows;
 }
 

@@ -151,6 +151,14 @@ struct EditorCommand {
     bool noUpdateRule = false;
     // The string-table entry, "status-bar prompt\ntooltip"; empty for none.
     std::string prompt{};
+    // The photo pane's display mode after a direct row (1 base, 2 over layer, 3 mask,
+    // 4 current buffer); 0 leaves it as it is.
+    int displayMode = 0;
+    // The handler is installed by the window side, as it asks for files or keeps a
+    // window open: the row gives the id, the menu item, the prompt and the members it
+    // runs, and RegisterEditorCommands leaves the id to that handler (the document's
+    // enabling rule, if any, stays).
+    bool windowHandler = false;
 
     // Every member the call may run: effect, then otherEffects.
     std::vector<std::string> Members() const;

@@ -53,3 +53,9 @@ std::vector<EditorCommand> FinishingCommands();
 std::vector<EditorCommand> GeometryCommands();
 // The horizontal and vertical rolls.
 std::vector<EditorCommand> RollCommands();
+// Compositing mode and the floating frame window (their handlers are the window side's).
+std::vector<EditorCommand> CompositeCommands();
+// The mask and over-layer commands.
+std::vector<EditorCommand> MaskCommands();
+// The editor's image files and the new solid image (their handlers are the window side's).
+std::vector<EditorCommand> EditorFileCommands();

@@ -58,6 +58,10 @@ enum class DocChange {
     // The photo mosaic filled cell `index` (screen row from the top x columns + column):
     // the right pane repaints that cell.
     MosaicCellPlaced,
+    // The photo pane shows the photo's layer `index` (1 base, 2 over layer, 3 mask,
+    // 4 current buffer, recomposited first when the mask or over layer changed) and
+    // repaints the image.
+    PhotoLayerShown,
 };
 
 struct DocEvent {

@@ -156,6 +156,10 @@ void CTavrelView::OnDocumentChanged(const DocEvent& event) {
     case DocChange::PhotoPaneWhole:
         InvalidateAll();
         break;
+    case DocChange::PhotoLayerShown:
+        if (event.index >= 1 && event.index <= 4) DrawMode = event.index;
+        InvalidateImage();
+        break;
     case DocChange::ActualSizeNeeded:
         if (!FitToWindow || !(Scale < 1.0f)) break;
         MessageBox(QString::fromUtf8(kMsgToActualSize), MsgButtons::Ok);

@@ -1,0 +1,4 @@
+// Compositing mode and the floating frame window.
+#include "commands/FamilyTables.h"
+
+std::vector<EditorCommand> CompositeCommands() { return {}; }
