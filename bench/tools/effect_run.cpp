@@ -294,6 +294,11 @@ int RunEditorRow(const EditorCommand& c, const CommandArgs& a, DialogSupport& di
         std::fprintf(stderr, "effect_run: command %d has a menu item but no handler: nothing runs\n", c.id);
         return 1;
     }
+    if (c.windowHandler && !c.call) {
+        // A chooser, a file or a window left open: there is nothing to run without them.
+        std::fprintf(stderr, "effect_run: command %d runs in the program's windows: nothing runs\n", c.id);
+        return 1;
+    }
     const bool asksColour = c.form == CommandForm::ColourKeyed || c.form == CommandForm::ActualSizeColourKeyed;
     const bool readsValues = c.form != CommandForm::Direct && c.form != CommandForm::Empty;
     if (readsValues && (c.dialog || asksColour) && !dialogs.Available()) {

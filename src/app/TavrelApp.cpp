@@ -28,6 +28,7 @@
 #include "tools/PhotoMosaicSettingDlg.h"
 #include "tools/PhotoToolFrame.h"
 #include "views/CommonDialogs.h"
+#include "views/CompositeMode.h"
 #include "views/TavrelView.h"
 
 QString CTavrelApp::StartFolder;
@@ -124,6 +125,7 @@ bool CTavrelApp::CreateDocumentAndFrame(QSize screen) {
     doc_->OnNewDocument();
     // The editor's effect commands, routed through the document's command map.
     RegisterEditorCommands(*doc_, doc_->Commands());
+    RegisterCompositeCommands(*doc_, doc_->Commands());
     InstallEditorPrompts(CommandRegistry::Instance());
     // The photo tools, acting on the work image (the right pane), beside them.
     RegisterPhotoToolCommands(*doc_, doc_->Commands());

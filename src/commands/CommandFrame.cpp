@@ -181,6 +181,8 @@ void RunScratch(CTavrelDoc& doc, const EditorCommand& c, const DialogValues& val
 
 void setCommandDialogRunner(CommandDialogRunner runner) { DialogRunner() = std::move(runner); }
 
+int RunCommandDialog(TemplateDialog& dialog) { return RunDialog(dialog); }
+
 RgbBytes ProfileColour(const std::string& key) {
     return GetProfileColor("color", QString::fromStdString(key), 0xFFFFFF);
 }

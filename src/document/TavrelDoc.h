@@ -23,7 +23,12 @@
 #include "platform/Region.h"
 
 class ZOvUrize;
-class CCaptureFrameWnd;
+class CCaptureFrameDlg;
+// Deletes the floating frame window (defined beside the window: the document knows no
+// window class).
+struct CaptureFrameDeleter {
+    void operator()(CCaptureFrameDlg* window) const;
+};
 class CFillDlg;
 
 class CTavrelDoc {
@@ -73,6 +78,20 @@ public:
     // After an editing command changed the photo: the left pane shows the current
     // pixels again; with a size change it also refits its scale and scroll range.
     void AnnouncePhotoChanged(bool sizeChanged);
+
+    // Compositing mode (document/Compositing.cpp). Entering with state `state`, once
+    // the chooser confirmed it: the state is read whole from its file into a picture of
+    // its own, and only when it could be read and has the photo's size does it become
+    // the photo's base; then the mask is 128 everywhere, the over layer a copy of the
+    // current buffer (the image as it is) and the current buffer the blend, shown in the
+    // photo pane. The state shown now, a state that cannot be read and one of another
+    // size are refused with a message, changing nothing. False when refused, without a
+    // photo or while compositing already.
+    bool EnterComposite(int state);
+    // Leaving: the current buffer := the over layer (the image as it was on entering,
+    // with any change made to the over layer since), the base, over layer and mask
+    // released, the pane showing the current buffer. Nothing when not compositing.
+    void CancelComposite();
 
     // Undo (32884) and redo (32885). The state file is read first; CurrentState moves
     // only when that succeeded.
@@ -259,7 +278,9 @@ public:
     int32_t SavedWorkHeight = 0;
     uint8_t TestCapturePaused = 0;
     uint8_t TestCaptureStop = 0;
-    CCaptureFrameWnd* CaptureFrameWnd = nullptr;
+    // The floating frame window of compositing mode and of 33078; made by the window
+    // side, kept until the next one is made (its window only hides when it closes).
+    std::unique_ptr<CCaptureFrameDlg, CaptureFrameDeleter> CaptureFrameWnd;
     std::string TempFolder;
     int32_t LastState = -1;
     int32_t CurrentState = -1;

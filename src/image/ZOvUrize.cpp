@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "effects/Parallel.h"
 #include "image/ImagingLibrary.h"
 #include "image/PixelBuffers.h"
 #include "platform/Progress.h"
@@ -254,15 +255,18 @@ void CompositeRow(const uint8_t* base, const uint8_t* over, const uint8_t* mask,
 void ZOvUrize::Composite() {
     EnsureWritable(currentPixels, BufferSize());
     ProgressHost& host = progressHost();
-    const int32_t stride = Stride();
+    const size_t stride = size_t(Stride());
     const size_t rowBytes = size_t(std::max(width, 0)) * 3;
-    for (int32_t y = 0; y < height; ++y) {
-        // Only the position moves: no pumping, no frame or cursor changes.
-        host.SetProgressPos(host.GetProgressPos() + 1);
-        const size_t offset = size_t(y) * stride;
-        CompositeRow(basePixels + offset, overPixels + offset, maskPixels + offset,
-                     currentPixels + offset, rowBytes);
-    }
+    // Only the position moves: no pumping, no frame or cursor changes.
+    auto step = [&host](int rows) { host.SetProgressPos(host.GetProgressPos() + rows); };
+    // The rows are independent: bands of them on the runner's threads.
+    effect::ForEachRowBand(height, step, [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y) {
+            const size_t offset = size_t(y) * stride;
+            CompositeRow(basePixels + offset, overPixels + offset, maskPixels + offset, currentPixels + offset,
+                         rowBytes);
+        }
+    });
 }
 
 bool ZOvUrize::RecompositeIfChanged() {

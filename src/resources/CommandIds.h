@@ -49,6 +49,8 @@ inline constexpr int kComposeToolIds[9] = {32826, 32827, 32828, 32829, 32889,
 inline constexpr int ID_EDIT_UNDO_STATE = 32884;
 inline constexpr int ID_EDIT_REDO_STATE = 32885;
 inline constexpr int ID_COMPOSITE_MODE = 32886;
+// The floating frame window alone (editor menu item "ダミー").
+inline constexpr int ID_START_CAPTURE_WINDOW = 33078;
 inline constexpr int kCompositingCommandIds[4] = {32887, 32898, 32901, 32781};
 inline constexpr int ID_OPEN_BACKGROUND = 32899;
 // The outline's: "色変更" of the left (215), centre (218) and right (217) point menus,

@@ -72,6 +72,10 @@ inline constexpr const char* kMosaicFilePrefix = "pvlsx_mosaic_";
 inline constexpr const char* kMsgUndoAtStart = "初期状態です。元に戻せません。";
 inline constexpr const char* kMsgRedoAtNewest = "最新状態です。やり直せません。";
 inline constexpr const char* kMsgToActualSize = "等倍表示に切り替えます。";
+// Compositing mode: the chooser's refusal of a state of another size (string 61456),
+// and entering with the state shown.
+inline constexpr const char* kMsgCompositeSizeDiffers = "現在の画像とサイズが異なるため選択できません。";
+inline constexpr const char* kMsgCompositeSameImage = "合成画像が現在の画像と同一です。\n合成モードに入れません。";
 // Strings 61466 and 61463: the how-to page and the manual, under the start folder.
 inline constexpr const char* kHowToPagePath = "/Vivirared/Vivirared.htm";
 inline constexpr const char* kManualPath = "/manual/index.html";

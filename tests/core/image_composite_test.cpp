@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "effects/Parallel.h"
 #include "image/ZOvUrize.h"
 #include "support/RecordingHost.h"
 
@@ -57,9 +59,10 @@ TEST(Composite, BlendsEachByteByTheMaskWeight) {
     }
 }
 
-TEST(Composite, MatchesThePlainFormulaForEveryByteTriple) {
+TEST(Composite, MatchesThePlainFormulaForEveryByteTripleAtEveryThreadCount) {
     // One buffer byte per (b, o, m) triple: 2^24 bytes in rows of 3 * 1001 bytes, so
-    // rows have padding and the vector loop meets odd tails on every row.
+    // rows have padding and the vector loop meets odd tails on every row. The rows go
+    // to the row-band runner: the bytes must not depend on the number of threads.
     constexpr int kWidth = 1001;
     const int stride = ZOvUrize::StrideOf(kWidth);
     const int height = int((size_t(1) << 24) / (3 * kWidth)) + 1;
@@ -77,23 +80,30 @@ TEST(Composite, MatchesThePlainFormulaForEveryByteTriple) {
     });
     ASSERT_GE(triple, 1u << 24);
     img.currentPixels = new uint8_t[img.BufferSize()];
-    std::memset(img.currentPixels, 0x5A, img.BufferSize());
-    img.Composite();
+    for (int threads : {1, 3, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        std::memset(img.currentPixels, 0x5A, img.BufferSize());
+        effect::SetParallelThreads(threads);
+        const int64_t parallelBefore = effect::detail::RowsRunInParallel();
+        img.Composite();
+        effect::SetParallelThreads(0);
+        EXPECT_EQ(effect::detail::RowsRunInParallel() > parallelBefore, threads > 1);
 
-    size_t mismatches = 0;
-    for (int y = 0; y < height; ++y) {
-        const size_t row = size_t(y) * stride;
-        for (int i = 0; i < stride; ++i) {
-            const size_t at = row + i;
-            const uint8_t expected = i < 3 * kWidth ? ReferenceBlend(img.basePixels[at], img.overPixels[at],
-                                                                     img.maskPixels[at])
-                                                    : 0x5A;  // padding left alone
-            if (img.currentPixels[at] != expected && ++mismatches <= 5)
-                ADD_FAILURE() << "b=" << int(img.basePixels[at]) << " o=" << int(img.overPixels[at])
-                              << " m=" << int(img.maskPixels[at]) << " gave " << int(img.currentPixels[at]);
+        size_t mismatches = 0;
+        for (int y = 0; y < height; ++y) {
+            const size_t row = size_t(y) * stride;
+            for (int i = 0; i < stride; ++i) {
+                const size_t at = row + i;
+                const uint8_t expected = i < 3 * kWidth ? ReferenceBlend(img.basePixels[at], img.overPixels[at],
+                                                                         img.maskPixels[at])
+                                                        : 0x5A;  // padding left alone
+                if (img.currentPixels[at] != expected && ++mismatches <= 5)
+                    ADD_FAILURE() << "b=" << int(img.basePixels[at]) << " o=" << int(img.overPixels[at])
+                                  << " m=" << int(img.maskPixels[at]) << " gave " << int(img.currentPixels[at]);
+            }
         }
+        EXPECT_EQ(mismatches, 0u);
     }
-    EXPECT_EQ(mismatches, 0u);
 }
 
 TEST(Composite, AllocatesAMissingCurrentBufferWithZeroPadding) {

@@ -75,7 +75,8 @@ protected:
 TEST_F(EditorCommandsTest, EveryCommandWritesItsStateAndUndoes) {
     prepare = HalveTheSize;
     for (const EditorCommand& c : EditorCommands()) {
-        if (c.form == CommandForm::Empty) continue;
+        // The rows the window side handles have tests of their own.
+        if (c.form == CommandForm::Empty || c.windowHandler) continue;
         EXPECT_FALSE(c.effect.empty()) << c.id;
         for (const std::string& member : c.Members())
             EXPECT_NE(effect::FindEffect(member), nullptr) << c.id << " names " << member;
