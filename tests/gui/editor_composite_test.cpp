@@ -474,10 +474,23 @@ TEST_F(CompositeTest, FrameWindowMovesByItsBodyAndSizesByItsBorder) {
 TEST_F(CompositeTest, Screenshot) {
     const QString folder = qEnvironmentVariable("SORVANE_SHOT_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "SORVANE_SHOT_DIR names no folder";
+    // A soft picture: gradients and a bright disc off the centre.
+    const auto soft = [] {
+        ZOvUrize* im = Patterned(480, 360);
+        for (int y = 0; y < 360; ++y)
+            for (int x = 0; x < 480; ++x) {
+                uint8_t* p = im->currentPixels + size_t(y) * im->Stride() + 3 * size_t(x);
+                const bool disc = (x - 150) * (x - 150) + (y - 200) * (y - 200) < 90 * 90;
+                p[0] = uint8_t(disc ? 60 : 90 + x / 4);
+                p[1] = uint8_t(disc ? 200 : 60 + y / 3);
+                p[2] = uint8_t(disc ? 250 : 140 - x / 6);
+            }
+        return im;
+    };
     SetPhoto(480, 360);
     doc->ClearStateHistory();
-    AddState(Shaded(480, 360, 0x00), "ファイルを開く ( portrait.png )");
-    ZOvUrize* second = Shaded(480, 360, 0x00);
+    AddState(soft(), "ファイルを開く ( portrait.png )");
+    ZOvUrize* second = soft();
     second->CopyToBase();
     setProgressHost(nullptr);
     second->FlipHorizontal();
@@ -487,7 +500,16 @@ TEST_F(CompositeTest, Screenshot) {
     frame->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     frame->show();
     frame->RightBar->show();
-    ASSERT_TRUE(EnterWith(0));
+    QDir().mkpath(folder);
+    // The chooser on the first state, then OK.
+    prepare = [&](TemplateDialog& d) {
+        auto& chooser = dynamic_cast<CCompositeSelectDlg&>(d);
+        chooser.control<QListWidget>(IDC_COMPOSITE_STATES)->setCurrentRow(RowOf(chooser, 0));
+        EXPECT_TRUE(chooser.grab().save(folder + "/compositing-chooser.png"));
+    };
+    ASSERT_TRUE(Run(ID_COMPOSITE_MODE));
+    prepare = {};
+    ASSERT_EQ(doc->CompositeMode, 1);
     TheLeftView->FitToWindow = 1;
     TheLeftView->UpdateScale();
     TheLeftView->InvalidateAll();
@@ -498,6 +520,5 @@ TEST_F(CompositeTest, Screenshot) {
         QPainter dc(&shot);
         dc.drawPixmap(Window()->geometry().topLeft() - frame->geometry().topLeft(), Window()->grab());
     }
-    QDir().mkpath(folder);
     EXPECT_TRUE(shot.save(folder + "/compositing.png"));
 }
