@@ -35,8 +35,11 @@ const DialogTemplate& CompositeSelectTemplate() {
 CCompositeSelectDlg::CCompositeSelectDlg(CTavrelDoc& doc, QWidget* parent)
     : TemplateDialog(CompositeSelectTemplate(), parent), doc_(doc) {
     if (auto* preview = control<PictureControl>(IDC_COMPOSITE_PREVIEW))
-        preview->SetPaintHandler([this](QPainter& dc, PictureControl&) {
+        preview->SetPaintHandler([this](QPainter& dc, PictureControl& area) {
             if (!preview_.isNull()) dc.drawImage(0, 0, preview_);
+            // The framed area, drawn over the picture's edge as the frame static is.
+            dc.setPen(area.palette().color(QPalette::Dark));
+            dc.drawRect(area.rect().adjusted(0, 0, -1, -1));
         });
     if (auto* list = control<QListWidget>(IDC_COMPOSITE_STATES)) {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
