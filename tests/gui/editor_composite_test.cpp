@@ -229,9 +229,10 @@ TEST_F(CompositeTest, EnterWhileCompositingKeepsTheWindowAndTheWayOut) {
     EXPECT_EQ(TheLeftView->CaptureRect, Window()->WindowRect());
 }
 
-// While compositing: every menu item of the editor's effects, undo, redo, save-as and
-// 32886 itself are disabled; the mask commands, the compose tools and the pane's
-// display modes are enabled. After leaving, the reverse.
+// While compositing: every editor command with an enabling rule (every menu item among
+// them; the hidden ones without a rule stay enabled, as they always are), undo, redo,
+// save-as and 32886 itself are disabled; the mask commands, the compose tools and the
+// pane's display modes are enabled. After leaving, the reverse.
 TEST_F(CompositeTest, EffectCommandsUndoRedoAndSaveAsAreDisabledWhileCompositing) {
     ThreeStates();
     doc->OnEditUndo();  // redo possible too
@@ -242,13 +243,15 @@ TEST_F(CompositeTest, EffectCommandsUndoRedoAndSaveAsAreDisabledWhileCompositing
         if (rule) (*rule)(ui);
         return rule && ui.enabled;
     };
-    const auto effectItems = [] {
-        std::vector<int> ids;
-        for (const EditorCommand& c : EditorCommands())
-            if (!c.menuPath.empty() && !c.windowHandler) ids.push_back(c.id);
-        return ids;
-    }();
-    for (int id : {32803, 32809, 32832, 33071}) ASSERT_NE(std::find(effectItems.begin(), effectItems.end(), id), effectItems.end());
+    std::vector<int> effectItems;
+    for (const EditorCommand& c : EditorCommands()) {
+        if (c.windowHandler) continue;
+        const bool ruled = doc->Commands().FindUpdate(c.id) != nullptr;
+        EXPECT_TRUE(ruled || c.menuPath.empty()) << c.id << " has a menu item but no enabling rule";
+        if (ruled) effectItems.push_back(c.id);
+    }
+    for (int id : {32803, 32809, 32832, 33071})
+        ASSERT_NE(std::find(effectItems.begin(), effectItems.end(), id), effectItems.end()) << id;
     for (int id : effectItems) ASSERT_TRUE(registry.UpdateUi(id).enabled) << id;
 
     ASSERT_TRUE(EnterWith(0));
