@@ -472,6 +472,36 @@ TEST_F(CompositeTest, FrameWindowMovesByItsBodyAndSizesByItsBorder) {
     EXPECT_EQ(w.width(), w.minimumWidth());
 }
 
+// The editor menu's "合成" popup: the mode, then the compose tools in their own popup;
+// "ダミー" below "dummy" itself. The compose tools stay the main frame's: with the rows
+// in the table they still set and mark the frame's tool.
+TEST_F(CompositeTest, MenuItemsAndTheComposeToolsStayTheFramesOwn) {
+    const MenuData menu = EditorMenu();
+    const std::vector<MenuItem>& top = menu.at(0).items;
+    const auto composite = std::find_if(top.begin(), top.end(), [](const MenuItem& m) { return m.text == "合成"; });
+    ASSERT_NE(composite, top.end());
+    ASSERT_FALSE(composite->items.empty());
+    EXPECT_EQ(composite->items[0].id, ID_COMPOSITE_MODE);
+    EXPECT_EQ(composite->items[0].text, "合成モード");
+    // The mask commands' items may join the popup; the tools keep their own.
+    const auto toolsAt = std::find_if(composite->items.begin(), composite->items.end(),
+                                      [](const MenuItem& m) { return m.text == "合成ツール"; });
+    ASSERT_NE(toolsAt, composite->items.end());
+    const MenuItem& tools = *toolsAt;
+    std::vector<std::pair<int, QString>> items;
+    for (const MenuItem& m : tools.items) items.emplace_back(m.id, m.text);
+    EXPECT_EQ(items, (std::vector<std::pair<int, QString>>{{32828, "斜め"}, {32826, "水平"}, {32827, "垂直"}}));
+    EXPECT_NE(std::find_if(top.begin(), top.end(),
+                           [](const MenuItem& m) { return m.id == ID_START_CAPTURE_WINDOW && m.text == "ダミー"; }),
+              top.end());
+
+    ThreeStates();
+    ASSERT_TRUE(EnterWith(1));
+    ASSERT_TRUE(Run(32826));
+    EXPECT_EQ(frame->ComposeTool, 1);
+    EXPECT_TRUE(CommandRegistry::Instance().UpdateUi(32826).checked);
+}
+
 // The program in compositing mode with the floating window over it, for a look by
 // eye: the whole screen where the platform gives it (xvfb-run), else the two windows.
 TEST_F(CompositeTest, Screenshot) {
