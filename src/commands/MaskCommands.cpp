@@ -80,9 +80,9 @@ std::vector<EditorCommand> MaskCommands() {
     EditorCommand reset = Layer(32898, kShowCurrent, [](ZOvUrize& im, const V&) { im.SetMask(128); });
     reset.menuPath = "合成|初期表示に戻す";
     return {
-        WithFile(32780, kShowMask),
+        Hidden(WithFile(32780, kShowMask)),
         WithFile(32781, 0),
-        WithFile(32782, kShowOver),
+        Hidden(WithFile(32782, kShowOver)),
         Hidden(Layer(32798, kShowOver, [](ZOvUrize& im, const V&) { CopyBaseToOver(im); }, HasBase)),
         Ramp(32799, true, 0, 255),  // 0 along the bottom row, 255 along the top
         Ramp(32800, true, 255, 0),
