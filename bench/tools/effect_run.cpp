@@ -37,7 +37,12 @@
 // runs its member on the picture as the work image with the photo in its base; a
 // region tool inside the outline (the picture's sample outline without --outline).
 // The result is the current buffer: a reduced scratch command that writes the over
-// layer leaves the picture as it was.
+// layer leaves the picture as it was. A layer row (a direct row that names the layer
+// the photo pane shows after it: the mask and over-layer commands) runs on the layers
+// compositing mode holds on entering with the picture as both states (base and over
+// layer copies of it, mask 128), and the layer it shows is written ("shows\tMODE": 1
+// base, 2 over layer, 3 mask, 4 the blend). The rows that ask for files or keep a
+// window open are the program's alone.
 #include <unistd.h>
 
 #include <charconv>
@@ -294,9 +299,10 @@ int RunEditorRow(const EditorCommand& c, const CommandArgs& a, DialogSupport& di
         std::fprintf(stderr, "effect_run: command %d has a menu item but no handler: nothing runs\n", c.id);
         return 1;
     }
-    if (c.windowHandler && !c.call) {
+    if (c.windowHandler) {
         // A chooser, a file or a window left open: there is nothing to run without them.
-        std::fprintf(stderr, "effect_run: command %d runs in the program's windows: nothing runs\n", c.id);
+        std::fprintf(stderr, "effect_run: command %d asks for files or keeps a window open: the program runs it\n",
+                     c.id);
         return 1;
     }
     const bool asksColour = c.form == CommandForm::ColourKeyed || c.form == CommandForm::ActualSizeColourKeyed;
@@ -308,6 +314,8 @@ int RunEditorRow(const EditorCommand& c, const CommandArgs& a, DialogSupport& di
     }
     ZOvUrize image;
     if (!LoadPicture(a.in, image)) return 1;
+    const bool layerRow = c.form == CommandForm::Direct && c.displayMode != 0;
+    if (layerRow) PrepareLayers(image);
     DialogValues values;
 #ifdef SORVANE_EFFECT_RUN_GUI
     if (readsValues && c.dialog) dialogs.Start();
@@ -334,6 +342,10 @@ int RunEditorRow(const EditorCommand& c, const CommandArgs& a, DialogSupport& di
     setProgressHost(nullptr);
     if (const std::string after = StatusAfterSteps(c); !after.empty()) std::printf("status\t%s\n", after.c_str());
     if (AddsHistoryRow(c)) std::printf("history\t%s\n", c.caption.c_str());
+    if (layerRow) {
+        ShowLayer(image, c.displayMode);
+        std::printf("shows\t%d\n", c.displayMode);
+    }
     return SaveCurrent(image, a.out) ? 0 : 1;
 }
 

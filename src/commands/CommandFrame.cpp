@@ -217,6 +217,8 @@ void RunEditorCommand(CTavrelDoc& doc, const EditorCommand& c) {
     if (!doc.PhotoImage) return;
 
     if (c.form == CommandForm::Direct) {
+        // Without the layers it reads, nothing at all: the pane keeps its display.
+        if (!DirectRowApplies(c, *doc.PhotoImage)) return;
         // A direct command's dialog is shown, but its answer is not used.
         if (c.dialog) AskDialog(doc, c);
         RunCommandSteps(*doc.PhotoImage, c, DialogValues{}, std::string());

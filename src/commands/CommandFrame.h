@@ -35,8 +35,8 @@ void InstallEditorPrompts(CommandRegistry& registry);
 // without waiting for a user. An empty function restores DoModal.
 using CommandDialogRunner = std::function<int(TemplateDialog&)>;
 void setCommandDialogRunner(CommandDialogRunner runner);
-// Runs a dialog of a command modally as the parameter dialogs run (through the runner
-// a test installed): IDOK or IDCANCEL.
+// Runs a dialog of a command's own (not the factory's) the way the parameter dialogs
+// run: through the runner in force, else DoModal. IDOK or IDCANCEL.
 int RunCommandDialog(TemplateDialog& dialog);
 
 // A new parameter dialog of the factory (effects/DialogFactory.h) on template

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
 #include "platform/Progress.h"
 
@@ -54,6 +55,10 @@ bool AddsHistoryRow(const EditorCommand& c) {
     return false;
 }
 
+bool DirectRowApplies(const EditorCommand& c, const ZOvUrize& photo) {
+    return !c.needsLayers || c.needsLayers(photo);
+}
+
 bool HasProgressRange(const EditorCommand& c) { return AddsHistoryRow(c); }
 
 int ProgressTotalOf(const EditorCommand& c, const ZOvUrize& photo, const DialogValues& values) {
@@ -70,7 +75,9 @@ void RunCommandSteps(ZOvUrize& photo, const EditorCommand& c, const DialogValues
                      const std::string& scratchFile) {
     switch (c.form) {
     case CommandForm::Empty: return;
-    case CommandForm::Direct: c.call(photo, DialogValues{}); return;
+    case CommandForm::Direct:
+        if (DirectRowApplies(c, photo)) c.call(photo, DialogValues{});
+        return;
     case CommandForm::Scratch:
     case CommandForm::ScratchReduced: RunScratchSteps(photo, c, values, scratchFile); return;
     case CommandForm::Guarded:
@@ -84,4 +91,22 @@ void RunCommandSteps(ZOvUrize& photo, const EditorCommand& c, const DialogValues
     Status(c.caption);
     c.call(photo, values);
     if (c.pipeline == Pipeline::Base) photo.FreeBase();
+}
+
+void PrepareLayers(ZOvUrize& picture) {
+    picture.CopyToBase();
+    picture.CopyToOver();
+    picture.SetMask(128);
+    picture.RecompositeIfChanged();
+}
+
+void ShowLayer(ZOvUrize& picture, int displayMode) {
+    const uint8_t* layer = displayMode == 1   ? picture.basePixels
+                           : displayMode == 2 ? picture.overPixels
+                           : displayMode == 3 ? picture.maskPixels
+                                              : nullptr;
+    if (layer)
+        ReplaceWithCopy(picture.currentPixels, layer, picture.BufferSize());
+    else if (displayMode == 4)
+        picture.RecompositeIfChanged();
 }

@@ -30,14 +30,27 @@ int ProgressTotalOf(const EditorCommand& c, const ZOvUrize& photo, const DialogV
 // the scratch form), empty for none.
 std::string StatusAfterSteps(const EditorCommand& c);
 
+// Whether a direct row acts on the photo: it has the layers the row reads.
+bool DirectRowApplies(const EditorCommand& c, const ZOvUrize& photo);
+
 // The row's steps on the photo:
 // - the guarded, open, actual-size and colour-keyed forms: the range, base := current
 //   (Pipeline::Base), the caption as status, the call, the base released;
 // - the scratch forms: the range and texts (not in the reduced form), the base rows the
 //   photo holds kept in `scratchFile` (nothing is written without a base), base :=
 //   current, mask 255, the call, the kept rows loaded back, the base released;
-// - the direct form: the call, with no values (its dialog's answer is never used);
+// - the direct form: the call, with no values (its dialog's answer is never used),
+//   when the photo has the layers the row reads;
 // - the empty form: nothing.
 // Throws CFileException when the scratch file cannot be written or read back.
 void RunCommandSteps(ZOvUrize& photo, const EditorCommand& c, const DialogValues& values,
                      const std::string& scratchFile);
+
+// A layer row (a direct row with a display mode) on a picture of its own, as
+// effect_run runs it: first the layers compositing mode holds on entering with the
+// picture as both states (base and over layer copies of it, mask 128), and after the
+// row the layer the photo pane would show copied into the current buffer (1 base,
+// 2 over layer, 3 mask; 4 the current buffer, recomposited first when a layer changed;
+// a missing layer leaves the current buffer as it is).
+void PrepareLayers(ZOvUrize& picture);
+void ShowLayer(ZOvUrize& picture, int displayMode);

@@ -159,6 +159,10 @@ struct EditorCommand {
     // runs, and RegisterEditorCommands leaves the id to that handler (the document's
     // enabling rule, if any, stays).
     bool windowHandler = false;
+    // A direct row's test of the layers it reads (the over layer, the base): without
+    // them the row does nothing at all, its display mode included. Null: the photo is
+    // all it needs.
+    bool (*needsLayers)(const ZOvUrize& photo) = nullptr;
 
     // Every member the call may run: effect, then otherEffects.
     std::vector<std::string> Members() const;

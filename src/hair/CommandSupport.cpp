@@ -1,5 +1,6 @@
 #include "hair/CommandSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -28,16 +29,20 @@ UninterruptibleScope::~UninterruptibleScope() {
     doc_.Announce(DocChange::CommandStates);
 }
 
-QString AskSavePath(const char* filter, const char* defaultExtension, OverwriteQuestion question) {
+QString AskSavePath(const char* filter, const char* defaultExtension, OverwriteQuestion question,
+                    bool forceExtension) {
     QString proposal = QString::fromUtf8(kUntitledFileName);
+    const QString extension = QString::fromUtf8(defaultExtension);
     for (;;) {
         QString path = ChooseSaveFile(QString::fromUtf8(filter), proposal);
         if (path.isEmpty()) return path;
         QFileInfo info(path);
         if (info.suffix().isEmpty()) {
-            path += QString::fromUtf8(defaultExtension);
-            info = QFileInfo(path);
+            path += extension;
+        } else if (forceExtension && ("." + info.suffix()).compare(extension, Qt::CaseInsensitive) != 0) {
+            path = info.dir().filePath(info.completeBaseName() + extension);
         }
+        info = QFileInfo(path);
         if (!info.exists()) return path;
         const bool replace =
             question == OverwriteQuestion::FileExists

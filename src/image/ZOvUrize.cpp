@@ -50,14 +50,19 @@ uint8_t RampValue(int64_t p, int64_t s, int64_t e, uint8_t from, uint8_t to) {
     return static_cast<uint8_t>(std::clamp(static_cast<int>(v), 0, 255));
 }
 
-// A fresh mask whose every pixel byte in row y is rowValue(y), padding 0.
+// A fresh mask whose every pixel byte in row y is rowValue(y), padding 0. A new mask
+// of a photo is tens of megabytes whose pages are first touched here: the rows go to
+// the row-band runner, so that the touching and the writing share the cores.
 template <typename RowValue>
 void FillMaskRows(ZOvUrize& img, RowValue rowValue) {
     ReleaseBuffer(img.maskPixels);
     img.maskPixels = NewZeroedBuffer(img.BufferSize());
+    uint8_t* mask = img.maskPixels;
     const int32_t stride = img.Stride();
-    for (int32_t y = 0; y < img.height; ++y)
-        std::memset(img.maskPixels + size_t(y) * stride, rowValue(y), size_t(img.width) * 3);
+    const size_t rowBytes = size_t(std::max(img.width, 0)) * 3;
+    effect::ForEachRowBand(img.height, RowProgress(), [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y) std::memset(mask + size_t(y) * stride, rowValue(y), rowBytes);
+    });
     img.maskChanged = 1;
 }
 
@@ -192,14 +197,17 @@ void ZOvUrize::SetMaskGradationH(int32_t startColumn, int32_t endColumn, uint8_t
         maskChanged = 1;
         return;
     }
-    // Every row gets the same sequence: build the first row, copy it upwards.
+    // Every row gets the same sequence: build the first row, copy it upwards (on the
+    // row-band runner, as FillMaskRows).
     const int32_t stride = Stride();
+    uint8_t* mask = maskPixels;
     for (int32_t x = 0; x < width; ++x) {
         const uint8_t v = RampValue(x, startColumn, endColumn, fromValue, toValue);
-        maskPixels[3 * x] = maskPixels[3 * x + 1] = maskPixels[3 * x + 2] = v;
+        mask[3 * x] = mask[3 * x + 1] = mask[3 * x + 2] = v;
     }
-    for (int32_t y = 1; y < height; ++y)
-        std::memcpy(maskPixels + size_t(y) * stride, maskPixels, size_t(stride));
+    effect::ForEachRowBand(height - 1, RowProgress(), [&](int32_t first, int32_t end) {
+        for (int32_t y = first + 1; y < end + 1; ++y) std::memcpy(mask + size_t(y) * stride, mask, size_t(stride));
+    });
     maskChanged = 1;
 }
 

@@ -53,6 +53,11 @@ inline constexpr int ID_COMPOSITE_MODE = 32886;
 inline constexpr int ID_START_CAPTURE_WINDOW = 33078;
 inline constexpr int kCompositingCommandIds[4] = {32887, 32898, 32901, 32781};
 inline constexpr int ID_OPEN_BACKGROUND = 32899;
+// The over layer made a copy of the background with a full mask. Its number stands
+// apart from the dialogs' control ids, so that no button (OK sends 1) can run it.
+inline constexpr int ID_BASE_TO_OVER_FULL_MASK = 34001;
+static_assert(ID_BASE_TO_OVER_FULL_MASK >= 0x8000 && ID_BASE_TO_OVER_FULL_MASK < 0xE000,
+              "a command id of the program's own range, beyond every dialog control id");
 // The outline's: "色変更" of the left (215), centre (218) and right (217) point menus,
 // one behaviour for the three; the copy of the selected point (no menu carries it);
 // the editor's line colour.

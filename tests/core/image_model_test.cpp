@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "effects/Parallel.h"
 #include "image/ImagingLibrary.h"
 #include "image/ZOvUrize.h"
 
@@ -261,6 +262,44 @@ TEST(ImageModel, HorizontalRampRunsOverColumnsInEveryRow) {
                 EXPECT_EQ(img.maskPixels[size_t(y) * img.Stride() + i], 0);
         EXPECT_EQ(img.maskChanged, 1);
     }
+}
+
+// The mask fills run on the row-band runner: the same bytes at 1, 3 and 8 threads, on
+// sizes where the bands meet the rows unevenly, and at 8 threads the rows are shared.
+TEST(ImageModel, MaskFillsGiveTheSameBytesAtAnyThreadCount) {
+    struct Fill {
+        const char* name;
+        void (*run)(ZOvUrize&);
+    };
+    const Fill fills[] = {
+        {"up", [](ZOvUrize& im) { im.SetMaskGradationV(0, im.height - 1, 0, 255); }},
+        {"down", [](ZOvUrize& im) { im.SetMaskGradationV(im.height - 1, 0, 0, 255); }},
+        {"right", [](ZOvUrize& im) { im.SetMaskGradationH(0, im.width - 1, 0, 255); }},
+        {"inside", [](ZOvUrize& im) { im.SetMaskGradationH(2, im.width - 3, 30, 200); }},
+        {"flat", [](ZOvUrize& im) { im.SetMask(77); }},
+    };
+    const std::pair<int, int> sizes[] = {{1, 1}, {5, 1}, {1, 7}, {7, 2}, {97, 61}, {301, 1031}};
+    for (const Fill& f : fills)
+        for (const auto& [w, h] : sizes) {
+            SCOPED_TRACE(testing::Message() << f.name << " " << w << "x" << h);
+            std::vector<std::vector<uint8_t>> masks;
+            for (int threads : {1, 3, 8}) {
+                effect::SetParallelThreads(threads);
+                const int64_t sharedBefore = effect::detail::RowsRunInParallel();
+                ZOvUrize img;
+                img.width = w;
+                img.height = h;
+                img.SetMask(9);
+                f.run(img);
+                masks.push_back(Bytes(img.maskPixels, img.BufferSize()));
+                if (threads == 8 && h > 64) {
+                    EXPECT_GT(effect::detail::RowsRunInParallel(), sharedBefore);
+                }
+            }
+            effect::SetParallelThreads(0);
+            EXPECT_EQ(masks[1], masks[0]);
+            EXPECT_EQ(masks[2], masks[0]);
+        }
 }
 
 TEST(ImageModel, RampWithEqualEndsChangesNothing) {

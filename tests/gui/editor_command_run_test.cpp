@@ -40,6 +40,9 @@ public:
 
 constexpr int kW = 40, kH = 30;
 
+// A direct row that names the layer the photo pane shows after it.
+bool IsLayerRow(const EditorCommand& c) { return c.form == CommandForm::Direct && c.displayMode != 0; }
+
 // The size dialogs open at the picture's size with OK disabled: both sides take half
 // of it, typed into the edits for the frame and given by name to the tool.
 const std::map<int, std::vector<std::string>> kPairs = {
@@ -77,6 +80,7 @@ protected:
     // What effect_run --command ID does on a fresh Patterned(w, h).
     ToolRun RunAsTheTool(const EditorCommand& c, const std::vector<std::string>& pairs) {
         std::unique_ptr<ZOvUrize> picture(Patterned(kW, kH));
+        if (IsLayerRow(c)) PrepareLayers(*picture);
         DialogValues values = CommandStartValues(c, picture.get());
         for (const std::string& p : pairs) SetValueField(values, p);
         ToolRun run;
@@ -89,6 +93,7 @@ protected:
         RunCommandSteps(*picture, c, values, (env.dir.path() + "/scratch").toStdString());
         host.Install();
         if (const std::string after = StatusAfterSteps(c); !after.empty()) steps.texts.push_back(after);
+        if (IsLayerRow(c)) ShowLayer(*picture, c.displayMode);
         run.pixels = Of(*picture, picture->currentPixels);
         run.width = picture->width;
         run.height = picture->height;
@@ -98,6 +103,8 @@ protected:
     }
 };
 
+// A layer row runs on the layers of compositing mode, in compositing mode, and the
+// layer its display mode names is compared.
 TEST_F(CommandRunTest, EveryRowGivesWhatTheFrameGivesWithItsDialogConfirmedAtOnce) {
     for (const EditorCommand& c : EditorCommands()) {
         if (c.updateOnly) continue;  // no handler: the frame never runs it, the tool refuses it
@@ -106,9 +113,15 @@ TEST_F(CommandRunTest, EveryRowGivesWhatTheFrameGivesWithItsDialogConfirmedAtOnc
         const auto pairs = kPairs.contains(c.id) ? kPairs.at(c.id) : std::vector<std::string>{};
         prepare = pairs.empty() ? std::function<void(TemplateDialog&)>() : TypeHalfSize;
         SetPhoto(kW, kH);
+        if (IsLayerRow(c)) {
+            PrepareLayers(Photo());
+            doc->CompositeMode = 1;
+        }
         env.messages.clear();
         const int rowsBefore = frame->GetHistoryItemCount();
         ASSERT_TRUE(Run(c.id));
+        doc->CompositeMode = 0;
+        if (IsLayerRow(c)) ShowLayer(Photo(), c.displayMode);
         EXPECT_EQ(unconfirmable, 0);
         const bool frameRefused = c.refusal && doc->LastState == -1 && !env.messages.empty();
 
@@ -232,6 +245,9 @@ TEST_F(EffectRunProcessTest, RowsOfEachFormWriteWhatTheStepsGive) {
           "status\tぶれ　：　表示を更新しています。", "history\tぶれ", "progress\t300"}},
         {33006, {"Width=17", "height=9", "Interpolation=0"}, {"progress\t18", "history\t拡大・縮小"}},
         {32843, {}, {"command\t32843\t-\tdirect"}},
+        // Layer rows: the over layer blurred in place, shown; the blend through a ramp.
+        {32815, {}, {"command\t32815\t-\tdirect", "shows\t2"}},
+        {32799, {}, {"command\t32799\t-\tdirect", "shows\t4"}},
         // The stripes in the profile's colour of their key, as SetUp stored it.
         {33039, {}, {"values\tColourValues\tColor=" + ColourText(33039), "history\tストライプ（水平）"}},
     };
@@ -357,6 +373,7 @@ TEST_F(EffectRunProcessTest, RefusalsSayWhyAndWriteNothing) {
         {{"--command", "32833", in, out, "Value=1"}, 2, "no dialog values"},
         {{"--command", "33056", in, out, "Distance=50"}, 1, "refused\t"},
         {{"--command", "1", in, out}, 2, "no command 1"},
+        {{"--command", "32901", in, out}, 1, "the program runs it"},
         {{"--command", "x", in, out}, 2, "usage:"},
         {{"--command", "32833", env.dir.path() + "/missing.png", out}, 1, "cannot read"},
         {{"--outline", in, "--command", "32833", in, out}, 2, "--outline is for the region tools"},

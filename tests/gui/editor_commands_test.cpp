@@ -14,6 +14,7 @@
 #include "editor_fixture.h"
 #include "effects/Catalogue.h"
 #include "effects/filters/LinearFilters.h"
+#include "resources/CommandIds.h"
 
 using namespace editor_test;
 
@@ -71,18 +72,25 @@ protected:
 // history row (none for the reduced scratch form), the layers released, the frame
 // given back; undo and redo put the bytes of the states back. Every member a row
 // names is in the catalogue, and every row reads the values its own dialog gives (a
-// row reading another dialog's values throws).
+// row reading another dialog's values throws). A direct row may call only layer
+// operations, which the catalogue does not hold, and the rows enabled only while
+// compositing run in compositing mode; the rows that ask for files are left to the
+// window side, which the table's registration does not route.
 TEST_F(EditorCommandsTest, EveryCommandWritesItsStateAndUndoes) {
     prepare = HalveTheSize;
     for (const EditorCommand& c : EditorCommands()) {
         // The rows the window side handles have tests of their own.
         if (c.form == CommandForm::Empty || c.windowHandler) continue;
-        EXPECT_FALSE(c.effect.empty()) << c.id;
+        if (c.form != CommandForm::Direct) {
+            EXPECT_FALSE(c.effect.empty()) << c.id;
+        }
         for (const std::string& member : c.Members())
             EXPECT_NE(effect::FindEffect(member), nullptr) << c.id << " names " << member;
+        const bool inComposite = std::ranges::find(kCompositingCommandIds, c.id) != std::end(kCompositingCommandIds);
         for (const auto& [w, h] : {std::pair{1, 1}, std::pair{40, 30}}) {
             SCOPED_TRACE(std::to_string(c.id) + " " + std::to_string(w) + "x" + std::to_string(h));
             SetPhoto(w, h);
+            doc->CompositeMode = inComposite ? 1 : 0;
             const int rowsBefore = frame->GetHistoryItemCount();
             const Bytes start = Of(Photo(), Photo().currentPixels);
             dialogsShown = 0;
@@ -104,6 +112,7 @@ TEST_F(EditorCommandsTest, EveryCommandWritesItsStateAndUndoes) {
             }
             if (c.form == CommandForm::Direct) {
                 EXPECT_EQ(doc->LastState, -1);
+                doc->CompositeMode = 0;
                 continue;
             }
             const Bytes first = Of(Photo(), Photo().currentPixels);

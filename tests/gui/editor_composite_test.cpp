@@ -248,7 +248,9 @@ TEST_F(CompositeTest, EffectCommandsUndoRedoAndSaveAsAreDisabledWhileCompositing
         if (c.windowHandler) continue;
         const bool ruled = doc->Commands().FindUpdate(c.id) != nullptr;
         EXPECT_TRUE(ruled || c.menuPath.empty()) << c.id << " has a menu item but no enabling rule";
-        if (ruled) effectItems.push_back(c.id);
+        // The mask commands' rows follow the opposite rule, checked below.
+        const bool maskCommand = std::ranges::find(kCompositingCommandIds, c.id) != std::end(kCompositingCommandIds);
+        if (ruled && !maskCommand) effectItems.push_back(c.id);
     }
     for (int id : {32803, 32809, 32832, 33071})
         ASSERT_NE(std::find(effectItems.begin(), effectItems.end(), id), effectItems.end()) << id;
