@@ -294,6 +294,11 @@ int RunEditorRow(const EditorCommand& c, const CommandArgs& a, DialogSupport& di
         std::fprintf(stderr, "effect_run: command %d has a menu item but no handler: nothing runs\n", c.id);
         return 1;
     }
+    if (c.windowHandler) {
+        std::fprintf(stderr, "effect_run: command %d asks for files or keeps a window open; it runs in the program\n",
+                     c.id);
+        return 2;
+    }
     const bool asksColour = c.form == CommandForm::ColourKeyed || c.form == CommandForm::ActualSizeColourKeyed;
     const bool readsValues = c.form != CommandForm::Direct && c.form != CommandForm::Empty;
     if (readsValues && (c.dialog || asksColour) && !dialogs.Available()) {

@@ -15,6 +15,7 @@
 
 #include "app/MainFrame.h"
 #include "commands/CommandFrame.h"
+#include "commands/EditorFileHandlers.h"
 #include "document/TavrelDoc.h"
 #include "image/ImagingLibrary.h"
 #include "image/SaveOptionDialogs.h"
@@ -125,6 +126,7 @@ bool CTavrelApp::CreateDocumentAndFrame(QSize screen) {
     // The editor's effect commands, routed through the document's command map.
     RegisterEditorCommands(*doc_, doc_->Commands());
     InstallEditorPrompts(CommandRegistry::Instance());
+    RegisterEditorFileCommands(*doc_, doc_->Commands());
     // The photo tools, acting on the work image (the right pane), beside them.
     RegisterPhotoToolCommands(*doc_, doc_->Commands());
     RegisterPhotoMosaicSettingsCommand(*doc_, doc_->Commands());

@@ -35,6 +35,8 @@ void InstallEditorPrompts(CommandRegistry& registry);
 // without waiting for a user. An empty function restores DoModal.
 using CommandDialogRunner = std::function<int(TemplateDialog&)>;
 void setCommandDialogRunner(CommandDialogRunner runner);
+// Runs a dialog as the commands run theirs: through the installed runner, else DoModal.
+int RunCommandDialog(TemplateDialog& dialog);
 
 // A new parameter dialog of the factory (effects/DialogFactory.h) on template
 // `templateId`, in `mode` and preset as its row says, run as every command runs its

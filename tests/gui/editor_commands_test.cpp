@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "commands/EditorFileHandlers.h"
 #include "editor_fixture.h"
 #include "effects/Catalogue.h"
 #include "effects/filters/LinearFilters.h"
@@ -58,6 +59,33 @@ bool IsEffectForm(CommandForm f) {
 
 class EditorCommandsTest : public EditorCommandTest {
 protected:
+    // The window side's handlers, as the program registers them, with every file
+    // dialog cancelled.
+    void SetUp() override {
+        EditorCommandTest::SetUp();
+        RegisterEditorFileCommands(*doc, doc->Commands());
+        setFileDialogHook([](bool, const QString&, const QString&) { return QString(); });
+    }
+    void TearDown() override {
+        setFileDialogHook({});
+        EditorCommandTest::TearDown();
+    }
+    // A row whose handler the window side installs: handled, and with its questions
+    // cancelled (where its enabling rule lets it run) the photo and the states stay.
+    void ExpectWindowRowCancelledChangesNothing(const EditorCommand& c) {
+        SCOPED_TRACE(c.id);
+        SetPhoto(40, 30);
+        const Bytes start = Current();
+        EXPECT_TRUE(CommandRegistry::Instance().IsHandled(c.id));
+        cancel = true;
+        if (CommandRegistry::Instance().UpdateUi(c.id).enabled) {
+            EXPECT_TRUE(Run(c.id));
+        }
+        cancel = false;
+        EXPECT_EQ(Current(), start);
+        EXPECT_EQ(doc->LastState, -1);
+        ExpectIdle();
+    }
     bool StateFileHolds(int n, const Bytes& pixels) {
         QFile f(QString::fromStdString(doc->MakeTempFileName(n)));
         if (!f.open(QIODevice::ReadOnly)) return false;
@@ -76,6 +104,10 @@ TEST_F(EditorCommandsTest, EveryCommandWritesItsStateAndUndoes) {
     prepare = HalveTheSize;
     for (const EditorCommand& c : EditorCommands()) {
         if (c.form == CommandForm::Empty) continue;
+        if (c.windowHandler) {
+            ExpectWindowRowCancelledChangesNothing(c);
+            continue;
+        }
         EXPECT_FALSE(c.effect.empty()) << c.id;
         for (const std::string& member : c.Members())
             EXPECT_NE(effect::FindEffect(member), nullptr) << c.id << " names " << member;
