@@ -4,6 +4,7 @@
 // image with the photo mosaic's files and the editor's states; adding an image and
 // making a solid one in place of the photo; every failure, stop and Cancel leaving the
 // images and the states as they were.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -561,4 +562,21 @@ TEST_F(EditorFileCommandsTest, CancelledNewSolidImageKeepsThePhoto) {
     EXPECT_EQ(dialogsShown, 1);
     ExpectUnchanged(held);
     EXPECT_EQ(TheLeftView->DrawMode, 4);
+}
+
+// A look by eye (SORVANE_SHOT_DIR names the folder): an added picture as the photo,
+// half way to white, and a background in the right pane.
+TEST_F(EditorFileCommandsTest, Screenshot) {
+    const QString folder = qEnvironmentVariable("SORVANE_SHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "SORVANE_SHOT_DIR names no folder";
+    frame->resize(1400, 700);
+    frame->show();
+    std::unique_ptr<ZOvUrize> picture(Patterned(320, 240));
+    ASSERT_TRUE(picture->SaveFile(Local("added.bmp"), 1));
+    answers = {PathOf("added.bmp"), WriteJpegPicture("back.jpg", 400, 300)};
+    ASSERT_TRUE(Run(kOpenImage));
+    ASSERT_TRUE(Run(kOpenBackground));
+    QApplication::processEvents();
+    QDir().mkpath(folder);
+    EXPECT_TRUE(frame->grab().save(folder + "/editor-files.png"));
 }
