@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSplitter>
 #include <algorithm>
 #include <deque>
 #include <memory>
@@ -570,9 +571,13 @@ TEST_F(EditorFileCommandsTest, Screenshot) {
     const QString folder = qEnvironmentVariable("SORVANE_SHOT_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "SORVANE_SHOT_DIR names no folder";
     frame->resize(1400, 700);
+    frame->Splitter->setSizes({100, 400, 400, 400});
     frame->show();
     std::unique_ptr<ZOvUrize> picture(Patterned(320, 240));
-    ASSERT_TRUE(picture->SaveFile(Local("added.bmp"), 1));
+    {
+        const QuietProgress quiet;  // the picture written here is no save of the user's
+        ASSERT_TRUE(picture->SaveFile(Local("added.bmp"), 1));
+    }
     answers = {PathOf("added.bmp"), WriteJpegPicture("back.jpg", 400, 300)};
     ASSERT_TRUE(Run(kOpenImage));
     ASSERT_TRUE(Run(kOpenBackground));
