@@ -21,9 +21,10 @@ int SaveTypeOfName(std::string_view path);
 // over layer and the mask 128, so that the current buffer, composited here, shows it
 // half way to white. A BMP file is read by ZOvUrize::LoadBitmapFile, any other picture
 // (JPEG, PNG, TIFF) is decoded by ZOvUrize::LoadFile and laid out the same way. Null
-// when the file cannot be read; `message` is then the text to show, or empty when the
-// reader has already shown its own (a BMP form it does not take, a picture beyond the
-// size limits) or the user stopped the decoding.
+// when the file cannot be read; `message` is then the text to show (for a picture
+// beyond the size limits, the one that names its size), or empty when the BMP reader
+// has already shown its own (a form it does not take, a size beyond the limits) or
+// the user stopped the decoding.
 std::unique_ptr<ZOvUrize> ReadAddedImage(const std::string& path, std::string* message);
 
 // A new photo of width x height in `colour` (0x00BBGGRR): the base buffer holds the
