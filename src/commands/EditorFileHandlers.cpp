@@ -46,12 +46,13 @@ void ShowLayerOf(CTavrelDoc& doc, int id) {
 void ForgetMosaicStates(CTavrelDoc& doc) {
     int32_t* const flags[2] = {&doc.TempFile0Saved, &doc.TempFile1Saved};
     for (int n = 0; n < 2; ++n) {
-        if (*flags[n]) try {
-                ZOvUrize::DeleteTempFile(doc.MakeMosaicFileName(n));
-            } catch (const CFileException&) {
-                // A file that cannot be deleted is written afresh by the next run.
-            }
+        if (!*flags[n]) continue;
         *flags[n] = 0;
+        try {
+            ZOvUrize::DeleteTempFile(doc.MakeMosaicFileName(n));
+        } catch (const CFileException&) {
+            // A file that cannot be deleted is written afresh by the next run.
+        }
     }
 }
 
