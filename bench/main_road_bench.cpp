@@ -22,7 +22,6 @@
 #include <utility>
 #include <vector>
 
-#include <jpeglib.h>
 #include <unistd.h>
 
 #ifdef SORVANE_HAVE_OPENCV
@@ -32,6 +31,7 @@
 
 #include "document/PhotoSet.h"
 #include "hair/HairSimulation.h"
+#include "bench_encoders.h"
 #include "bench_memory.h"
 #include "hair_scene.h"
 #include "image/Codec.h"
@@ -177,25 +177,7 @@ void BM_SaveJpeg_BareLibjpegTurbo(benchmark::State& state) {
     const std::string path = NewTempFile(".jpg");
     for (auto _ : state) {
         std::FILE* f = std::fopen(path.c_str(), "wb");
-        jpeg_compress_struct cinfo{};
-        jpeg_error_mgr err;
-        cinfo.err = jpeg_std_error(&err);
-        jpeg_create_compress(&cinfo);
-        jpeg_stdio_dest(&cinfo, f);
-        cinfo.image_width = JDIMENSION(work.width);
-        cinfo.image_height = JDIMENSION(work.height);
-        cinfo.input_components = 3;
-        cinfo.in_color_space = JCS_EXT_BGR;
-        jpeg_set_defaults(&cinfo);
-        jpeg_set_quality(&cinfo, 100, TRUE);
-        jpeg_start_compress(&cinfo, TRUE);
-        const size_t stride = size_t(work.Stride());
-        while (cinfo.next_scanline < cinfo.image_height) {
-            JSAMPROW row = work.currentPixels + size_t(work.height - 1 - int32_t(cinfo.next_scanline)) * stride;
-            jpeg_write_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_finish_compress(&cinfo);
-        jpeg_destroy_compress(&cinfo);
+        benchencoders::EncodeJpeg(work, 100, f);
         std::fclose(f);
     }
 }

@@ -16,6 +16,7 @@
 #include "app/MainFrame.h"
 #include "commands/CommandFrame.h"
 #include "commands/MaskFileCommands.h"
+#include "commands/EditorFileHandlers.h"
 #include "document/TavrelDoc.h"
 #include "image/ImagingLibrary.h"
 #include "image/SaveOptionDialogs.h"
@@ -128,6 +129,7 @@ bool CTavrelApp::CreateDocumentAndFrame(QSize screen) {
     RegisterEditorCommands(*doc_, doc_->Commands());
     RegisterCompositeCommands(*doc_, doc_->Commands());
     InstallEditorPrompts(CommandRegistry::Instance());
+    RegisterEditorFileCommands(*doc_, doc_->Commands());
     // The photo tools, acting on the work image (the right pane), beside them.
     RegisterMaskFileCommands(*doc_, doc_->Commands());
     RegisterPhotoToolCommands(*doc_, doc_->Commands());

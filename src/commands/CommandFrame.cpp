@@ -30,7 +30,7 @@ CommandDialogRunner& DialogRunner() {
     return runner;
 }
 
-int RunDialog(TemplateDialog& dialog) { return DialogRunner() ? DialogRunner()(dialog) : dialog.DoModal(); }
+int RunDialog(TemplateDialog& dialog) { return RunCommandDialog(dialog); }
 
 // A new dialog from the factory's row previewing `picture` (nullptr: the document's
 // photo), in a mode, preset as the row says.
@@ -181,7 +181,9 @@ void RunScratch(CTavrelDoc& doc, const EditorCommand& c, const DialogValues& val
 
 void setCommandDialogRunner(CommandDialogRunner runner) { DialogRunner() = std::move(runner); }
 
-int RunCommandDialog(TemplateDialog& dialog) { return RunDialog(dialog); }
+int RunCommandDialog(TemplateDialog& dialog) {
+    return DialogRunner() ? DialogRunner()(dialog) : dialog.DoModal();
+}
 
 RgbBytes ProfileColour(const std::string& key) {
     return GetProfileColor("color", QString::fromStdString(key), 0xFFFFFF);

@@ -19,6 +19,8 @@ constexpr size_t kCoreHeaderSize = 12;
 constexpr size_t kInfoHeaderSize = 40;
 constexpr uint32_t kRgb = 0;
 constexpr uint32_t kBitFields = 3;
+// About how many bytes of rows the encoder hands to one write.
+constexpr size_t kWriteBytes = size_t(1) << 20;
 
 class BmpDecoder final : public ImageDecoder {
 public:
@@ -195,12 +197,25 @@ bool EncodeBmp(std::FILE* out, ConstImageView image, const RowHook& onRow) {
     header[28] = 24;                              // bits per pixel
     PutUint32(header + 34, uint32_t(pixelBytes));
     if (std::fwrite(header, sizeof header, 1, out) != 1) return false;
-    // Each row goes out through a zeroed row so that the padding is always 0.
-    std::vector<uint8_t> row(size_t(rowBytes), 0);
-    for (int32_t i = 0; i < image.height; ++i) {
-        if (onRow && !onRow()) return false;
-        std::memcpy(row.data(), PictureRow(image, image.height - 1 - i), size_t(image.width) * 3);
-        if (std::fwrite(row.data(), row.size(), 1, out) != 1) return false;
+    // The file's rows, bottom row first, go out many at a time: one write per row of a
+    // photo would be a system call each. Rows without padding whose buffer holds them
+    // in the file's order are written straight from it; the others go through a
+    // buffer of whole rows whose padding is always 0, whatever the picture's holds.
+    const size_t fileRow = size_t(rowBytes);
+    const size_t pixelRow = size_t(image.width) * 3;
+    const bool inPlace = fileRow == pixelRow && image.bottomUp && size_t(image.stride) == fileRow;
+    const int32_t rowsPerWrite = int32_t(std::clamp<size_t>(kWriteBytes / fileRow, 1, size_t(image.height)));
+    std::vector<uint8_t> rows(inPlace ? 0 : size_t(rowsPerWrite) * fileRow, 0);
+    for (int32_t first = 0; first < image.height; first += rowsPerWrite) {
+        const int32_t n = std::min(rowsPerWrite, image.height - first);
+        for (int32_t k = 0; k < n; ++k) {
+            if (onRow && !onRow()) return false;
+            if (!inPlace)
+                std::memcpy(rows.data() + size_t(k) * fileRow, PictureRow(image, image.height - 1 - (first + k)),
+                            pixelRow);
+        }
+        const uint8_t* data = inPlace ? PictureRow(image, image.height - 1 - first) : rows.data();
+        if (std::fwrite(data, fileRow * size_t(n), 1, out) != 1) return false;
     }
     return true;
 }

@@ -108,7 +108,7 @@ protected:
 TEST_F(CommandRunTest, EveryRowGivesWhatTheFrameGivesWithItsDialogConfirmedAtOnce) {
     for (const EditorCommand& c : EditorCommands()) {
         if (c.updateOnly) continue;  // no handler: the frame never runs it, the tool refuses it
-        if (c.windowHandler && !c.call) continue;  // the window side's: the tool refuses it
+        if (c.windowHandler) continue;  // the window side runs it, the tool refuses it
         SCOPED_TRACE(std::to_string(c.id) + " " + FormName(c.form));
         const auto pairs = kPairs.contains(c.id) ? kPairs.at(c.id) : std::vector<std::string>{};
         prepare = pairs.empty() ? std::function<void(TemplateDialog&)>() : TypeHalfSize;

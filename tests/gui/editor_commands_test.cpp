@@ -11,10 +11,13 @@
 #include <memory>
 #include <optional>
 
+#include "commands/EditorFileHandlers.h"
+#include "commands/MaskFileCommands.h"
 #include "editor_fixture.h"
 #include "effects/Catalogue.h"
 #include "effects/filters/LinearFilters.h"
 #include "resources/CommandIds.h"
+#include "views/CompositeMode.h"
 
 using namespace editor_test;
 
@@ -59,6 +62,35 @@ bool IsEffectForm(CommandForm f) {
 
 class EditorCommandsTest : public EditorCommandTest {
 protected:
+    // The window side's handlers, as the program registers them, with every file
+    // dialog cancelled.
+    void SetUp() override {
+        EditorCommandTest::SetUp();
+        RegisterEditorFileCommands(*doc, doc->Commands());
+        RegisterMaskFileCommands(*doc, doc->Commands());
+        RegisterCompositeCommands(*doc, doc->Commands());
+        setFileDialogHook([](bool, const QString&, const QString&) { return QString(); });
+    }
+    void TearDown() override {
+        setFileDialogHook({});
+        EditorCommandTest::TearDown();
+    }
+    // A row whose handler the window side installs: handled, and with its questions
+    // cancelled (where its enabling rule lets it run) the photo and the states stay.
+    void ExpectWindowRowCancelledChangesNothing(const EditorCommand& c) {
+        SCOPED_TRACE(c.id);
+        SetPhoto(40, 30);
+        const Bytes start = Current();
+        EXPECT_TRUE(CommandRegistry::Instance().IsHandled(c.id));
+        cancel = true;
+        if (CommandRegistry::Instance().UpdateUi(c.id).enabled) {
+            EXPECT_TRUE(Run(c.id));
+        }
+        cancel = false;
+        EXPECT_EQ(Current(), start);
+        EXPECT_EQ(doc->LastState, -1);
+        ExpectIdle();
+    }
     bool StateFileHolds(int n, const Bytes& pixels) {
         QFile f(QString::fromStdString(doc->MakeTempFileName(n)));
         if (!f.open(QIODevice::ReadOnly)) return false;
@@ -74,13 +106,19 @@ protected:
 // names is in the catalogue, and every row reads the values its own dialog gives (a
 // row reading another dialog's values throws). A direct row may call only layer
 // operations, which the catalogue does not hold, and the rows enabled only while
-// compositing run in compositing mode; the rows that ask for files are left to the
-// window side, which the table's registration does not route.
+// compositing run in compositing mode; the rows that ask for files or keep a window
+// open are the window side's, and with their questions cancelled they change nothing.
 TEST_F(EditorCommandsTest, EveryCommandWritesItsStateAndUndoes) {
     prepare = HalveTheSize;
     for (const EditorCommand& c : EditorCommands()) {
-        // The rows the window side handles have tests of their own.
-        if (c.form == CommandForm::Empty || c.windowHandler) continue;
+        if (c.form == CommandForm::Empty) continue;
+        // 33078 asks nothing: it opens the frame window and takes the screen into the
+        // photo at once (its own tests cover it).
+        if (c.windowHandler && c.id == ID_START_CAPTURE_WINDOW) continue;
+        if (c.windowHandler) {
+            ExpectWindowRowCancelledChangesNothing(c);
+            continue;
+        }
         if (c.form != CommandForm::Direct) {
             EXPECT_FALSE(c.effect.empty()) << c.id;
         }
