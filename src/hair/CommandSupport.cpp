@@ -28,8 +28,9 @@ UninterruptibleScope::~UninterruptibleScope() {
     doc_.Announce(DocChange::CommandStates);
 }
 
-QString AskSavePath(const char* filter, const char* defaultExtension, OverwriteQuestion question) {
-    QString proposal = QString::fromUtf8(kUntitledFileName);
+QString AskSavePath(const char* filter, const char* defaultExtension, OverwriteQuestion question,
+                    const QString& firstProposal) {
+    QString proposal = firstProposal.isEmpty() ? QString::fromUtf8(kUntitledFileName) : firstProposal;
     for (;;) {
         QString path = ChooseSaveFile(QString::fromUtf8(filter), proposal);
         if (path.isEmpty()) return path;
@@ -45,7 +46,7 @@ QString AskSavePath(const char* filter, const char* defaultExtension, OverwriteQ
                 : MessageBox(QString::fromUtf8(kMsgReplaceFile).arg(info.fileName()), MsgButtons::YesNo) == IDYES;
         if (replace) return path;
         // The image dialogs come back with the name that was refused; the point-set
-        // command starts over, proposing "名称未設定" again.
+        // command starts over with its first proposal.
         if (question == OverwriteQuestion::Replace) proposal = path;
     }
 }

@@ -50,10 +50,12 @@ enum class OverwriteQuestion {
 };
 
 // The save dialog with the filter (string-table notation) and the proposed name
-// "名称未設定". A chosen name without an extension gets `defaultExtension` (with its
-// dot). An existing file is asked about; declining shows the dialog again (with the
-// refused name for images, "名称未設定" for point sets). Empty on Cancel.
-QString AskSavePath(const char* filter, const char* defaultExtension, OverwriteQuestion question);
+// (`proposal`, or "名称未設定" when empty). A chosen name without an extension gets
+// `defaultExtension` (with its dot). An existing file is asked about; declining shows
+// the dialog again (with the refused name for images, the first proposal for point
+// sets). Empty on Cancel.
+QString AskSavePath(const char* filter, const char* defaultExtension, OverwriteQuestion question,
+                    const QString& proposal = QString());
 
 // Local file-system path of a dialog's answer.
 std::string LocalPath(const QString& path);
