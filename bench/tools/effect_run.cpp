@@ -66,6 +66,7 @@
 #include "image/ZOvUrize.h"
 #include "platform/FileError.h"
 #include "platform/Progress.h"
+#include "tools/MosaicCommandTable.h"
 #include "tools/PhotoToolTable.h"
 
 #ifdef SORVANE_EFFECT_RUN_GUI
@@ -122,17 +123,20 @@ void List() {
     }
 }
 
-// One line per command: id, caption, form, and every member it may call.
+// One command's line: id, caption ("-" for none), form, and every member it may call
+// ("-" for none).
+void PrintCommand(int id, const std::string& caption, const char* form, const std::vector<std::string>& members) {
+    std::string joined;
+    for (const std::string& m : members) joined += (joined.empty() ? "" : ",") + m;
+    std::printf("%d\t%s\t%s\t%s\n", id, caption.empty() ? "-" : caption.c_str(), form,
+                joined.empty() ? "-" : joined.c_str());
+}
+
 void Commands() {
-    for (const EditorCommand& c : EditorCommands()) {
-        std::string members;
-        for (const std::string& m : c.Members()) members += (members.empty() ? "" : ",") + m;
-        std::printf("%d\t%s\t%s\t%s\n", c.id, c.caption.empty() ? "-" : c.caption.c_str(), FormName(c.form),
-                    members.empty() ? "-" : members.c_str());
-    }
-    for (const PhotoToolCommand& c : PhotoToolCommands())
-        std::printf("%d\t%s\tphoto tool\t%s\n", c.id, c.caption.c_str(), c.effect.c_str());
-    for (const CompareCommand& c : CompareCommands()) std::printf("%d\t%s\tcompare\t-\n", c.id, c.caption.c_str());
+    for (const EditorCommand& c : EditorCommands()) PrintCommand(c.id, c.caption, FormName(c.form), c.Members());
+    for (const PhotoToolCommand& c : PhotoToolCommands()) PrintCommand(c.id, c.caption, "photo tool", {c.effect});
+    for (const CompareCommand& c : CompareCommands()) PrintCommand(c.id, c.caption, "compare", {});
+    for (const MosaicCommand& c : PhotoMosaicCommands()) PrintCommand(c.id, c.prompt, "photo mosaic", c.members);
 }
 
 int Usage() {
@@ -410,6 +414,11 @@ int RunCommand(const CommandArgs& a, const char* program) {
         if (c.id == a.id) {
             std::fprintf(stderr, "effect_run: command %d compares the photo with the work image; it runs no effect\n",
                          a.id);
+            return 2;
+        }
+    for (const MosaicCommand& c : PhotoMosaicCommands())
+        if (c.id == a.id) {
+            std::fprintf(stderr, "effect_run: command %d is the photo mosaic's; mosaic_run makes a mosaic\n", a.id);
             return 2;
         }
     std::fprintf(stderr, "effect_run: no command %d (see --commands)\n", a.id);

@@ -26,6 +26,7 @@
 #include "resources/CommandIds.h"
 #include "resources/ShellResources.h"
 #include "resources/Strings.h"
+#include "tools/PhotoMosaicFrames.h"
 #include "tools/PhotoMosaicRun.h"
 #include "tools/PhotoMosaicSettingDlg.h"
 #include "tools/PhotoToolFrame.h"
@@ -135,6 +136,7 @@ bool CTavrelApp::CreateDocumentAndFrame(QSize screen) {
     RegisterPhotoToolCommands(*doc_, doc_->Commands());
     RegisterPhotoMosaicSettingsCommand(*doc_, doc_->Commands());
     RegisterPhotoMosaicRunCommand(*doc_, doc_->Commands());
+    RegisterPhotoMosaicFrameCommands(*doc_, doc_->Commands());
     frame_ = std::make_unique<CMainFrame>();
     if (!frame_->Create(screen)) return false;
     connect(frame_.get(), &CMainFrame::filesDropped, this, [this](const QStringList& paths) {

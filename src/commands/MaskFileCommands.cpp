@@ -119,7 +119,7 @@ void OnOpenMask(CTavrelDoc& doc) {
 void OnSaveMask(CTavrelDoc& doc) {
     if (!doc.PhotoImage) return;
     // Whatever the name's extension, the file is a BMP, and its name says so.
-    const QString path = AskSavePath(kMaskSaveFilter, ".bmp", OverwriteQuestion::Replace, true);
+    const QString path = AskSavePath(kMaskSaveFilter, ".bmp", OverwriteQuestion::Replace, QString(), true);
     if (path.isEmpty()) return;
     const FileScope scope;
     // The writer replaces an existing file only once the new one is whole.

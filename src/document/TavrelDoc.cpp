@@ -226,6 +226,14 @@ void CTavrelDoc::AppendFrame(const std::string& path, const std::string& name, c
     Announce(DocChange::FrameAppended, int(FramePaths.size()) - 1);
 }
 
+void CTavrelDoc::ResetMosaicLists() {
+    FramePaths.clear();
+    FrameNames.clear();
+    FrameTempPaths.clear();
+    FrameEnabled.clear();
+    FrameUseCount.clear();
+}
+
 double CTavrelDoc::MeanTileRed() const { return tools::MeanOfEnabled(TileMeanR, FrameEnabled); }
 double CTavrelDoc::MeanTileGreen() const { return tools::MeanOfEnabled(TileMeanG, FrameEnabled); }
 double CTavrelDoc::MeanTileBlue() const { return tools::MeanOfEnabled(TileMeanB, FrameEnabled); }

@@ -219,6 +219,8 @@ public:
     std::vector<int32_t> FrameUseCount;
     // One frame onto the five frame lists (enabled, not used yet), announced.
     void AppendFrame(const std::string& path, const std::string& name, const std::string& tempPath);
+    // Empties the five frame lists, and nothing else.
+    void ResetMosaicLists();
     // The tile means of the enabled frames (a nonzero FrameEnabled at the same index),
     // one channel each: their mean (0 when no frame is enabled), the largest (0 when
     // none) and the smallest (255 when none).

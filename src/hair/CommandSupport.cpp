@@ -30,8 +30,8 @@ UninterruptibleScope::~UninterruptibleScope() {
 }
 
 QString AskSavePath(const char* filter, const char* defaultExtension, OverwriteQuestion question,
-                    bool forceExtension) {
-    QString proposal = QString::fromUtf8(kUntitledFileName);
+                    const QString& firstProposal, bool forceExtension) {
+    QString proposal = firstProposal.isEmpty() ? QString::fromUtf8(kUntitledFileName) : firstProposal;
     const QString extension = QString::fromUtf8(defaultExtension);
     for (;;) {
         QString path = ChooseSaveFile(QString::fromUtf8(filter), proposal);
@@ -50,7 +50,7 @@ QString AskSavePath(const char* filter, const char* defaultExtension, OverwriteQ
                 : MessageBox(QString::fromUtf8(kMsgReplaceFile).arg(info.fileName()), MsgButtons::YesNo) == IDYES;
         if (replace) return path;
         // The image dialogs come back with the name that was refused; the point-set
-        // command starts over, proposing "名称未設定" again.
+        // command starts over with its first proposal.
         if (question == OverwriteQuestion::Replace) proposal = path;
     }
 }

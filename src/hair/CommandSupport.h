@@ -50,13 +50,14 @@ enum class OverwriteQuestion {
 };
 
 // The save dialog with the filter (string-table notation) and the proposed name
-// "名称未設定". A chosen name without an extension gets `defaultExtension` (with its
-// dot). An existing file is asked about; declining shows the dialog again (with the
-// refused name for images, "名称未設定" for point sets). Empty on Cancel. With
-// `forceExtension`, a name with another extension takes `defaultExtension` in its
-// place (extensions compared without regard to case), before the question.
+// (`proposal`, or "名称未設定" when empty). A chosen name without an extension gets
+// `defaultExtension` (with its dot). An existing file is asked about; declining shows
+// the dialog again (with the refused name for images, the first proposal for point
+// sets). Empty on Cancel. With `forceExtension`, a name with another extension takes
+// `defaultExtension` in its place (extensions compared without regard to case), before
+// the question.
 QString AskSavePath(const char* filter, const char* defaultExtension, OverwriteQuestion question,
-                    bool forceExtension = false);
+                    const QString& proposal = QString(), bool forceExtension = false);
 
 // Local file-system path of a dialog's answer.
 std::string LocalPath(const QString& path);

@@ -149,11 +149,6 @@ ConstImageView CurrentView(const ZOvUrize& image) {
     return {image.currentPixels, image.width, image.height, image.Stride(), true};
 }
 
-uint32_t PackColour(double red, double green, double blue) {
-    return static_cast<uint32_t>(static_cast<int>(red)) | static_cast<uint32_t>(static_cast<int>(green)) << 8 |
-           static_cast<uint32_t>(static_cast<int>(blue)) << 16;
-}
-
 bool Stop(const MosaicRunHooks& hooks) { return hooks.stopRequested && hooks.stopRequested(); }
 
 MosaicRunResult Ended(MosaicRunResult result, MosaicRunOutcome outcome, const char* message = "") {
@@ -352,6 +347,11 @@ MosaicRunSettings RunSettingsOf(const MosaicSettings& m) {
     s.correctTiles = m.CorrectTiles != 0;
     s.tileStrength = m.TileCorrectStrength;
     return s;
+}
+
+uint32_t PackColour(double red, double green, double blue) {
+    return static_cast<uint32_t>(static_cast<int>(red)) | static_cast<uint32_t>(static_cast<int>(green)) << 8 |
+           static_cast<uint32_t>(static_cast<int>(blue)) << 16;
 }
 
 MosaicFrameLoader LoadFramesFrom(std::vector<std::string> paths) {

@@ -110,6 +110,9 @@ MosaicRunResult RunPhotoMosaic(ZOvUrize& work, std::span<const int32_t> enabled,
                                const MosaicRunSettings& settings, const MosaicRunHooks& hooks = {},
                                const MosaicTileStorage& storage = {});
 
+// The colour a correction pulls toward, 0x00BBGGRR: each mean truncated toward zero.
+uint32_t PackColour(double red, double green, double blue);
+
 // The loader of frames kept as files: LoadFile of paths[i].
 MosaicFrameLoader LoadFramesFrom(std::vector<std::string> paths);
 

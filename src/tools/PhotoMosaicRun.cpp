@@ -15,6 +15,7 @@
 #include "platform/Progress.h"
 #include "tools/MosaicRun.h"
 #include "tools/PhotoMosaicSettingDlg.h"
+#include "views/QRNView.h"
 #include "views/TavrelView.h"
 
 namespace {
@@ -135,6 +136,7 @@ bool OnRunPhotoMosaic(CTavrelDoc& doc) {
             doc.Announce(DocChange::CommandStates);
             if (!result.notes.empty()) Say(WithNotes({}, result.notes));
             Say(kDone);
+            if (TheRightView) TheRightView->UpdateMosaicTileTracking(0, 0);
             if (!doc.CellTiles.empty()) doc.Announce(DocChange::FrameRowSelected, doc.CellTiles.front());
             return true;
         }

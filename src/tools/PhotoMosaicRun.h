@@ -5,10 +5,10 @@
 // counting the cells each frame fills.
 #pragma once
 
+#include "tools/MosaicCommandTable.h"
+
 class CTavrelDoc;
 class CommandMap;
-
-inline constexpr int ID_RUN_PHOTO_MOSAIC = 33097;
 
 // Whether 33097 may run: the settings were confirmed, a work image, not busy, and no
 // timed capture running or capture range panel shown.

@@ -9,12 +9,11 @@
 #include <cstdint>
 
 #include "platform/DialogTemplate.h"
+#include "tools/MosaicCommandTable.h"
 #include "tools/MosaicSettings.h"
 
 class CTavrelDoc;
 class CommandMap;
-
-inline constexpr int ID_PHOTO_MOSAIC_SETTINGS = 33094;
 
 inline constexpr int IDC_MOSAIC_WORK_WIDTH = 1055;
 inline constexpr int IDC_MOSAIC_WORK_HEIGHT = 1056;

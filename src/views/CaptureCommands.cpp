@@ -53,6 +53,4 @@ void RegisterCaptureCommands(CommandMap& m) {
     m.On(ID_TEST_CAPTURE_PAUSE, [] {
         if (TheLeftView) TheLeftView->Capture.TogglePauseTestCapture();
     });
-    // Its enabling rule is the document's (no files opened during a run).
-    m.On(ID_ADD_FRAME_FOLDER, WhenIdle([](CTavrelView& v) { v.AddFrameFolder(); }));
 }

@@ -178,13 +178,14 @@ protected:
     void focusOutEvent(QFocusEvent*) override;
     void contextMenuEvent(QContextMenuEvent*) override;
 
+    CPoint ClientPointOfEvent(const QPointF& pos) const;
+
     CommandMap commands_;
 
 private:
     void RegisterPaneCommands();
     void OnSizeSettled();
     qreal DevicePixelRatio() const;
-    CPoint ClientPointOfEvent(const QPointF& pos) const;
     QRegion LineRegion(CPoint a, CPoint b) const;
 
     const PaneCommandIds& ids_;

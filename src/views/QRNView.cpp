@@ -1,5 +1,7 @@
 #include "views/QRNView.h"
 
+#include <QMouseEvent>
+
 #include "app/MainFrame.h"
 #include "document/TavrelDoc.h"
 #include "image/ZOvUrize.h"
@@ -61,6 +63,20 @@ void CQRNView::DrawImage(QPainter& dc, const CRect& visible) {
         work.Draw(dc, Scale);
     else
         work.DrawRect(dc, visible);
+}
+
+void CQRNView::mousePressEvent(QMouseEvent* e) {
+    CImagePane::mousePressEvent(e);
+    if (e->button() == Qt::LeftButton) {
+        const CPoint p = ClientPointOfEvent(e->position());
+        TrackMosaicTile(p.x, p.y);
+    }
+}
+
+void CQRNView::mouseMoveEvent(QMouseEvent* e) {
+    CImagePane::mouseMoveEvent(e);
+    const CPoint p = ClientPointOfEvent(e->position());
+    TrackMosaicTile(p.x, p.y);
 }
 
 void CQRNView::TrackMosaicTile(int x, int y) {

@@ -17,12 +17,15 @@ public:
     // Records the mosaic cell under the client point while this pane holds the mouse
     // capture and the mosaic shows its result: HoverTileCol, HoverTileRow, and for a
     // cell other than the last one reported, its frame's history row selected and its
-    // coordinates shown in the bottom bar.
+    // coordinates shown in the bottom bar. A left press on the mosaic and a drag with
+    // the button held track the cells under the pointer, which is how a cell is picked
+    // for the save of one cell.
     void TrackMosaicTile(int x, int y);
 
-    // The mosaic cell last tracked: column from the left, row from the top.
-    int32_t HoverTileCol = 0;
-    int32_t HoverTileRow = 0;
+    // The mosaic cell last tracked: column from the left, row from the top; -1 until
+    // a cell is tracked.
+    int32_t HoverTileCol = -1;
+    int32_t HoverTileRow = -1;
     int32_t TrackingBusy = 0;
     int32_t LastTile = -1;
 
@@ -37,4 +40,6 @@ protected:
     ZOvUrize* ScrollImage() const override;
     bool CanDraw() const override;
     void DrawImage(QPainter& dc, const CRect& visible) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
 };

@@ -319,3 +319,30 @@ TEST_F(PanesViewTest, RightPaneTracksTheMosaicCellUnderAPoint) {
     EXPECT_EQ(right->HoverTileCol, -9);
     EXPECT_EQ(right->LastTile, 5);
 }
+
+TEST_F(PanesViewTest, APressOrADragOnTheMosaicPicksTheCellUnderThePointer) {
+    ASSERT_TRUE(Open(WritePhoto("mosaic.png", 30, 30, "png")));
+    CQRNView* right = frame->RightPane;
+    ASSERT_FALSE(right->FitToWindow);
+    doc->CellWidth = doc->CellHeight = 10;
+    doc->MosaicCols = 3;
+    doc->MosaicRows = 3;
+    doc->CellTiles = {0, 1, 2, 3, 4, 1, 0, 0, 0};
+    doc->MosaicBackShown = 0;
+    // No cell before the first one tracked.
+    EXPECT_EQ(right->HoverTileCol, -1);
+    EXPECT_EQ(right->HoverTileRow, -1);
+    Mouse(right, QEvent::MouseButtonPress, QPoint(25, 12));
+    EXPECT_EQ(right->HoverTileCol, 2);
+    EXPECT_EQ(right->HoverTileRow, 1);
+    Mouse(right, QEvent::MouseMove, QPoint(5, 25));
+    EXPECT_EQ(right->HoverTileCol, 0);
+    EXPECT_EQ(right->HoverTileRow, 2);
+    Mouse(right, QEvent::MouseButtonRelease, QPoint(5, 25));
+    // Without the button held, or while the picture before the run is shown, nothing.
+    Mouse(right, QEvent::MouseMove, QPoint(25, 2));
+    EXPECT_EQ(right->HoverTileRow, 2);
+    doc->MosaicBackShown = 1;
+    Click(right, QPoint(25, 2));
+    EXPECT_EQ(right->HoverTileRow, 2);
+}

@@ -6,15 +6,10 @@
 #include <QFile>
 #include <filesystem>
 
-#include "photo_tool_fixture.h"
+#include "photo_mosaic_fixture.h"
 #include "platform/Commands.h"
-#include "tools/MosaicRun.h"
-#include "tools/PhotoMosaicRun.h"
-#include "tools/PhotoMosaicSettingDlg.h"
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 // Counts the cells announced and whether the right pane was then showing the mosaic
 // being filled.
@@ -29,70 +24,7 @@ public:
     int inProgress = 0;
 };
 
-class PhotoMosaicRunTest : public PhotoToolTest {
-protected:
-    void SetUp() override {
-        SetUpWithPhoto(40, 30);
-        RegisterPhotoMosaicRunCommand(*doc, doc->Commands());
-        // Written outside any operation, as the photo was.
-        setProgressHost(nullptr);
-        struct Frame {
-            int w, h;
-            uint8_t r, g, b;
-        };
-        int i = 0;
-        for (const Frame& f : {Frame{16, 12, 250, 20, 20}, Frame{9, 30, 20, 240, 30}, Frame{8, 6, 30, 40, 230},
-                               Frame{50, 40, 200, 200, 40}, Frame{3, 2, 120, 120, 120}}) {
-            ZOvUrize picture(f.w, f.h, f.r, f.g, f.b);
-            picture.CopyBaseToOver();
-            picture.CopyOverToCurrent();
-            const std::string name = "frame" + std::to_string(i++) + ".jpg";
-            const std::string path = QFile::encodeName(env.dir.path()).toStdString() + "/" + name;
-            ASSERT_TRUE(picture.SaveJpeg(path));
-            doc->AppendFrame(path, name, "");
-        }
-        host.Install();
-        MosaicSettings s = MosaicSettingsOf(*doc);
-        s.CellWidth = 8;
-        s.CellHeight = 6;
-        s.MosaicWidth = 40;
-        s.MosaicHeight = 36;
-        s.CandidateCount = 2;
-        s.CorrectTiles = 1;
-        s.TileCorrectStrength = 30;
-        StoreMosaicSettings(*doc, s);
-        doc->MosaicSettingsDone = 1;
-    }
-
-    // What the run gives on its own from the work image as it is now.
-    tools::MosaicRunResult Expected(ZOvUrize& into) {
-        into.ReplaceCurrentAtSize(Work().width, Work().height,
-                                  PixelBufferPtr(NewCopyOf(Work().currentPixels, Work().BufferSize())));
-        QuietProgress quiet;
-        return tools::RunPhotoMosaic(into, doc->FrameEnabled, tools::LoadFramesFrom(doc->FramePaths),
-                                     tools::RunSettingsOf(MosaicSettingsOf(*doc)));
-    }
-    bool StateFileExists(int n) { return std::filesystem::exists(doc->MakeMosaicFileName(n)); }
-    // The picture kept in state file n.
-    Bytes StateFile(int n) {
-        ZOvUrize kept;
-        kept.LoadTempFile(doc->MakeMosaicFileName(n));
-        return Of(kept, kept.currentPixels);
-    }
-    // Everything of the document that a run that did not finish must leave alone.
-    struct Snapshot {
-        Bytes work;
-        int width, height;
-        std::vector<int32_t> enabled, useCounts, cellTiles;
-        std::vector<double> tileMeanR;
-        int32_t backShown;
-        bool operator==(const Snapshot&) const = default;
-    };
-    Snapshot Take() {
-        return {Right(),          Work().width,      Work().height, doc->FrameEnabled, doc->FrameUseCount,
-                doc->CellTiles,   doc->TileMeanR,    doc->MosaicBackShown};
-    }
-};
+class PhotoMosaicRunTest : public PhotoMosaicTest {};
 
 TEST_F(PhotoMosaicRunTest, RunFromItsIdGivesTheRunsMosaicAndKeepsBothPictures) {
     ZOvUrize expected;
@@ -232,26 +164,7 @@ TEST_F(PhotoMosaicRunTest, EnabledOnceTheSettingsAreConfirmedAndWhileIdle) {
 // A finished mosaic of many coloured frames in the right pane, for a look by eye.
 TEST_F(PhotoMosaicRunTest, Screenshot) {
     if (qEnvironmentVariable("SORVANE_SHOT_DIR").isEmpty()) GTEST_SKIP() << "SORVANE_SHOT_DIR names no folder";
-    ASSERT_TRUE(OpenGenerated("background.png", 480, 360));
-    setProgressHost(nullptr);
-    for (int i = 0; i < 48; ++i) {
-        ZOvUrize picture(32, 24, uint8_t(i * 37 % 256), uint8_t(i * 91 % 256), uint8_t(255 - i * 53 % 256));
-        picture.CopyBaseToOver();
-        picture.CopyOverToCurrent();
-        const std::string path = QFile::encodeName(env.dir.path()).toStdString() + "/more" + std::to_string(i) + ".jpg";
-        ASSERT_TRUE(picture.SaveJpeg(path));
-        doc->AppendFrame(path, "more" + std::to_string(i) + ".jpg", "");
-    }
-    host.Install();
-    MosaicSettings s = MosaicSettingsOf(*doc);
-    s.MosaicWidth = 960;
-    s.MosaicHeight = 720;
-    s.CellWidth = 24;
-    s.CellHeight = 18;
-    s.CandidateCount = 3;
-    StoreMosaicSettings(*doc, s);
-    Run(ID_RUN_PHOTO_MOSAIC);
-    ASSERT_EQ(env.messages, std::vector<QString>{U("完了")});
+    RunLargeMosaic();
     SaveShot("mosaic-run.png");
 }
 
