@@ -234,6 +234,15 @@ ChannelSums SumChannels(ConstImageView src, RowProgress progress) {
     return {total[0].load(), total[1].load(), total[2].load()};
 }
 
+MeanColour MeanColourOf(ConstImageView src, RowProgress progress) {
+    if (src.IsEmpty()) return {};
+    const ChannelSums sums = SumChannels(src, progress);
+    // The sums of bytes are exact in double, so this is a running double sum's mean too.
+    const double pixels = static_cast<double>(static_cast<int64_t>(src.width) * src.height);
+    return {static_cast<double>(sums.red) / pixels, static_cast<double>(sums.green) / pixels,
+            static_cast<double>(sums.blue) / pixels};
+}
+
 void ResizeAreaAverage(ConstImageView src, ImageView dst, RowProgress progress) {
     if (!Usable(src, dst)) return;
     const std::vector<Span> columns = AreaSpans(dst.width, src.width);

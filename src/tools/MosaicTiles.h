@@ -35,6 +35,12 @@ struct ChannelSums {
 };
 ChannelSums SumChannels(ConstImageView src, RowProgress progress = {});
 
+// The mean of each channel: its sum over the pixel count, in double.
+struct MeanColour {
+    double red = 0, green = 0, blue = 0;
+};
+MeanColour MeanColourOf(ConstImageView src, RowProgress progress = {});
+
 // dst (its size the target) from src by box averaging: target pixel (x, y) is the
 // box of trunc(1 / sx) x trunc(1 / sy) source pixels (at least one each way) from
 // (trunc(x / sx), trunc(y / sy)), each channel's 64-bit sum divided by the box's
