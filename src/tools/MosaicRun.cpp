@@ -18,6 +18,7 @@
 #include "image/PixelBuffers.h"
 #include "image/Random.h"
 #include "image/ZOvUrize.h"
+#include "platform/Progress.h"
 #include "tools/MosaicTiles.h"
 
 namespace tools {
@@ -195,6 +196,11 @@ uint32_t PackColour(double red, double green, double blue) {
            static_cast<uint32_t>(static_cast<int>(blue)) << 16;
 }
 
+// Lets window events through once per row of the background's passes.
+RowProgress PumpEachRow() {
+    return +[](int) { PumpMessages(); };
+}
+
 bool Stop(const MosaicRunHooks& hooks) { return hooks.stopRequested && hooks.stopRequested(); }
 
 MosaicRunResult Ended(MosaicRunResult result, MosaicRunOutcome outcome, const char* message = "") {
@@ -271,31 +277,40 @@ MosaicRunResult Run(ZOvUrize& work, std::span<const int32_t> enabled, const Mosa
 
     if (hooks.tilesPrepared) hooks.tilesPrepared();
 
-    // The run's own copy of the work picture.
-    ZOvUrize image;
-    image.ReplaceCurrentAtSize(work.width, work.height, PixelBufferPtr(NewCopyOf(picture, work.BufferSize())));
-
     // Background: each channel's range squeezed toward the one the tiles cover, then
-    // the whole picture pulled toward the tiles' mean colour.
+    // the whole picture pulled toward the tiles' mean colour, in one pass into a
+    // picture of the run's own; then enlarged into the mosaic's picture. The work
+    // picture itself is only read.
     const TileMeans& tm = result.tileMeans;
     const std::span<const int32_t> usable(result.enabled);
+    const ConstImageView original{picture, work.width, work.height, work.Stride(), true};
+    PixelBufferPtr corrected;
     if (s.correctBackground) {
         const std::vector<double>* channels[] = {&tm.red, &tm.green, &tm.blue};
+        uint8_t levels[3][256];  // blue, green, red
         for (int c = 1; c <= 3; ++c) {
             const double lo = SmallestOfEnabled(*channels[c - 1], usable);
             const double hi = LargestOfEnabled(*channels[c - 1], usable);
-            image.MapChannelLevels(0.0f, 255.0f, static_cast<float>(-lo), static_cast<float>(510.0 - hi), c,
-                                   s.backgroundStrength);
+            LevelsTable(0.0f, 255.0f, static_cast<float>(-lo), static_cast<float>(510.0 - hi), s.backgroundStrength,
+                        levels[3 - c]);
         }
-        image.ShiftTowardColor(PackColour(MeanOfEnabled(tm.red, usable), MeanOfEnabled(tm.green, usable),
-                                          MeanOfEnabled(tm.blue, usable)),
-                               s.backgroundStrength);
+        corrected.reset(NewZeroedBuffer(work.BufferSize()));
+        CorrectColours(original, ImageView{corrected.get(), work.width, work.height, work.Stride(), true}, levels,
+                       PackColour(MeanOfEnabled(tm.red, usable), MeanOfEnabled(tm.green, usable),
+                                  MeanOfEnabled(tm.blue, usable)),
+                       s.backgroundStrength, PumpEachRow());
     }
-    image.ResizeBilinearTile(s.mosaicWidth, s.mosaicHeight);
-    if (image.width != s.mosaicWidth || image.height != s.mosaicHeight || !image.currentPixels)
-        return Ended(std::move(result), MosaicRunOutcome::Failed, kBadCells);
-    MakeWritable(image.currentPixels, image.BufferSize());
-    const ptrdiff_t stride = image.Stride();
+    ZOvUrize image;
+    const ptrdiff_t stride = ZOvUrize::StrideOf(s.mosaicWidth);
+    {
+        PixelBufferPtr enlarged(NewZeroedBuffer(static_cast<size_t>(stride) * static_cast<size_t>(s.mosaicHeight)));
+        const ConstImageView background =
+            corrected ? ConstImageView{corrected.get(), work.width, work.height, work.Stride(), true} : original;
+        ResizeBilinearTile(background, ImageView{enlarged.get(), s.mosaicWidth, s.mosaicHeight, stride, true},
+                           PumpEachRow());
+        corrected.reset();
+        image.ReplaceCurrentAtSize(s.mosaicWidth, s.mosaicHeight, std::move(enlarged));
+    }
 
     // Cell means, bottom band first.
     const double cellPixels = static_cast<double>(cw) * ch;
