@@ -12,11 +12,13 @@
 
 #include <unistd.h>
 
+#include "effects/Parallel.h"
 #include "effects/geometry/SizeLimits.h"
 #include "image/Codec.h"
 #include "image/PixelBuffers.h"
 #include "image/Random.h"
 #include "image/ZOvUrize.h"
+#include "platform/Progress.h"
 #include "tools/MosaicTiles.h"
 
 namespace tools {
@@ -42,6 +44,19 @@ bool CellsTileTheMosaic(const MosaicRunSettings& s) {
     return s.cellWidth > 0 && s.cellHeight > 0 && s.mosaicWidth >= s.cellWidth && s.mosaicHeight >= s.cellHeight &&
            s.mosaicWidth % s.cellWidth == 0 && s.mosaicHeight % s.cellHeight == 0 &&
            geometry::FitsInMemory(s.mosaicWidth, s.mosaicHeight);
+}
+
+// A regular file's bytes; false when it cannot be read (missing, a folder, unreadable).
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (!in || size < 0) return false;
+    in.seekg(0);
+    bytes.resize(static_cast<size_t>(size));
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
 }
 
 // The picture as a JPEG file's bytes at quality 100 (baseline), made in memory.
@@ -101,6 +116,7 @@ public:
             }
             for (size_t i = 0; i < frames; ++i)
                 files_.push_back((folder / ("mmp_" + std::to_string(i) + ".tmp")).string());
+            written_.assign(frames, 0);
         }
     }
     ~TileStore() {
@@ -115,13 +131,13 @@ public:
     bool InFiles() const { return !files_.empty(); }
     const std::string& FileOf(size_t frame) const { return files_[frame]; }
 
-    // Keeps frame's tile; false when it could not be made or written.
+    // Keeps frame's tile; false when it could not be made or written. Touches only
+    // the frame's own entries: different frames may be put from different threads.
     bool Put(size_t frame, ConstImageView tile) {
         std::vector<uint8_t> file = EncodeTile(tile);
         if (file.empty()) return false;
         if (!InFiles()) return DecodeTile(std::move(file), cw_, ch_, decoded_[frame]);
-        written_.resize(files_.size(), false);
-        written_[frame] = true;
+        written_[frame] = 1;
         std::ofstream out(files_[frame], std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
         out.close();
@@ -140,13 +156,44 @@ private:
     int cw_, ch_;
     std::vector<std::vector<uint8_t>> decoded_;
     std::vector<std::string> files_;
-    std::vector<bool> written_;
+    std::vector<uint8_t> written_;  // a byte per frame, not bits that threads would share
     std::vector<uint8_t> scratch_;
     std::string ownFolder_;
 };
 
-ConstImageView CurrentView(const ZOvUrize& image) {
-    return {image.currentPixels, image.width, image.height, image.Stride(), true};
+// What preparing one frame gave.
+struct PreparedFrame {
+    enum class State : uint8_t { NotLoaded, Kept, NotKept } state = State::NotLoaded;
+    std::string refusal;
+    MeanColour mean;
+};
+
+// Frame i loaded, reduced to the cell size, measured and kept in `tiles`. Touches
+// nothing shared but the frame's own entry of `tiles`, and lets no window events
+// through, so frames may be prepared on several threads at once.
+PreparedFrame PrepareFrame(size_t i, const MosaicFrameLoader& load, int cw, int ch, TileStore& tiles) {
+    PreparedFrame p;
+    ZOvUrize frame;
+    if (!load(i, frame, &p.refusal) || !frame.currentPixels || frame.width <= 0 || frame.height <= 0) return p;
+    p.state = PreparedFrame::State::NotKept;
+    const ptrdiff_t stride = ZOvUrize::StrideOf(cw);
+    std::vector<uint8_t> tile(static_cast<size_t>(stride) * static_cast<size_t>(ch), 0);
+    const ConstImageView picture{frame.currentPixels, frame.width, frame.height, frame.Stride(), true};
+    const ImageView reduced{tile.data(), cw, ch, stride, true};
+    // A frame at most as wide or as high as a cell is blended, however large the other
+    // way.
+    if (frame.width > cw && frame.height > ch)
+        ResizeAreaAverage(picture, reduced);
+    else
+        ResizeBilinearTile(picture, reduced);
+    p.mean = MeanColourOf(reduced);
+    if (tiles.Put(i, reduced)) p.state = PreparedFrame::State::Kept;
+    return p;
+}
+
+// Lets window events through once per row of the background's passes.
+RowProgress PumpEachRow() {
+    return +[](int) { PumpMessages(); };
 }
 
 bool Stop(const MosaicRunHooks& hooks) { return hooks.stopRequested && hooks.stopRequested(); }
@@ -175,66 +222,90 @@ MosaicRunResult Run(ZOvUrize& work, std::span<const int32_t> enabled, const Mosa
     const int cw = s.cellWidth, ch = s.cellHeight;
     const int cols = s.mosaicWidth / cw, rows = s.mosaicHeight / ch;
 
-    // Tiles: every frame, enabled or not, reduced to the cell size and measured.
+    // Tiles: every frame, enabled or not, reduced to the cell size and measured. With
+    // a loader that allows it, a batch of frames at a time goes to the runner's threads
+    // (a frame a band, so the calling thread reports after each frame of its own),
+    // and the batch's results are taken in list order.
     TileStore tiles(frames, cw, ch, storage);
-    for (size_t i = 0; i < frames; ++i) {
-        if (Stop(hooks)) return Ended(std::move(result), MosaicRunOutcome::Stopped, kStopped);
-        if (hooks.frameStarted) hooks.frameStarted(i);
-        ZOvUrize frame;
-        std::string refusal;
-        if (!load(i, frame, &refusal) || !frame.currentPixels) {
-            // A load that failed because the run was being stopped disables nothing.
-            if (Stop(hooks)) return Ended(std::move(result), MosaicRunOutcome::Stopped, kStopped);
-            result.enabled[i] = 0;
-            for (std::vector<double>* m : {&result.tileMeans.red, &result.tileMeans.green, &result.tileMeans.blue})
-                m->push_back(0.0);
-            result.notes.push_back(kNotLoaded + (refusal.empty() ? std::to_string(i) : refusal));
-            continue;
-        }
-        if (frame.width > cw && frame.height > ch)
-            frame.ResizeAreaAverage(cw, ch);
-        else
-            frame.ResizeBilinearTile(cw, ch);
-        frame.ComputeAverageColor();
-        result.tileMeans.red.push_back(frame.averageRed);
-        result.tileMeans.green.push_back(frame.averageGreen);
-        result.tileMeans.blue.push_back(frame.averageBlue);
-        if (frame.width != cw || frame.height != ch || !frame.currentPixels)
-            return Ended(std::move(result), MosaicRunOutcome::Failed, kTileFailed);
-        if (!tiles.Put(i, CurrentView(frame))) {
-            result = Ended(std::move(result), MosaicRunOutcome::Failed, kTileFailed);
-            if (tiles.InFiles()) result.message = kTileNotWritten + tiles.FileOf(i);
-            return result;
+    const size_t batch = load.AnyThread() ? 8 * static_cast<size_t>(std::max(1, effect::ParallelThreads())) : 1;
+    std::vector<PreparedFrame> prepared(batch);
+    size_t stepped = 0;  // frames whose step has said go on
+    auto step = [&](int) {
+        if (Stop(hooks)) return false;
+        if (hooks.frameStarted) hooks.frameStarted(stepped);
+        ++stepped;
+        return true;
+    };
+    for (size_t first = 0; first < frames; first += batch) {
+        const size_t count = std::min(batch, frames - first);
+        const auto prepare = [&](int32_t from, int32_t end) {
+            for (int32_t j = from; j < end; ++j)
+                prepared[static_cast<size_t>(j)] = PrepareFrame(first + static_cast<size_t>(j), load, cw, ch, tiles);
+        };
+        bool going = true;
+        if (load.AnyThread())
+            going = effect::ForEachRowBand(static_cast<int32_t>(count), step, prepare);
+        else if ((going = step(1)))
+            prepare(0, 1);
+        if (!going) return Ended(std::move(result), MosaicRunOutcome::Stopped, kStopped);
+        for (size_t j = 0; j < count; ++j) {
+            const size_t i = first + j;
+            PreparedFrame& p = prepared[j];
+            if (p.state == PreparedFrame::State::NotLoaded) {
+                // A load that failed because the run was being stopped disables nothing.
+                if (Stop(hooks)) return Ended(std::move(result), MosaicRunOutcome::Stopped, kStopped);
+                result.enabled[i] = 0;
+                result.notes.push_back(kNotLoaded + (p.refusal.empty() ? std::to_string(i) : p.refusal));
+            }
+            result.tileMeans.red.push_back(p.mean.red);
+            result.tileMeans.green.push_back(p.mean.green);
+            result.tileMeans.blue.push_back(p.mean.blue);
+            if (p.state == PreparedFrame::State::NotKept) {
+                result = Ended(std::move(result), MosaicRunOutcome::Failed, kTileFailed);
+                if (tiles.InFiles()) result.message = kTileNotWritten + tiles.FileOf(i);
+                return result;
+            }
         }
     }
     if (std::none_of(result.enabled.begin(), result.enabled.end(), [](int32_t e) { return e != 0; }))
         return Ended(std::move(result), MosaicRunOutcome::Refused, kNoFrameLoads);
 
-    // The run's own copy of the work picture.
-    ZOvUrize image;
-    image.ReplaceCurrentAtSize(work.width, work.height, PixelBufferPtr(NewCopyOf(picture, work.BufferSize())));
+    if (hooks.tilesPrepared) hooks.tilesPrepared();
 
     // Background: each channel's range squeezed toward the one the tiles cover, then
-    // the whole picture pulled toward the tiles' mean colour.
+    // the whole picture pulled toward the tiles' mean colour, in one pass into a
+    // picture of the run's own; then enlarged into the mosaic's picture. The work
+    // picture itself is only read.
     const TileMeans& tm = result.tileMeans;
     const std::span<const int32_t> usable(result.enabled);
+    const ConstImageView original{picture, work.width, work.height, work.Stride(), true};
+    PixelBufferPtr corrected;
     if (s.correctBackground) {
         const std::vector<double>* channels[] = {&tm.red, &tm.green, &tm.blue};
+        uint8_t levels[3][256];  // blue, green, red
         for (int c = 1; c <= 3; ++c) {
             const double lo = SmallestOfEnabled(*channels[c - 1], usable);
             const double hi = LargestOfEnabled(*channels[c - 1], usable);
-            image.MapChannelLevels(0.0f, 255.0f, static_cast<float>(-lo), static_cast<float>(510.0 - hi), c,
-                                   s.backgroundStrength);
+            LevelsTable(0.0f, 255.0f, static_cast<float>(-lo), static_cast<float>(510.0 - hi), s.backgroundStrength,
+                        levels[3 - c]);
         }
-        image.ShiftTowardColor(PackColour(MeanOfEnabled(tm.red, usable), MeanOfEnabled(tm.green, usable),
-                                          MeanOfEnabled(tm.blue, usable)),
-                               s.backgroundStrength);
+        corrected.reset(NewZeroedBuffer(work.BufferSize()));
+        CorrectColours(original, ImageView{corrected.get(), work.width, work.height, work.Stride(), true}, levels,
+                       PackColour(MeanOfEnabled(tm.red, usable), MeanOfEnabled(tm.green, usable),
+                                  MeanOfEnabled(tm.blue, usable)),
+                       s.backgroundStrength, PumpEachRow());
     }
-    image.ResizeBilinearTile(s.mosaicWidth, s.mosaicHeight);
-    if (image.width != s.mosaicWidth || image.height != s.mosaicHeight || !image.currentPixels)
-        return Ended(std::move(result), MosaicRunOutcome::Failed, kBadCells);
-    MakeWritable(image.currentPixels, image.BufferSize());
-    const ptrdiff_t stride = image.Stride();
+    ZOvUrize image;
+    const ptrdiff_t stride = ZOvUrize::StrideOf(s.mosaicWidth);
+    {
+        PixelBufferPtr enlarged(NewZeroedBuffer(static_cast<size_t>(stride) * static_cast<size_t>(s.mosaicHeight)));
+        const ConstImageView background =
+            corrected ? ConstImageView{corrected.get(), work.width, work.height, work.Stride(), true} : original;
+        ResizeBilinearTile(background, ImageView{enlarged.get(), s.mosaicWidth, s.mosaicHeight, stride, true},
+                           PumpEachRow());
+        corrected.reset();
+        image.ReplaceCurrentAtSize(s.mosaicWidth, s.mosaicHeight, std::move(enlarged));
+    }
 
     // Cell means, bottom band first.
     const double cellPixels = static_cast<double>(cw) * ch;
@@ -354,14 +425,41 @@ uint32_t PackColour(double red, double green, double blue) {
            static_cast<uint32_t>(static_cast<int>(blue)) << 16;
 }
 
+bool DecodeFrame(std::vector<uint8_t> file, ZOvUrize& into, std::string* refusal) {
+    if (refusal) refusal->clear();
+    try {
+        codec::DeclaredSize tooLarge;
+        const std::unique_ptr<codec::ImageDecoder> decoder = codec::OpenImageDecoder(std::move(file), &tooLarge);
+        if (!decoder) {
+            if (refusal && tooLarge.width > 0) *refusal = ZOvUrize::TooLargeMessage(tooLarge.width, tooLarge.height);
+            return false;
+        }
+        const int32_t w = decoder->width(), h = decoder->height();
+        const size_t stride = static_cast<size_t>(ZOvUrize::StrideOf(w)), rowBytes = static_cast<size_t>(w) * 3;
+        PixelBufferPtr pixels(NewPixelBuffer(stride * static_cast<size_t>(h)));
+        // The decoder gives the top row first; the buffer's rows run bottom-up.
+        for (int32_t y = h - 1; y >= 0; --y) {
+            uint8_t* row = pixels.get() + static_cast<size_t>(y) * stride;
+            if (!decoder->ReadRow(row)) return false;
+            std::memset(row + rowBytes, 0, stride - rowBytes);
+        }
+        into.ReplaceCurrentAtSize(w, h, std::move(pixels));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 MosaicFrameLoader LoadFramesFrom(std::vector<std::string> paths) {
-    return [paths = std::move(paths)](size_t frame, ZOvUrize& into, std::string* refusal) {
+    const auto load = [paths = std::move(paths)](size_t frame, ZOvUrize& into, std::string* refusal) {
         if (frame >= paths.size()) return false;
         std::string why;
-        if (into.LoadFile(paths[frame], &why)) return true;
+        std::vector<uint8_t> file;
+        if (ReadWholeFile(paths[frame], file) && DecodeFrame(std::move(file), into, &why)) return true;
         if (refusal) *refusal = paths[frame] + (why.empty() ? "" : ": " + why);
         return false;
     };
+    return MosaicFrameLoader(load, true);
 }
 
 }  // namespace tools

@@ -7,6 +7,10 @@
 // run (never into the user's photo), and the work image is changed only when the
 // mosaic is finished. A refusal, a stop or a failure leaves it as it was.
 //
+// Frames do not depend on each other: with a loader that allows it, they are loaded
+// and reduced on the row-band runner's threads, and their results taken in list
+// order, so the tiles, the means and the notes do not depend on the number of threads.
+//
 // Each tile goes once through JPEG at quality 100, the form the tiles have always
 // been kept in between preparation and placement, and is then kept decoded in memory
 // for the rest of the run: the same bytes, without decoding a file per cell. Only
@@ -19,6 +23,8 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "tools/MosaicChoice.h"
@@ -52,15 +58,43 @@ MosaicRunSettings RunSettingsOf(const MosaicSettings& settings);
 // How frame i is decoded into an empty image of the run's own; false when it does not
 // load, with the reason in `refusal` where there is one (a picture too large names
 // its size).
-using MosaicFrameLoader = std::function<bool(size_t frame, ZOvUrize& into, std::string* refusal)>;
+using MosaicFrameLoad = std::function<bool(size_t frame, ZOvUrize& into, std::string* refusal)>;
+
+// A frame loader, and whether the run may call it on the row-band runner's threads,
+// several frames at once. One that may not is called on the calling thread, frame
+// after frame, and may let window events through and poll for a stop; one that may
+// must touch nothing but `into`, `refusal` and what it owns, and never the window
+// side (the run asks stopRequested itself, once per frame). A lambda converts to a
+// loader of the calling thread.
+class MosaicFrameLoader {
+public:
+    MosaicFrameLoader() = default;
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, MosaicFrameLoader> &&
+                 std::is_constructible_v<MosaicFrameLoad, F &&>)
+    MosaicFrameLoader(F&& load, bool anyThread = false) : load_(std::forward<F>(load)), anyThread_(anyThread) {}
+
+    bool operator()(size_t frame, ZOvUrize& into, std::string* refusal) const {
+        return load_ && load_(frame, into, refusal);
+    }
+    bool AnyThread() const { return anyThread_; }
+
+private:
+    MosaicFrameLoad load_;
+    bool anyThread_ = false;
+};
 
 struct MosaicRunHooks {
     // Asked once per frame while the tiles are prepared, after a frame that did not
     // load, and once per row of cells while the cells are measured and filled: true
     // stops the run.
     std::function<bool()> stopRequested;
-    // A frame's tile is about to be prepared.
+    // A frame's tile is about to be prepared, or, when frames are prepared on several
+    // threads, has just been: called in list order on the calling thread, after
+    // stopRequested said go on.
     std::function<void(size_t frame)> frameStarted;
+    // Every frame's tile is ready; the background correction begins.
+    std::function<void()> tilesPrepared;
     // The cells are measured and the placement begins: `mosaic` is the enlarged
     // picture the tiles go into, to be shown (not changed) while the cells are filled.
     // It lives until the run returns.
@@ -113,8 +147,14 @@ MosaicRunResult RunPhotoMosaic(ZOvUrize& work, std::span<const int32_t> enabled,
 // The colour a correction pulls toward, 0x00BBGGRR: each mean truncated toward zero.
 uint32_t PackColour(double red, double green, double blue);
 
-// The loader of frames kept as files: LoadFile of paths[i].
+// The loader of frames kept as files: paths[i] decoded as LoadFile decodes it (a
+// refusal names the file), on any thread: it lets no window events through.
 MosaicFrameLoader LoadFramesFrom(std::vector<std::string> paths);
+
+// A picture file's bytes decoded into the current buffer of `into` as LoadFile decodes
+// them, on any thread; false when they do not decode, with TooLargeMessage in
+// `refusal` for a picture beyond the size limits (left empty otherwise).
+bool DecodeFrame(std::vector<uint8_t> file, ZOvUrize& into, std::string* refusal);
 
 }  // namespace tools
 

@@ -47,12 +47,10 @@ void ZOvUrize::ComputeAverageColor() {
     averageRed = averageGreen = averageBlue = 0.0;
     // No picture has no mean: the averages stay 0 rather than 0 / 0.
     if (!currentPixels || width <= 0 || height <= 0) return;
-    const tools::ChannelSums sums = tools::SumChannels(effect::ViewOf(currentPixels, *this), Pump());
-    // The sums of bytes are exact in double, so this is the running double sum too.
-    const double pixels = static_cast<double>(static_cast<int64_t>(width) * height);
-    averageBlue = static_cast<double>(sums.blue) / pixels;
-    averageGreen = static_cast<double>(sums.green) / pixels;
-    averageRed = static_cast<double>(sums.red) / pixels;
+    const tools::MeanColour mean = tools::MeanColourOf(effect::ViewOf(currentPixels, *this), Pump());
+    averageRed = mean.red;
+    averageGreen = mean.green;
+    averageBlue = mean.blue;
 }
 
 void ZOvUrize::ResizeAreaAverage(int newWidth, int newHeight) {

@@ -48,6 +48,7 @@ void ForEachRow(int32_t rows, int64_t bytes, RowProgress progress, Band&& band) 
 }
 
 int64_t BytesOf(ConstImageView v) { return int64_t{3} * v.width * v.height; }
+uint64_t PixelsOf(ConstImageView v) { return static_cast<uint64_t>(v.width) * static_cast<uint64_t>(v.height); }
 
 // Where target index t starts in the source, and how many source indices its box
 // takes, for a target of `target` over a source of `source`.
@@ -234,6 +235,15 @@ ChannelSums SumChannels(ConstImageView src, RowProgress progress) {
     return {total[0].load(), total[1].load(), total[2].load()};
 }
 
+MeanColour MeanColourOf(ConstImageView src, RowProgress progress) {
+    if (src.IsEmpty()) return {};
+    const ChannelSums sums = SumChannels(src, progress);
+    // The sums of bytes are exact in double, so this is a running double sum's mean too.
+    const double pixels = static_cast<double>(static_cast<int64_t>(src.width) * src.height);
+    return {static_cast<double>(sums.red) / pixels, static_cast<double>(sums.green) / pixels,
+            static_cast<double>(sums.blue) / pixels};
+}
+
 void ResizeAreaAverage(ConstImageView src, ImageView dst, RowProgress progress) {
     if (!Usable(src, dst)) return;
     const std::vector<Span> columns = AreaSpans(dst.width, src.width);
@@ -298,15 +308,14 @@ void ResizeBilinearTile(ConstImageView src, ImageView dst, RowProgress progress)
     });
 }
 
-void ShiftTowardColor(ConstImageView src, ImageView dst, uint32_t target, int percent, RowProgress progress) {
-    if (!Usable(src, dst)) return;
-    const ChannelSums sums = SumChannels(src, progress);
-    const uint64_t pixels = static_cast<uint64_t>(src.width) * static_cast<uint64_t>(src.height);
+// The tables ShiftTowardColor looks each byte up in, blue, green and red, for a
+// picture of `pixels` pixels with these channel sums.
+static void ShiftTables(const ChannelSums& sums, uint64_t pixels, uint32_t target, int percent,
+                        uint8_t tables[3][256]) {
     // Byte order in a pixel: blue, green, red; the target's low byte is red.
     const int64_t means[3] = {static_cast<int64_t>(sums.blue / pixels), static_cast<int64_t>(sums.green / pixels),
                               static_cast<int64_t>(sums.red / pixels)};
     const int64_t wanted[3] = {(target >> 16) & 0xFF, (target >> 8) & 0xFF, target & 0xFF};
-    uint8_t tables[3][256];
     for (int k = 0; k < 3; ++k) {
         const int64_t d = wanted[k] - means[k];
         for (int64_t v = 0; v < 256; ++v) {
@@ -315,13 +324,18 @@ void ShiftTowardColor(ConstImageView src, ImageView dst, uint32_t target, int pe
             tables[k][v] = ToByte(0.01 * static_cast<double>(bracket));
         }
     }
+}
+
+void ShiftTowardColor(ConstImageView src, ImageView dst, uint32_t target, int percent, RowProgress progress) {
+    if (!Usable(src, dst)) return;
+    const ChannelSums sums = SumChannels(src, progress);
+    uint8_t tables[3][256];
+    ShiftTables(sums, PixelsOf(src), target, percent, tables);
     const uint8_t* const lookup[3] = {tables[0], tables[1], tables[2]};
     MapBytes(src, dst, lookup, progress);
 }
 
-void MapChannelLevels(ConstImageView src, ImageView dst, float outLow, float outHigh, float inLow, float inHigh,
-                      int channel, int percent, RowProgress progress) {
-    if (!Usable(src, dst) || channel < 1 || channel > 3) return;
+void LevelsTable(float outLow, float outHigh, float inLow, float inHigh, int percent, uint8_t table[256]) {
     if (inHigh == inLow) {
         if (inLow == 255.0f)
             inLow = inHigh - 1.0f;
@@ -329,15 +343,44 @@ void MapChannelLevels(ConstImageView src, ImageView dst, float outLow, float out
             inHigh = inLow + 1.0f;
     }
     const double slope = (static_cast<double>(outHigh) - outLow) / (static_cast<double>(inHigh) - inLow);
-    uint8_t table[256];
     for (int v = 0; v < 256; ++v) {
         const double x =
             0.01 * (((v - static_cast<double>(inLow)) * slope + outLow) * percent + v * (100.0 - percent));
         table[v] = ToByte(x);
     }
+}
+
+void MapChannelLevels(ConstImageView src, ImageView dst, float outLow, float outHigh, float inLow, float inHigh,
+                      int channel, int percent, RowProgress progress) {
+    if (!Usable(src, dst) || channel < 1 || channel > 3) return;
+    uint8_t table[256];
+    LevelsTable(outLow, outHigh, inLow, inHigh, percent, table);
     // Channel 1 is red, byte 2 of a pixel; 3 is blue, byte 0.
     const uint8_t* lookup[3] = {nullptr, nullptr, nullptr};
     lookup[3 - channel] = table;
+    MapBytes(src, dst, lookup, progress);
+}
+
+void CorrectColours(ConstImageView src, ImageView dst, const uint8_t levels[3][256], uint32_t target, int percent,
+                    RowProgress progress) {
+    if (!Usable(src, dst)) return;
+    // The levelled picture's sums, without the levelled picture: the same integers its
+    // bytes would add up to.
+    std::atomic<uint64_t> total[3] = {0, 0, 0};
+    ForEachRow(src.height, BytesOf(src), progress, [&](int32_t first, int32_t end) {
+        uint64_t sums[3] = {0, 0, 0};
+        for (int32_t y = first; y < end; ++y) {
+            const uint8_t* row = src.Row(y);
+            for (int32_t x = 0; x < src.width; ++x)
+                for (int k = 0; k < 3; ++k) sums[k] += levels[k][row[3 * x + k]];
+        }
+        for (int k = 0; k < 3; ++k) total[k].fetch_add(sums[k], std::memory_order_relaxed);
+    });
+    uint8_t shift[3][256], tables[3][256];
+    ShiftTables({total[0].load(), total[1].load(), total[2].load()}, PixelsOf(src), target, percent, shift);
+    for (int k = 0; k < 3; ++k)
+        for (int v = 0; v < 256; ++v) tables[k][v] = shift[k][levels[k][v]];
+    const uint8_t* const lookup[3] = {tables[0], tables[1], tables[2]};
     MapBytes(src, dst, lookup, progress);
 }
 

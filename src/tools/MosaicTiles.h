@@ -35,6 +35,12 @@ struct ChannelSums {
 };
 ChannelSums SumChannels(ConstImageView src, RowProgress progress = {});
 
+// The mean of each channel: its sum over the pixel count, in double.
+struct MeanColour {
+    double red = 0, green = 0, blue = 0;
+};
+MeanColour MeanColourOf(ConstImageView src, RowProgress progress = {});
+
 // dst (its size the target) from src by box averaging: target pixel (x, y) is the
 // box of trunc(1 / sx) x trunc(1 / sy) source pixels (at least one each way) from
 // (trunc(x / sx), trunc(y / sy)), each channel's 64-bit sum divided by the box's
@@ -62,6 +68,18 @@ void ShiftTowardColor(ConstImageView src, ImageView dst, uint32_t target, int pe
 // large that the widening cannot separate them) gives 0, like a negative one.
 void MapChannelLevels(ConstImageView src, ImageView dst, float outLow, float outHigh, float inLow, float inHigh,
                       int channel, int percent, RowProgress progress = {});
+
+// The table MapChannelLevels looks its channel's bytes up in.
+void LevelsTable(float outLow, float outHigh, float inLow, float inHigh, int percent, uint8_t table[256]);
+
+// The background correction in one go: dst := src with each byte k of a pixel (0
+// blue, 1 green, 2 red) looked up in levels[k], then moved toward the target as
+// ShiftTowardColor moves it, the mean taken over the looked-up bytes. The same bytes
+// as MapChannelLevels on each channel followed by ShiftTowardColor, without the
+// pictures in between: src is read twice and dst written once, and progress sees
+// both passes.
+void CorrectColours(ConstImageView src, ImageView dst, const uint8_t levels[3][256], uint32_t target, int percent,
+                    RowProgress progress = {});
 
 // The frames' tile means of one channel over the frames whose enabled flag (same
 // index) is nonzero; a frame without a flag counts as disabled. Entries are visited

@@ -35,13 +35,14 @@ inline Pic Solid(int w, int h, int r, int g, int b) {
     return p;
 }
 
-// Frame i is frames[i]; an empty one does not load.
+// Frame i is frames[i]; an empty one does not load. It may be called on any thread.
 inline tools::MosaicFrameLoader LoaderOf(std::vector<std::optional<Pic>> frames) {
-    return [frames = std::move(frames)](size_t i, ZOvUrize& into, std::string*) {
+    const auto load = [frames = std::move(frames)](size_t i, ZOvUrize& into, std::string*) {
         if (i >= frames.size() || !frames[i]) return false;
         PutPicture(into, *frames[i]);
         return true;
     };
+    return tools::MosaicFrameLoader(load, true);
 }
 
 inline Pic CurrentOf(const ZOvUrize& im) { return Pic::Of(im.currentPixels, im); }

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "effect_pictures.h"
+#include "effects/Parallel.h"
 #include "mosaic_frames.h"
 #include "support/TempDir.h"
 #include "tools/MosaicRun.h"
@@ -290,6 +292,112 @@ TEST(MosaicRun, ATileFileThatNoLongerReadsDisablesItsFrameAndTheCellChoosesAgain
     EXPECT_EQ(failed.outcome, MosaicRunOutcome::Failed);
     EXPECT_FALSE(failed.message.empty());
     EXPECT_EQ(effects_test::FirstDifference(before, CurrentOf(*again)), "");
+}
+
+// Seventy frames of every kind: reduced by box averaging, as wide as a cell (blended),
+// a single pixel, and some that do not load; enough for several of the runner's
+// batches at any thread count.
+std::vector<std::optional<Pic>> ManyFrames() {
+    std::vector<std::optional<Pic>> frames;
+    for (int i = 0; i < 70; ++i) {
+        if (i % 23 == 7)
+            frames.push_back(std::nullopt);
+        else if (i % 5 == 0)
+            frames.push_back(Seeded(8, 30 + i, uint32_t(100 + i)));
+        else if (i == 41)
+            frames.push_back(Seeded(1, 1, 41));
+        else
+            frames.push_back(Seeded(20 + i % 13, 14 + i % 7, uint32_t(100 + i), true, i % 60, 190));
+    }
+    return frames;
+}
+
+struct ThreadCount {
+    explicit ThreadCount(int n) { effect::SetParallelThreads(n); }
+    ~ThreadCount() { effect::SetParallelThreads(0); }
+};
+
+// What a run gives that must not depend on the threads that prepared its frames.
+struct Outcome {
+    tools::MosaicRunResult result;
+    Pic mosaic{1, 1};
+    std::vector<size_t> started;  // frameStarted, in call order
+    bool startedOnCaller = true;
+};
+
+Outcome RunOn(const tools::MosaicFrameLoader& load, const tools::MosaicTileStorage& storage = {}) {
+    Outcome o;
+    auto work = Work();
+    const std::thread::id caller = std::this_thread::get_id();
+    tools::MosaicRunHooks hooks;
+    hooks.frameStarted = [&](size_t i) {
+        o.started.push_back(i);
+        o.startedOnCaller = o.startedOnCaller && std::this_thread::get_id() == caller;
+    };
+    std::vector<int32_t> enabled(70, 1);
+    enabled[12] = 0;
+    o.result = tools::RunPhotoMosaic(*work, enabled, load, Settings(0), hooks, storage);
+    o.mosaic = CurrentOf(*work);
+    return o;
+}
+
+void ExpectSameOutcome(const Outcome& want, const Outcome& got, const std::string& what) {
+    ASSERT_EQ(got.result.outcome, MosaicRunOutcome::Done) << what << ": " << got.result.message;
+    EXPECT_EQ(effects_test::FirstDifference(want.mosaic, got.mosaic), "") << what;
+    EXPECT_EQ(got.result.tileMeans.red, want.result.tileMeans.red) << what;
+    EXPECT_EQ(got.result.tileMeans.blue, want.result.tileMeans.blue) << what;
+    EXPECT_EQ(got.result.cellMeans.green, want.result.cellMeans.green) << what;
+    EXPECT_EQ(got.result.cellTiles, want.result.cellTiles) << what;
+    EXPECT_EQ(got.result.enabled, want.result.enabled) << what;
+    EXPECT_EQ(got.result.notes, want.result.notes) << what;
+    EXPECT_EQ(got.started, want.started) << what;
+    EXPECT_TRUE(got.startedOnCaller) << what;
+}
+
+TEST(MosaicRun, FramesPreparedOnAnyNumberOfThreadsGiveTheSameBytes) {
+    Outcome one;
+    {
+        ThreadCount threads(1);
+        one = RunOn(LoaderOf(ManyFrames()));
+    }
+    ASSERT_EQ(one.result.outcome, MosaicRunOutcome::Done) << one.result.message;
+    std::vector<size_t> everyFrame(70);
+    for (size_t i = 0; i < everyFrame.size(); ++i) everyFrame[i] = i;
+    EXPECT_EQ(one.started, everyFrame);
+    // Frames 7, 30 and 53 do not load: disabled, named in list order.
+    EXPECT_EQ(one.result.notes.size(), 3u);
+    EXPECT_EQ(one.result.enabled[30], 0);
+    EXPECT_EQ(one.result.tileMeans.red[30], 0.0);
+    for (int n : {3, 8}) {
+        ThreadCount threads(n);
+        const int64_t parallelBefore = effect::detail::RowsRunInParallel();
+        ExpectSameOutcome(one, RunOn(LoaderOf(ManyFrames())), std::to_string(n) + " threads");
+        EXPECT_GT(effect::detail::RowsRunInParallel(), parallelBefore) << n;
+        TempDir dir;
+        ExpectSameOutcome(one, RunOn(LoaderOf(ManyFrames()), InFiles(dir)), std::to_string(n) + " threads, files");
+        EXPECT_TRUE(FolderIsEmpty(dir));
+    }
+}
+
+TEST(MosaicRun, ALoaderOfTheCallingThreadIsCalledThereFrameAfterFrame) {
+    Outcome one;
+    {
+        ThreadCount threads(1);
+        one = RunOn(LoaderOf(ManyFrames()));
+    }
+    ThreadCount threads(8);
+    const tools::MosaicFrameLoader frames = LoaderOf(ManyFrames());
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<size_t> loaded;
+    bool onCaller = true;
+    const Outcome got = RunOn([&](size_t i, ZOvUrize& into, std::string* refusal) {
+        loaded.push_back(i);
+        onCaller = onCaller && std::this_thread::get_id() == caller;
+        return frames(i, into, refusal);
+    });
+    ExpectSameOutcome(one, got, "calling thread");
+    EXPECT_EQ(loaded, one.started);
+    EXPECT_TRUE(onCaller);
 }
 
 }  // namespace

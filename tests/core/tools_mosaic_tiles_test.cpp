@@ -1,9 +1,9 @@
 // The photo mosaic's tile preparation: the two resizers, the mean colour, the shift
-// toward a colour and the channel levels against plain per-pixel loops written
-// from the methods' definitions (mosaic_plain.h), byte for byte at one thread and several; then the
-// worked examples (which source columns a box reads, where the bilinear taps fall),
-// one-pixel sources, the members' buffers and progress, and the summaries of the
-// frames' tile means.
+// toward a colour, the channel levels and the two as one correction against plain
+// per-pixel loops written from the methods' definitions (mosaic_plain.h), byte for
+// byte at one thread and several; then the worked examples (which source columns a
+// box reads, where the bilinear taps fall), one-pixel sources, the members' buffers
+// and progress, and the summaries of the frames' tile means.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -146,6 +146,22 @@ TEST(MosaicTileKernels, ColourPullsMatchThePlainLoopsAtAnyThreadCount) {
                    [&](Pic& got, RowProgress p) {
                        tools::ShiftTowardColor(src.In(), got.Out(), sh.target, sh.percent, p);
                    });
+        // The background correction in one go: the levels of red, green and blue (the
+        // cases in turn), then the shift, over the levelled bytes.
+        for (size_t i = 0; i < std::size(shifts); ++i) {
+            const Levels* rgb[3] = {&levels[i % 7], &levels[(i + 2) % 7], &levels[(i + 5) % 7]};
+            Pic levelled = src;
+            uint8_t tables[3][256];
+            for (int c = 1; c <= 3; ++c) {
+                const Levels& l = *rgb[c - 1];
+                levelled = PlainLevels(levelled, l.outLow, l.outHigh, l.inLow, l.inHigh, c, l.percent);
+                tools::LevelsTable(l.outLow, l.outHigh, l.inLow, l.inHigh, l.percent, tables[3 - c]);
+            }
+            expect(PlainShift(levelled, shifts[i].target, shifts[i].percent), 2,
+                   Describe(c) + " correction " + std::to_string(i), [&](Pic& got, RowProgress p) {
+                       tools::CorrectColours(src.In(), got.Out(), tables, shifts[i].target, shifts[i].percent, p);
+                   });
+        }
     }
 }
 
