@@ -7,8 +7,11 @@
 // (this program started again with --one), so that one member's freed memory cannot
 // hide the next one's. In that process the photo is loaded into the current buffer and
 // copied to the base, as effect_run does, and the over layer and the mask are made
-// from it wherever the member reads or writes them: the layers a member's contract
-// makes when they are missing count as the image's own. Every layer is made private
+// from it wherever the member reads or writes them or makes them as helpers of its
+// own: the layers a member's contract makes when they are missing count as the
+// image's own. So does the new current buffer of a member that gives the picture a new
+// size or moves its pixels (its old one goes when the new one is in place), whose size
+// is taken off what the call adds. Every layer is made private
 // and written before the call, so that a layer shared with another one (copy on
 // write) or a zero-filled mapping not yet touched cannot put its first write on the
 // member.
@@ -27,6 +30,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -66,8 +70,9 @@ int One(const char* name, const char* photo) {
     ZOvUrize image;
     if (!image.LoadFile(photo)) return std::fprintf(stderr, "member_memory: cannot read %s\n", photo), 1;
     const size_t size = image.BufferSize();
+    const int32_t width = image.width, height = image.height;
     image.CopyToBase();
-    const unsigned layers = e->reads | e->writes;
+    const unsigned layers = e->reads | e->writes | e->frees;
     if (layers & effect::kOver) image.CopyToOver();
     if (layers & effect::kMask) image.CopyToMask();
     for (uint8_t** buffer : {&image.currentPixels, &image.basePixels, &image.overPixels, &image.maskPixels})
@@ -80,7 +85,10 @@ int One(const char* name, const char* photo) {
     const auto start = std::chrono::steady_clock::now();
     e->call(image, values);
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    const size_t peak = benchmemory::StatusBytes("VmHWM:");
+    size_t peak = benchmemory::StatusBytes("VmHWM:");
+    if (e->newSize)
+        if (const auto turned = e->newSize(width, height, values))
+            peak -= std::min(peak, size_t(ZOvUrize::StrideOf(turned->first)) * size_t(turned->second));
     std::printf("%s\t%zu\t%zu\t%.3f\n", name, peak > before ? peak - before : 0, size, spent.count());
     return 0;
 }
