@@ -2,6 +2,7 @@
 // photo (bench/bench_photo.h), beyond the image's own layers.
 //
 //   member_memory [--threads N] [--limit R] [NAME...]
+//   member_memory --photo PATH      writes the photo there (JPEG), for effect_run
 //
 // Every member (or those named) runs with its default values in a process of its own
 // (this program started again with --one), so that one member's freed memory cannot
@@ -35,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,6 +144,12 @@ int main(int argc, char** argv) {
             effect::SetParallelThreads(std::atoi(threads));
         } else if (a == "--limit" && i + 1 < argc) {
             limit = std::atof(argv[++i]);
+        } else if (a == "--photo" && i + 1 < argc) {
+            std::error_code error;
+            std::filesystem::copy_file(benchphoto::Photo(), argv[i + 1], std::filesystem::copy_options::overwrite_existing,
+                                       error);
+            if (error) return std::fprintf(stderr, "member_memory: cannot write %s\n", argv[i + 1]), 1;
+            return 0;
         } else if (a == "--one" && i + 2 < argc) {
             return One(argv[i + 1], argv[i + 2]);
         } else {
