@@ -80,6 +80,8 @@ TEST(HueTables, NoCellTableWhenTheOffsetsAreTooMany) {
     EXPECT_FALSE(colour::CellTurns(-2, 2, -3, 3, 5, 0, 34).Has());
     EXPECT_FALSE(colour::CellTurns(0, (1 << 24), 0, (1 << 24), 5, 0, size_t(1) << 18).Has());
     EXPECT_FALSE(colour::CellTurns(3, 2, 0, 0, 5, 0, 100).Has());
+    // No limit at all still makes a table of a cell's offsets.
+    EXPECT_TRUE(colour::CellTurns(-2, 2, -3, 3, 5, 0, std::numeric_limits<size_t>::max()).Has());
 }
 
 }  // namespace

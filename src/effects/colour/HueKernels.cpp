@@ -13,8 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -51,8 +49,8 @@ int HueAt(double u, int step, int base) {
     return static_cast<int>(std::abs(hue) < kIntHue ? hue : std::fmod(hue, 360.0));
 }
 
-// Tables worth making for a picture of this many pixels hold at most this many
-// entries: a few per pixel row, never more than a quarter of the pixels.
+// The most entries a table is worth for a picture of this many pixels: a quarter of
+// them (64 at the least, 2^18 at the most).
 size_t TableLimit(int64_t pixels) { return size_t(std::clamp<int64_t>(pixels / 4, 64, int64_t{1} << 18)); }
 
 }  // namespace
@@ -75,7 +73,7 @@ CellTurns::CellTurns(int dx0, int dx1, int dy0, int dy1, int step, int base, siz
     if (dx1 < dx0 || dy1 < dy0) return;
     const int64_t width = int64_t{dx1} - dx0 + 1;
     const int64_t height = int64_t{dy1} - dy0 + 1;
-    if (width > int64_t(limit) || height > int64_t(limit) || size_t(width * height) > limit) return;
+    if (size_t(width) > limit || size_t(height) > limit / size_t(width)) return;
     dx0_ = dx0;
     dy0_ = dy0;
     width_ = width;
