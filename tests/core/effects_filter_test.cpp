@@ -522,7 +522,7 @@ TEST(ConvolutionRules, FocusCorrectionMatchesThePlainRule) {
 }
 
 TEST(ConvolutionRules, GaussianMatchesThePlainRule) {
-    const std::vector<Mode> modes = Modes();
+    const std::vector<Mode> modes = PathModes({FilterPath::Plain, FilterPath::Avx512}, {1, 3, 8});
     uint32_t seed = 900;
     for (double sigma : {0.2, 0.34, 1.0, 2.5, 7.5, 30.0}) {
         const int R = static_cast<int>(3 * sigma);
@@ -543,7 +543,7 @@ TEST(ConvolutionRules, GaussianMatchesThePlainRule) {
                     auto im = ImageOf(&base, &current);
                     im->BlurGaussian(sigma);
                     EXPECT_EQ(FirstDifference(want, im->currentPixels), "");
-                    // The row pass goes to a private buffer: the base is left as it was.
+                    // Both passes write the current buffer only: the base is left as it was.
                     EXPECT_EQ(FirstDifference(base, im->basePixels), "") << "base changed";
                     EXPECT_EQ(host.pos, shape.h + shape.w);
                 }
@@ -566,6 +566,11 @@ TEST(ConvolutionRules, GaussianMatchesThePlainRule) {
                     EXPECT_EQ(FirstDifference(v.want, out), "") << v.name;
                     EXPECT_EQ(counted, v.steps) << v.name;
                 }
+                // The column pass in place, the view its own source, as the blur runs it
+                // over its row pass.
+                Pic inPlace = base;
+                filters::GaussianColumns(inPlace.In(), inPlace.Out(), sigma);
+                EXPECT_EQ(FirstDifference(RefGaussPass(base, base, sigma, false), inPlace), "") << "in place";
             }
         }
     }

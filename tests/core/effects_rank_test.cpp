@@ -246,8 +246,11 @@ TEST(PaintOil, MatchesThePairCountEverywhere) {
     for (const Mode& m : Modes()) {
         InMode mode(m);
         for (int r : {1, 2, 5})
-            for (int q : {1, 10, 50})
-                for (const Size s : SizesFor(r)) {
+            for (int q : {1, 10, 50}) {
+                // Tall enough that a run of rows takes its levels piece by piece.
+                std::vector<Size> sizes = SizesFor(r);
+                sizes.push_back({45, 150});
+                for (const Size s : sizes) {
                     // Few colours give ties in most windows; random ones give windows
                     // where every level occurs once.
                     auto im = q == 1 ? SeededImage(s.w, s.h, ++seed) : FewValuesImage(s.w, s.h, ++seed, 0xE7);
@@ -257,6 +260,7 @@ TEST(PaintOil, MatchesThePairCountEverywhere) {
                     ASSERT_EQ(Colours(im->currentPixels, *im), want) << Describe(s, r, q, m);
                     EXPECT_TRUE(PaddingIs(im->currentPixels, *im, 0)) << Describe(s, r, q, m);
                 }
+            }
         // Windows wider than the picture both ways, where the offsets past the picture
         // count together.
         for (const Size s : {Size{3, 2}, Size{4, 4}, Size{2, 5}})

@@ -1,7 +1,6 @@
 #include "effects/art/MetalKernels.h"
 
 #include <cstdlib>
-#include <vector>
 
 #include "effects/Parallel.h"
 
@@ -30,19 +29,17 @@ bool Usable(ConstImageView src, ImageView dst) {
     return !src.IsEmpty() && !dst.IsEmpty() && src.width == dst.width && src.height == dst.height;
 }
 
-// The first pass of the grey members: one grey byte per pixel in a buffer of its own,
-// so the picture the caller handed in stays as it was.
-std::vector<uint8_t> GreyPlane(ConstImageView src, RowProgress progress) {
-    const size_t w = static_cast<size_t>(src.width);
-    std::vector<uint8_t> grey(w * static_cast<size_t>(src.height));
-    effect::ForEachRowBand(src.height, progress, [&](int32_t first, int32_t end) {
-        for (int32_t y = first; y < end; ++y) {
-            const uint8_t* s = src.Row(y);
-            uint8_t* g = grey.data() + w * static_cast<size_t>(y);
-            for (size_t x = 0; x < w; ++x, s += 3) g[x] = GreyLevel(s[0], s[1], s[2]);
-        }
-    });
-    return grey;
+// The grey members' rows, each pixel's grey level taken where it is used (the rule's
+// two passes, grey then metal, fused: a pixel's result reads only its own grey), so no
+// plane of grey levels is kept. The progress still counts the two passes: two steps a
+// row.
+template <class Row>
+void GreyRows(ConstImageView src, RowProgress progress, Row row) {
+    auto twice = [&progress](int n) { return progress(n) && progress(n); };
+    effect::ForEachRowBand(src.height, progress ? RowProgress(twice) : RowProgress(),
+                           [&](int32_t first, int32_t end) {
+                               for (int32_t y = first; y < end; ++y) row(y);
+                           });
 }
 
 }  // namespace
@@ -62,36 +59,29 @@ void MetallizeColor(ConstImageView src, ImageView dst, int k, RowProgress progre
 
 void MetallizeGray(ConstImageView src, ImageView dst, int k, RowProgress progress) {
     if (!Usable(src, dst)) return;
-    const std::vector<uint8_t> grey = GreyPlane(src, progress);
     const MetalCurve t = BuildMetalCurve(k);
     const size_t w = static_cast<size_t>(src.width);
-    effect::ForEachRowBand(src.height, progress, [&](int32_t first, int32_t end) {
-        for (int32_t y = first; y < end; ++y) {
-            const uint8_t* g = grey.data() + w * static_cast<size_t>(y);
-            uint8_t* d = dst.Row(y);
-            for (size_t x = 0; x < w; ++x, d += 3) d[0] = d[1] = d[2] = t[g[x]];
-        }
+    GreyRows(src, progress, [&](int32_t y) {
+        const uint8_t* s = src.Row(y);
+        uint8_t* d = dst.Row(y);
+        for (size_t x = 0; x < w; ++x, s += 3, d += 3) d[0] = d[1] = d[2] = t[GreyLevel(s[0], s[1], s[2])];
     });
 }
 
 void Illustrate(ConstImageView src, ImageView dst, int k, int weight, RowProgress progress) {
     if (!Usable(src, dst)) return;
-    const std::vector<uint8_t> grey = GreyPlane(src, progress);
     const MetalCurve t = BuildMetalCurve(k);
     const size_t w = static_cast<size_t>(src.width);
     const int64_t keep = 255 - static_cast<int64_t>(weight);
     // The sums are whole numbers well inside a double's exact range, so multiplying
     // by 1/255 and truncating gives what integer division gives (checked for every
     // weight from -300 to 600 and every pair of levels).
-    effect::ForEachRowBand(src.height, progress, [&](int32_t first, int32_t end) {
-        for (int32_t y = first; y < end; ++y) {
-            const uint8_t* g = grey.data() + w * static_cast<size_t>(y);
-            const uint8_t* s = src.Row(y);
-            uint8_t* d = dst.Row(y);
-            for (size_t x = 0; x < w; ++x, s += 3, d += 3) {
-                const int64_t metal = static_cast<int64_t>(weight) * t[g[x]];
-                for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((metal + keep * s[c]) / 255);
-            }
+    GreyRows(src, progress, [&](int32_t y) {
+        const uint8_t* s = src.Row(y);
+        uint8_t* d = dst.Row(y);
+        for (size_t x = 0; x < w; ++x, s += 3, d += 3) {
+            const int64_t metal = static_cast<int64_t>(weight) * t[GreyLevel(s[0], s[1], s[2])];
+            for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((metal + keep * s[c]) / 255);
         }
     });
 }

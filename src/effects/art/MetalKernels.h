@@ -23,10 +23,11 @@ uint8_t GreyLevel(uint8_t blue, uint8_t green, uint8_t red);
 
 // Every channel through the curve; one pass.
 void MetallizeColor(ConstImageView src, ImageView dst, int k, RowProgress progress = {});
-// The grey level through the curve, in two passes (grey, then curve).
+// The grey level through the curve: the rule's two passes (grey, then curve) in one,
+// with two progress steps a row.
 void MetallizeGray(ConstImageView src, ImageView dst, int k, RowProgress progress = {});
 // Per channel (weight T[grey] + (255 - weight) channel) / 255, truncated and kept to
-// its low byte; two passes (grey, then blend).
+// its low byte; the rule's two passes (grey, then blend) in one, two steps a row.
 void Illustrate(ConstImageView src, ImageView dst, int k, int weight, RowProgress progress = {});
 
 }  // namespace art

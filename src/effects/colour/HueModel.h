@@ -65,16 +65,31 @@ struct Rgb8 {
     friend bool operator==(const Rgb8&, const Rgb8&) = default;
 };
 
-// Recombines a luma, a chroma and a hue in degrees; each channel is truncated, then
-// clamped to 0..255.
-inline Rgb8 RgbFromLumaChroma(double y, double c, double hueDegrees, double pi = kPi) {
+// The sine and cosine of a hue in degrees, as the recombination takes them.
+struct HueDirection {
+    double s;
+    double k;
+};
+
+inline HueDirection DirectionOf(double hueDegrees, double pi = kPi) {
     const double a = hueDegrees * pi * kOne180th;
-    const double s = std::sin(a);
-    const double k = std::cos(a);
+    return {std::sin(a), std::cos(a)};
+}
+
+// Recombines a luma, a chroma and a hue direction; each channel is truncated, then
+// clamped to 0..255.
+inline Rgb8 RgbFromLumaChroma(double y, double c, HueDirection d) {
+    const double s = d.s;
+    const double k = d.k;
     const double r = y + c * s;
     const double g = y + c * ((-0.3 * s) - 0.11 * k) * kGreenFactor;
     const double b = y + c * k;
     return {pixel::ByteFromDouble(r), pixel::ByteFromDouble(g), pixel::ByteFromDouble(b)};
+}
+
+// The same at a hue in degrees.
+inline Rgb8 RgbFromLumaChroma(double y, double c, double hueDegrees, double pi = kPi) {
+    return RgbFromLumaChroma(y, c, DirectionOf(hueDegrees, pi));
 }
 
 // The position angle of the rotation gradations: a full turn spans -360..360 (twice

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "effects/Parallel.h"
@@ -165,6 +166,9 @@ bool GaussianPass::AlongColumns(ConstImageView src, ImageView dst, const CRect& 
 
     return effect::ForEachRowBand(strips, perStrip, [&](int32_t firstStrip, int32_t endStrip) {
         const int32_t most = 3 * strip;
+        // The window's rows of the strip, as bytes (and as floats for the vector sums),
+        // copied before any of them is written: the pass may run in place.
+        const auto bytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(slots) * most);
         std::unique_ptr<float[]> ring;
         std::unique_ptr<double[]> sums;
         std::vector<float> edge(w.size());
@@ -174,6 +178,7 @@ bool GaussianPass::AlongColumns(ConstImageView src, ImageView dst, const CRect& 
             ring = std::make_unique_for_overwrite<float[]>(static_cast<size_t>(slots) * most);
         else
             sums = std::make_unique_for_overwrite<double[]>(most);
+        const auto slot = [&](int32_t row) { return static_cast<size_t>(row % slots) * most; };
         for (int32_t s = firstStrip; s < endStrip; ++s) {
             const int32_t s0 = 3 * stripFirst(s), length = 3 * stripEnd(s) - s0;
             int32_t next = std::max(0, box.top - R);  // the first row not yet in the ring
@@ -181,28 +186,28 @@ bool GaussianPass::AlongColumns(ConstImageView src, ImageView dst, const CRect& 
                 const int32_t lo = std::max(-R, -y), hi = std::min(R, height - 1 - y);
                 const bool whole = lo == -R && hi == R;
                 const double total = whole ? interiorTotal : TotalOf(w, R, lo, hi);
-                uint8_t* out = dst.Row(y) + s0;
-                if (!vector) {
-                    std::fill(sums.get(), sums.get() + length, 0.0);
-                    for (int32_t i = lo; i <= hi; ++i) {
-                        const double wi = w[i + R];
-                        const uint8_t* p = src.Row(y + i) + s0;
-                        for (int32_t k = 0; k < length; ++k) sums[k] += wi * p[k];
-                    }
-                    for (int32_t k = 0; k < length; ++k) out[k] = GaussByte(sums[k] / total);
-                    continue;
-                }
                 for (; next <= y + hi; ++next) {
                     // The strip's rows lie a picture row apart, farther than the
                     // processor's own prefetch looks: ask for the rows a few ahead.
                     if (next + kPrefetchRows < height)
                         for (int32_t k = 0; k < length; k += 64) __builtin_prefetch(src.Row(next + kPrefetchRows) + s0 + k);
-                    detail::WidenFloatAvx512(src.Row(next) + s0, length,
-                                             ring.get() + static_cast<size_t>(next % slots) * most);
+                    std::memcpy(bytes.get() + slot(next), src.Row(next) + s0, size_t(length));
+                    if (vector) detail::WidenFloatAvx512(bytes.get() + slot(next), length, ring.get() + slot(next));
+                }
+                uint8_t* out = dst.Row(y) + s0;
+                if (!vector) {
+                    std::fill(sums.get(), sums.get() + length, 0.0);
+                    for (int32_t i = lo; i <= hi; ++i) {
+                        const double wi = w[i + R];
+                        const uint8_t* p = bytes.get() + slot(y + i);
+                        for (int32_t k = 0; k < length; ++k) sums[k] += wi * p[k];
+                    }
+                    for (int32_t k = 0; k < length; ++k) out[k] = GaussByte(sums[k] / total);
+                    continue;
                 }
                 for (int32_t i = lo; i <= hi; ++i) {
-                    f[i - lo] = ring.get() + static_cast<size_t>((y + i) % slots) * most;
-                    b[i - lo] = src.Row(y + i) + s0;
+                    f[i - lo] = ring.get() + slot(y + i);
+                    b[i - lo] = bytes.get() + slot(y + i);
                 }
                 if (!whole) Normalised(w, R, lo, hi, total, edge.data());
                 detail::GaussianStretchAvx512(f.data(), b.data(), whole ? interior.data() : edge.data(),

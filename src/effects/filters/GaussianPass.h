@@ -50,7 +50,8 @@ public:
     // must lie inside both views (of one size), which must not overlap.
     bool AlongRows(ConstImageView src, ImageView dst, const CRect& box, RowProgress poll = {}) const;
     // The same along the columns (any row of the column may be a tap): poll(1) once per
-    // column of the box, left to right.
+    // column of the box, left to right. Here dst may also be src itself: each strip of
+    // columns keeps the rows its outputs still read, so the pass runs in place.
     bool AlongColumns(ConstImageView src, ImageView dst, const CRect& box, RowProgress poll = {}) const;
 
 private:

@@ -426,11 +426,11 @@ void GaussianColumns(ConstImageView src, ImageView dst, double sigma, RowProgres
 
 void BlurGaussian(ConstImageView src, ImageView dst, double sigma, RowProgress progress) {
     if (!(sigma > 0) || src.IsEmpty()) return;
-    const size_t size = static_cast<size_t>(src.stride) * src.height;
-    PixelBufferPtr temp(NewPixelBuffer(size));
-    const ImageView rowPass{temp.get(), src.width, src.height, src.stride, src.bottomUp};
-    GaussianRows(src, rowPass, sigma, progress);
-    GaussianColumns(rowPass, dst, sigma, progress);
+    // The row pass goes to dst, and the column pass runs over it in place: no picture
+    // of scratch.
+    GaussianRows(src, dst, sigma, progress);
+    const ImageView columns{dst.data, src.width, src.height, dst.stride, dst.bottomUp};
+    GaussianColumns(columns, columns, sigma, progress);
 }
 
 }  // namespace filters

@@ -90,12 +90,12 @@ bool CorrectFocus(ConstImageView src, ImageView dst, KernelView kernel, float am
 // The Gaussian of standard deviation sigma > 0, one pass along each direction
 // (GaussianPass.h, where the rule is) over the whole view: GaussianRows along the rows
 // (progress once per row), GaussianColumns along the columns (progress once per
-// column, as the strips of columns finish). src and dst may not overlap. sigma <= 0
-// writes nothing.
+// column, as the strips of columns finish). src and dst may not overlap, except that
+// GaussianColumns may run in place (dst the very view src). sigma <= 0 writes nothing.
 void GaussianRows(ConstImageView src, ImageView dst, double sigma, RowProgress progress = {});
 void GaussianColumns(ConstImageView src, ImageView dst, double sigma, RowProgress progress = {});
-// Rows, then columns of the row pass's result (held in a private buffer): height +
-// width progress steps.
+// Rows into dst, then columns of the row pass's result there, in place: height + width
+// progress steps.
 void BlurGaussian(ConstImageView src, ImageView dst, double sigma, RowProgress progress = {});
 
 // The ways the filters can compute, all giving the same bytes. Automatic takes the

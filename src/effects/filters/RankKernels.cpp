@@ -388,9 +388,12 @@ struct OilJob {
     ConstImageView src;
     ImageView dst;
     int32_t levelCount;  // rounded up to a multiple of 16; the extra levels never occur
-    const uint8_t* levels;  // one per pixel, rows packed
+    const uint8_t* levels;  // one per pixel, rows packed, from row levelsFirst on
     const AxisWindows* rows;
     const AxisWindows* columns;
+    int32_t levelsFirst = 0;
+
+    const uint8_t* LevelRow(int32_t y) const { return levels + size_t(y - levelsFirst) * size_t(src.width); }
 };
 
 INLINE_CORE void Add16(uint32_t* to, const uint32_t* from) {
@@ -409,7 +412,7 @@ INLINE_CORE void OilRows(const OilJob& job, int32_t y0, int32_t y1) {
     std::vector<uint32_t> columnCounts(size_t(w) * size_t(nl), 0);
     std::vector<uint32_t> counts(static_cast<size_t>(nl));
     std::vector<const uint8_t*> levelRows(static_cast<size_t>(span)), pixelRows(static_cast<size_t>(span));
-    const auto levelRow = [&](int32_t y) { return job.levels + size_t(y) * size_t(w); };
+    const auto levelRow = [&](int32_t y) { return job.LevelRow(y); };
     const auto addRow = [&](int32_t y, uint32_t delta) {
         const uint8_t* l = levelRow(y);
         for (int32_t c = 0; c < w; ++c) columnCounts[size_t(c) * nl + l[c]] += delta;
@@ -481,7 +484,7 @@ void OilRowsPerPixel(const OilJob& job, int32_t r, int32_t y0, int32_t y1) {
             for (size_t j = 0; j < across.size(); ++j) columnsOf[j] = border::ThroughCentre(x, across[j].d, w);
             std::fill(counts.begin(), counts.end(), 0);
             for (const Offset& oy : down) {
-                const uint8_t* l = job.levels + size_t(border::ThroughCentre(y, oy.d, h)) * size_t(w);
+                const uint8_t* l = job.LevelRow(border::ThroughCentre(y, oy.d, h));
                 for (size_t j = 0; j < across.size(); ++j) counts[l[columnsOf[j]]] += oy.count * across[j].count;
             }
             const uint64_t most = *std::max_element(counts.begin(), counts.end());
@@ -489,7 +492,7 @@ void OilRowsPerPixel(const OilJob& job, int32_t r, int32_t y0, int32_t y1) {
             if (most > 1) {
                 for (const Offset& oy : down) {
                     const int32_t cy = border::ThroughCentre(y, oy.d, h);
-                    const uint8_t* l = job.levels + size_t(cy) * size_t(w);
+                    const uint8_t* l = job.LevelRow(cy);
                     const auto j = std::find_if(columnsOf.begin(), columnsOf.end(),
                                                 [&](int32_t cx) { return counts[l[cx]] == most; });
                     if (j != columnsOf.end()) {
@@ -558,33 +561,58 @@ void PaintOil(ConstImageView src, ImageView dst, int radius, int divisor, RowPro
 void PaintOil(ConstImageView src, ImageView dst, int radius, int divisor, OilLuma luma, RowProgress progress) {
     if (src.IsEmpty() || radius < 0 || divisor < 1) return;
     const int32_t w = src.width, h = src.height;
-    std::vector<uint8_t> levels(size_t(w) * size_t(h));
-    const auto fill = [&](auto level) {
-        effect::ForEachRowBand(h, {}, [&](int32_t y0, int32_t y1) {
-            for (int32_t y = y0; y < y1; ++y) {
+    // The levels of rows first .. end - 1, packed into out.
+    const auto fillLevels = [&](int32_t first, int32_t end, uint8_t* out) {
+        const auto fill = [&](auto level) {
+            for (int32_t y = first; y < end; ++y) {
                 const uint8_t* p = src.Row(y);
-                uint8_t* l = levels.data() + size_t(y) * size_t(w);
+                uint8_t* l = out + size_t(y - first) * size_t(w);
                 for (int32_t x = 0; x < w; ++x, p += 3) l[x] = static_cast<uint8_t>(level(p) / divisor);
             }
-        });
+        };
+        if (luma == OilLuma::RedFirst)
+            fill([](const uint8_t* p) { return static_cast<int>(0.30 * p[2] + 0.59 * p[1] + 0.11 * p[0]); });
+        else
+            fill([](const uint8_t* p) { return static_cast<int>(0.11 * p[0] + 0.59 * p[1] + 0.3 * p[2]); });
     };
-    if (luma == OilLuma::RedFirst)
-        fill([](const uint8_t* p) { return static_cast<int>(0.30 * p[2] + 0.59 * p[1] + 0.11 * p[0]); });
-    else
-        fill([](const uint8_t* p) { return static_cast<int>(0.11 * p[0] + 0.59 * p[1] + 0.3 * p[2]); });
     const int32_t levelCount = (255 / divisor + 1 + 15) / 16 * 16;
     if (radius > std::max(w, h)) {
+        // A window past the picture both ways reads any row: one plane of every level
+        // (such pictures are small).
+        std::vector<uint8_t> levels(size_t(w) * size_t(h));
+        effect::ForEachRowBand(h, {}, [&](int32_t y0, int32_t y1) {
+            fillLevels(y0, y1, levels.data() + size_t(y0) * size_t(w));
+        });
         const OilJob job{src, dst, levelCount, levels.data(), nullptr, nullptr};
         RunChunked(h, progress, 3, [&](int32_t y0, int32_t y1) { OilRowsPerPixel(job, radius, y0, y1); });
         return;
     }
     const AxisWindows rows(h, radius), columns(w, radius);
-    const OilJob job{src, dst, levelCount, levels.data(), &rows, &columns};
     auto run = &OilRowsPlain;
 #if RANK_AVX512
     if (detail::UseAvx512()) run = &OilRowsAvx512;
 #endif
-    RunChunked(h, progress, 3, [&](int32_t y0, int32_t y1) { run(job, y0, y1); });
+    // Each piece of rows takes the levels of the rows its windows reach into a buffer
+    // of its own, so no plane of levels for the whole picture is kept: the rows of a
+    // window's reach past the piece are computed by both pieces that share them.
+    const int32_t piece = std::max(64, 4 * rows.Span());
+    RunChunked(h, progress, 3, [&](int32_t y0, int32_t y1) {
+        std::vector<uint8_t> levels;
+        for (int32_t a = y0; a < y1; a += piece) {
+            const int32_t b = std::min(y1, a + piece);
+            int32_t lo = a, hi = b - 1;
+            for (int32_t y = a; y < b; ++y)
+                for (int32_t i = 0; i < rows.Span(); ++i) {
+                    lo = std::min(lo, rows.At(y)[i]);
+                    hi = std::max(hi, rows.At(y)[i]);
+                }
+            levels.resize(size_t(hi - lo + 1) * size_t(w));
+            fillLevels(lo, hi + 1, levels.data());
+            OilJob job{src, dst, levelCount, levels.data(), &rows, &columns};
+            job.levelsFirst = lo;
+            run(job, a, b);
+        }
+    });
 }
 
 }  // namespace filters

@@ -206,7 +206,10 @@ void Glass(ConstImageView src, ImageView dst, GlassShape shape, int32_t a, int32
         if (i == 0 || FillsEverySlot(l, a, bandRows[i], w, h)) chainStart.push_back(i);
     chainStart.push_back(bands);
     const size_t chains = chainStart.size() - 1;
-    const size_t groupBands = size_t(std::max(16, 4 * effect::ParallelThreads()));
+    // A group holds two bands a thread: the strips of a group are held at once, and
+    // more of them would cost a good part of a picture; fewer leave the threads
+    // waiting on each group's slowest band.
+    const size_t groupBands = size_t(std::max(8, 2 * effect::ParallelThreads()));
 
     for (size_t c0 = 0; c0 < chains;) {
         size_t c1 = c0 + 1;
