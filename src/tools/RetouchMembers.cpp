@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "effects/CatalogueFamilies.h"
 #include "effects/EffectBuffers.h"
@@ -47,14 +48,19 @@ bool ZOvUrize::RetouchBlur(double sigma) {
 
 bool ZOvUrize::RetouchDetail(double sigma, float amount) {
     if (!basePixels || !(sigma > 0) || !std::isfinite(amount)) return false;
-    // The sharp source is the photo as the call finds it, in a copy of the call's own
-    // (sharing the pixels until the base asks for its own): the base takes the row
-    // pass, and no other layer is read or touched.
-    const PixelBufferPtr photo(NewCopyOf(basePixels, BufferSize()));
+    // The base is sharpened where it lies while the current buffer takes the row pass;
+    // then the two trade their pixels: the result is the current picture and the base
+    // keeps the row pass. No other layer is read or touched.
     const ImageView current = tools::FreshCurrent(*this);
     const ImageView base = WritableBase(*this);
     const float gain = 1.0f + amount;
-    return soften::Detail(effect::ViewOf(photo.get(), *this), current, base, sigma, gain, amount, tools::Poll());
+    const bool done = soften::DetailInPlace(base, current, sigma, gain, amount, tools::Poll());
+    // Each buffer keeps its own row padding: the pixels trade places, the padding does not.
+    const size_t pixelBytes = 3 * static_cast<size_t>(width);
+    for (int32_t y = 0; y < height; ++y)
+        std::swap_ranges(base.Row(y) + pixelBytes, base.Row(y) + base.stride, current.Row(y) + pixelBytes);
+    std::swap(basePixels, currentPixels);
+    return done;
 }
 
 bool ZOvUrize::AdjustHueSatBright(short hue, short saturation, short brightness) {

@@ -221,6 +221,43 @@ TEST_F(Retouch, DetailSharpensTheBaseAgainstItsBlurAndKeepsTheMeans) {
     EXPECT_TRUE(host.messages.empty());
 }
 
+// The member's column pass runs in bands of at least 256 rows (4 radii for a wide
+// blur): pictures tall enough for two and more bands, the last one short, give the
+// same bytes, and the column polls still number one per column, a stop in a later
+// band's share returning at once.
+TEST_F(Retouch, DetailAcrossBandEdges) {
+    RecordingHost host;
+    for (const Sized s : {Sized{5, 700}, Sized{3, 1045}})
+        for (const double sigma : {5.0, 29.0}) {
+            const Pic photo = Seeded(s.w, s.h, 13);
+            const Retouched want = RefDetail(photo, sigma, SinglePrecisionGain(0.5f), 0.5f);
+            const std::string what = std::to_string(s.w) + "x" + std::to_string(s.h) + " sigma " + std::to_string(sigma);
+            OnEveryPath([&](const std::string& path) {
+                auto im = ImageOf(photo, false);
+                EXPECT_TRUE(im->RetouchDetail(sigma, 0.5f)) << what << " " << path;
+                EXPECT_EQ(FirstDifference(want.result, Pic::Of(im->currentPixels, *im)), "") << what << " " << path;
+                EXPECT_EQ(FirstDifference(want.rows, Pic::Of(im->basePixels, *im)), "") << what << " (base)";
+            });
+        }
+    EXPECT_TRUE(host.messages.empty());
+
+    const Pic photo = Seeded(9, 600, 2);
+    const int total = 4 * photo.h + photo.w;
+    {
+        RecordingHost counted;
+        EXPECT_TRUE(ImageOf(photo, false)->RetouchDetail(5.0, 0.5f));
+        EXPECT_EQ(counted.pumps, total);
+    }
+    // The column pass's polls come after 2 h; the last ones are the third band's.
+    for (const int k : {2 * photo.h + 1, 2 * photo.h + photo.w - 1, 2 * photo.h + photo.w}) {
+        RecordingHost stopped;
+        stopped.clearBusyAfterPumps = k;
+        EXPECT_FALSE(ImageOf(photo, false)->RetouchDetail(5.0, 0.5f)) << k;
+        EXPECT_EQ(stopped.pumps, k) << k;
+        EXPECT_EQ(stopped.messages, std::vector<std::string>{kMsgAborted}) << k;
+    }
+}
+
 // A uniform picture: each pass's weighted mean is truncated, so each pass gives every
 // byte equal to its input or one less: the row pass (left in the base) v or v - 1,
 // and the result at most one below the row pass (two below the picture). The detail

@@ -29,6 +29,14 @@ bool Detail(ConstImageView src, ImageView dst, ImageView rowPass, double sigma, 
             RowProgress progress = {});
 // The same with a row-pass scratch of its own.
 bool Detail(ConstImageView src, ImageView dst, double sigma, double gain, float amount, RowProgress progress = {});
+// The same bytes with the source taken from photo and the result left there in its
+// place (rowPass keeps the row pass as above; the two must not overlap): the column
+// pass runs in bands of rows straight into photo, each band's source rows kept in a
+// scratch of a few hundred rows until they are sharpened, so that no third picture is
+// needed. progress as above: the column pass's once per column is shared out over
+// the bands, in order, the same number of calls in all.
+bool DetailInPlace(ImageView photo, ImageView rowPass, double sigma, double gain, float amount,
+                   RowProgress progress = {});
 
 // Per channel, m = the median of the (2 radius + 1)^2 window, d = |p - m|:
 // v = (1 - d / t) m + p d / t in double, clamped to 0..255 and truncated. Pixels nearer
