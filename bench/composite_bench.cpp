@@ -3,7 +3,7 @@
 // BM_Composite against a plain copy of the same number of bytes: the blend reads three
 // buffers and writes one, so it should stay within a small factor of the copy.
 //
-// Entering compositing mode on the benchmark photo, per thread count (Arg: threads):
+// Entering compositing mode on the benchmark photo, at 1 thread and at all (Arg: threads):
 // BM_EnterCompositing runs the layer steps of entering (the chosen state read from its
 // state file into the base, the mask 128, the over layer a copy of the image, the
 // blend); BM_CompositeMask128 the blend alone, and BM_OpenCvBlendLinear its peer,
@@ -17,13 +17,13 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 
 #ifdef SORVANE_HAVE_OPENCV
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #endif
 
+#include "bench_filters.h"
 #include "bench_photo.h"
 #include "effects/Parallel.h"
 #include "image/ZOvUrize.h"
@@ -71,21 +71,6 @@ void BM_MemcpySameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Arg 0 means every processor.
-int ThreadsOf(const benchmark::State& state) {
-    const int n = int(state.range(0));
-    return n > 0 ? n : int(std::max(1u, std::thread::hardware_concurrency()));
-}
-
-struct ThreadScope {
-    explicit ThreadScope(int n) {
-        effect::SetParallelThreads(n);
-#ifdef SORVANE_HAVE_OPENCV
-        cv::setNumThreads(n);
-#endif
-    }
-    ~ThreadScope() { effect::SetParallelThreads(0); }
-};
 
 // The photo as the image being edited, and the earlier state chosen: the photo
 // mirrored, written as a state file.
@@ -113,7 +98,7 @@ CompositingScene& Scene() {
 }
 
 void BM_EnterCompositing(benchmark::State& state) {
-    ThreadScope threads(ThreadsOf(state));
+    const benchfilters::Threads threads(state);
     ZOvUrize& im = Scene().photo.image;
     for (auto _ : state) {
         im.LoadTempFileToBase(Scene().statePath);
@@ -132,7 +117,7 @@ void BM_EnterCompositing(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(im.BufferSize()));
 }
-BENCHMARK(BM_EnterCompositing)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EnterCompositing)->Arg(1)->Arg(benchfilters::AllThreads())->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The photo with its layers as entering leaves them, for the blend alone.
 ZOvUrize& Layered() {
@@ -147,7 +132,7 @@ ZOvUrize& Layered() {
 }
 
 void BM_CompositeMask128(benchmark::State& state) {
-    ThreadScope threads(ThreadsOf(state));
+    const benchfilters::Threads threads(state);
     ZOvUrize& im = Layered();
     for (auto _ : state) {
         im.Composite();
@@ -155,13 +140,13 @@ void BM_CompositeMask128(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(im.BufferSize()));
 }
-BENCHMARK(BM_CompositeMask128)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompositeMask128)->Arg(1)->Arg(benchfilters::AllThreads())->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef SORVANE_HAVE_OPENCV
 cv::Mat MatOf(uint8_t* pixels, ZOvUrize& im) { return cv::Mat(im.height, im.width, CV_8UC3, pixels, im.Stride()); }
 
 void BM_OpenCvBlendLinear(benchmark::State& state) {
-    ThreadScope threads(ThreadsOf(state));
+    const benchfilters::Threads threads(state);
     ZOvUrize& im = Layered();
     const cv::Mat over = MatOf(im.overPixels, im), base = MatOf(im.basePixels, im);
     cv::Mat dst = MatOf(im.currentPixels, im);
@@ -180,7 +165,7 @@ void BM_OpenCvBlendLinear(benchmark::State& state) {
     if (dst.data != im.currentPixels) state.SkipWithError("OpenCV reallocated its destination");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(im.BufferSize()));
 }
-BENCHMARK(BM_OpenCvBlendLinear)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCvBlendLinear)->Arg(1)->Arg(benchfilters::AllThreads())->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 }  // namespace
