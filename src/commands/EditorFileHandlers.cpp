@@ -27,10 +27,6 @@ namespace {
 constexpr int kOpenImage = 32771;
 constexpr int kNewSolidImage = 32797;
 
-void Say(const std::string& text) {
-    if (!text.empty()) MessageBox(QString::fromStdString(text));
-}
-
 // The photo pane's display mode the row names, 0 for none.
 int DisplayModeOf(int id) {
     const EditorCommand* c = FindEditorCommand(id);
@@ -129,7 +125,8 @@ void OnOpenImage(CTavrelDoc& doc) {
         image = ReadAddedImage(LocalPath(path), &message);
     }
     if (!image) {
-        Say(message);
+        // An empty message: the stop has said so already.
+        if (!message.empty()) Say(message);
         return;
     }
     ReplacePhoto(doc, std::move(image));
@@ -143,7 +140,8 @@ void OnNewSolidImage(CTavrelDoc& doc) {
     std::string message;
     std::unique_ptr<ZOvUrize> image = MakeSolidImage(doc.FillDlg->Width, doc.FillDlg->Length, doc.FillDlg->Color, &message);
     if (!image) {
-        Say(message);
+        // An empty message: the stop has said so already.
+        if (!message.empty()) Say(message);
         return;
     }
     ReplacePhoto(doc, std::move(image));

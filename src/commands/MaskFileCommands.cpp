@@ -52,8 +52,6 @@ private:
     WaitCursor cursor_;
 };
 
-void Say(const char* text) { MessageBox(QString::fromUtf8(text)); }
-
 // The file into the mask by the dialog's choice. The readers replace the mask only once
 // the whole file has been read, so a refusal (their own message, a file of another
 // size or depth), a file that cannot be read or one that ends early leave it as it was.

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <string_view>
 
 class QWidget;
 
@@ -24,6 +25,11 @@ inline constexpr int IDRETRY = 4;
 // IDOK for an OK box.
 int MessageBox(const QString& text, MsgButtons buttons = MsgButtons::Ok,
                MsgIcon icon = MsgIcon::Default, QWidget* parent = nullptr);
+
+// An OK box of a UTF-8 text, the form the core library's messages come in.
+inline void Say(std::string_view utf8) {
+    MessageBox(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
 
 // A hook answering every message box; an empty function restores the real boxes.
 using MessageBoxHook = std::function<int(const QString& text, MsgButtons buttons)>;

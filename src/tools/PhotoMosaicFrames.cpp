@@ -22,8 +22,6 @@ namespace {
 
 constexpr const char* kFrameNotLoaded = "フレームを読み込めません: ";
 
-void Say(const std::string& text) { MessageBox(QString::fromStdString(text)); }
-
 bool CaptureInTheWay() {
     return TheLeftView && (TheLeftView->Capture.CaptureActive != 0 || TheLeftView->RangePanelShown != 0);
 }

@@ -22,8 +22,6 @@ namespace {
 
 constexpr const char* kDone = "完了";
 
-void Say(const std::string& text) { MessageBox(QString::fromStdString(text)); }
-
 // Writes the work image to the mosaic's state file n (0 before, 1 after), replacing the
 // one an earlier run left. The error's text when it cannot be written, else empty.
 std::string SaveMosaicState(CTavrelDoc& doc, int n) {
