@@ -2,7 +2,8 @@
 // same bytes: the point operations should stay within a few copies' time. The hue
 // shift and the table operations also run per thread count, cache and path, beside
 // OpenCV's LUT and its BGR -> HSV -> BGR round trip at the same thread count, and the
-// grey conversion beside cvtColor to grey.
+// grey conversion beside cvtColor to grey; the hue shift reports the memory its tables
+// add (added_images), brightness alone (BM_HsbBrightness) too.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #endif
 
 #include "bench_images.h"
+#include "bench_memory.h"
 #include "effects/Parallel.h"
 #include "effects/colour/ColourKernels.h"
 #include "image/PixelBuffers.h"
@@ -94,28 +96,45 @@ ZOvUrize& FewColours() {
     return *image;
 }
 
-// A drawing: blocks of 48 x 40 pixels in 64 flat colours.
-ZOvUrize& Drawing() {
-    static std::unique_ptr<ZOvUrize> image = [] {
-        auto im = std::make_unique<ZOvUrize>(kWidth, kHeight, 0, 0, 0);
-        for (int y = 0; y < kHeight; ++y) {
-            uint8_t* row = im->basePixels + static_cast<size_t>(y) * im->Stride();
-            for (int x = 0; x < kWidth; ++x) {
-                const uint32_t c = static_cast<uint32_t>((x / 48) * 7 + (y / 40) * 13) % 64;
-                row[3 * x] = static_cast<uint8_t>((c & 3) * 85);
-                row[3 * x + 1] = static_cast<uint8_t>((c >> 2 & 3) * 85);
-                row[3 * x + 2] = static_cast<uint8_t>((c >> 4) * 85);
-            }
+// Blocks of 48 x 40 pixels in `count` flat colours, colour(index) giving the key of
+// each (red << 16 | green << 8 | blue).
+template <class Colour>
+std::unique_ptr<ZOvUrize> Blocks(uint32_t count, Colour colour) {
+    auto im = std::make_unique<ZOvUrize>(kWidth, kHeight, 0, 0, 0);
+    for (int y = 0; y < kHeight; ++y) {
+        uint8_t* row = im->basePixels + static_cast<size_t>(y) * im->Stride();
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t c = colour(static_cast<uint32_t>((x / 48) * 7 + (y / 40) * 13) % count);
+            row[3 * x] = static_cast<uint8_t>(c);
+            row[3 * x + 1] = static_cast<uint8_t>(c >> 8);
+            row[3 * x + 2] = static_cast<uint8_t>(c >> 16);
         }
-        im->currentPixels = NewZeroedBuffer(im->BufferSize());
-        return im;
-    }();
+    }
+    im->currentPixels = NewZeroedBuffer(im->BufferSize());
+    return im;
+}
+
+// A drawing: 64 flat colours, each channel 0, 85, 170 or 255.
+ZOvUrize& Drawing() {
+    static const std::unique_ptr<ZOvUrize> image =
+        Blocks(64, [](uint32_t c) { return ((c >> 4) * 85) << 16 | ((c >> 2 & 3) * 85) << 8 | (c & 3) * 85; });
     return *image;
 }
 
-// 0 photo-like, 1 random bytes, 2 few colours, 3 a drawing.
+// A drawing whose colours lie far apart: 100 flat colours spread over the whole colour
+// cube, so that each falls in a page of a table of its own.
+ZOvUrize& SpreadDrawing() {
+    static const std::unique_ptr<ZOvUrize> image = Blocks(100, [](uint32_t c) { return (c + 1) * 2654435761u >> 8; });
+    return *image;
+}
+
+// 0 photo-like, 1 random bytes, 2 few colours, 3 a drawing, 4 a drawing of spread colours.
 ZOvUrize& Picture(int64_t which) {
-    return which == 1 ? Photo() : which == 2 ? FewColours() : which == 3 ? Drawing() : PhotoLike();
+    return which == 1   ? Photo()
+           : which == 2 ? FewColours()
+           : which == 3 ? Drawing()
+           : which == 4 ? SpreadDrawing()
+                        : PhotoLike();
 }
 
 struct ThreadScope {
@@ -135,19 +154,42 @@ struct ThreadScope {
 ImageView CurrentOf(ZOvUrize& im) { return {im.currentPixels, im.width, im.height, im.Stride(), true}; }
 ConstImageView BaseOf(ZOvUrize& im) { return {im.basePixels, im.width, im.height, im.Stride(), true}; }
 
-// Args: threads, cache (0 none, 1 table, 2 vector, 3 the per-call choice), picture
-// (0 photo-like, 1 random bytes, 2 few colours, 3 a drawing).
-void BM_HsbShift(benchmark::State& state) {
-    ThreadScope threads(static_cast<int>(state.range(0)));
+// The shift of the picture, base to current, every iteration. added_images is the most
+// the process's resident memory grew during a call, in pictures: the call's tables
+// (the current buffer is written once before, so its first touch does not count).
+void RunShift(benchmark::State& state, int64_t cache, int64_t picture, int hue, int sat, int bri) {
     constexpr colour::HsbCache kCaches[] = {colour::HsbCache::None, colour::HsbCache::Table, colour::HsbCache::Vector,
                                             colour::HsbCache::Automatic};
-    colour::SetHsbCache(kCaches[state.range(1)]);
-    ZOvUrize& im = Picture(state.range(2));
+    colour::SetHsbCache(kCaches[cache]);
+    ZOvUrize& im = Picture(picture);
+    std::memcpy(im.currentPixels, im.basePixels, im.BufferSize());
+    double added = 0;
     for (auto _ : state) {
-        colour::ShiftHueSatBri(BaseOf(im), CurrentOf(im), 30, 10, -5);
+        state.PauseTiming();
+        benchmemory::ResetPeak();
+        const double before = double(benchmemory::StatusBytes("VmRSS:"));
+        state.ResumeTiming();
+        colour::ShiftHueSatBri(BaseOf(im), CurrentOf(im), hue, sat, bri);
         benchmark::ClobberMemory();
+        added = std::max(added, (double(benchmemory::StatusBytes("VmHWM:")) - before) / double(im.BufferSize()));
     }
+    state.counters["added_images"] = added;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(im.BufferSize()));
+}
+
+// Args: threads, cache (0 none, 1 table, 2 vector, 3 the per-call choice), picture
+// (as Picture).
+void BM_HsbShift(benchmark::State& state) {
+    ThreadScope threads(static_cast<int>(state.range(0)));
+    RunShift(state, state.range(1), state.range(2), 30, 10, -5);
+}
+
+// Brightness alone, the table of which channels come out one less. Args: threads,
+// cache (1 the table read a pixel at a time, 2 read sixteen pixels at a time where
+// the processor can), picture (as Picture).
+void BM_HsbBrightness(benchmark::State& state) {
+    ThreadScope threads(static_cast<int>(state.range(0)));
+    RunShift(state, state.range(1), state.range(2), 0, 0, 20);
 }
 
 // Args: threads, path (0 plain, 1 AVX2, 2 VBMI), tables (0 three different, 1 one for all).
@@ -242,10 +284,15 @@ void BM_OpenCvHsvRoundTrip(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_HsbShift)
-    ->ArgsProduct({{1, 8}, {0, 1, 2, 3}, {0, 1, 2, 3}})
+    ->ArgsProduct({{1, 8}, {0, 1, 2, 3}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
+BENCHMARK(BM_HsbBrightness)
+    ->ArgsProduct({{1, 8}, {1, 2}, {0, 1, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(BM_TablePath)->ArgsProduct({{1, 8}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyRows)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Greyscale)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
