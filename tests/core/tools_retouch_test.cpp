@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -164,6 +165,25 @@ void OnEveryPath(F f) {
     filters::SetFilterPath(filters::FilterPath::Automatic);
 }
 
+// The member on a copy of photo, every shift on each of the colour caches given at
+// every thread count, and check(image, shift, where) on what it leaves.
+template <class Check>
+void ShiftOnEveryCache(const Pic& photo, std::initializer_list<colour::HsbCache> caches,
+                       std::initializer_list<Shift> shifts, Check check) {
+    for (const auto cache : caches) {
+        colour::SetHsbCache(cache);
+        for (const int threads : kThreads) {
+            effect::SetParallelThreads(threads);
+            for (const Shift& s : shifts) {
+                auto im = ImageOf(photo, false);
+                ASSERT_TRUE(im->AdjustHueSatBright(s.hue, s.sat, s.bri));
+                check(*im, s, "cache " + std::to_string(static_cast<int>(cache)) + " threads " + std::to_string(threads));
+            }
+        }
+    }
+    colour::SetHsbCache(colour::HsbCache::Automatic);
+}
+
 TEST_F(Retouch, BlurIsTheRowPassThenTheColumnPassAndLeavesTheRowPassInTheBase) {
     RecordingHost host;
     for (const Sized s : kSizes)
@@ -305,23 +325,15 @@ TEST_F(Retouch, HueSatBrightGivesTheLumaChromaRule) {
                                             {255, 0, 0}, {0, 255, 0},     {0, 0, 255}, {0, 255, 255}};
     for (int i = 0; i < int(std::size(fixed)); ++i)
         for (int c = 0; c < 3; ++c) photo.At(i, 0, c) = fixed[i][c];
-    const Shift shifts[] = {{0, 0, 0},   {0, 0, 50},  {0, 0, -50},  {0, 25, 0},         {0, -25, 0},
-                            {0, 10, 0},  {180, 0, 0}, {-180, 0, 0}, {90, -7, 13},       {-45, 25, -50},
-                            {359, 0, 0}, {-359, 3, 3}, {32767, 300, -300}, {-32768, -300, 300}};
-    for (const auto cache : {colour::HsbCache::None, colour::HsbCache::Table, colour::HsbCache::Vector}) {
-        colour::SetHsbCache(cache);
-        for (const int threads : kThreads) {
-            effect::SetParallelThreads(threads);
-            for (const Shift& s : shifts) {
-                auto im = ImageOf(photo, false);
-                ASSERT_TRUE(im->AdjustHueSatBright(s.hue, s.sat, s.bri));
-                EXPECT_EQ(FirstHsbDifference(photo, Pic::Of(im->currentPixels, *im), s), "") << "threads " << threads;
-                EXPECT_EQ(FirstDifference(photo, Pic::Of(im->basePixels, *im)), "");
-                EXPECT_TRUE(PaddingIs(im->currentPixels, *im, kPadding));
-            }
-        }
-    }
-    colour::SetHsbCache(colour::HsbCache::Automatic);
+    ShiftOnEveryCache(photo, {colour::HsbCache::None, colour::HsbCache::Table, colour::HsbCache::Vector},
+                      {{0, 0, 0}, {0, 0, 50}, {0, 0, -50}, {0, 25, 0}, {0, -25, 0}, {0, 10, 0}, {180, 0, 0},
+                       {-180, 0, 0}, {90, -7, 13}, {-45, 25, -50}, {359, 0, 0}, {-359, 3, 3}, {32767, 300, -300},
+                       {-32768, -300, 300}},
+                      [&](const ZOvUrize& im, Shift s, const std::string& where) {
+                          EXPECT_EQ(FirstHsbDifference(photo, Pic::Of(im.currentPixels, im), s), "") << where;
+                          EXPECT_EQ(FirstDifference(photo, Pic::Of(im.basePixels, im)), "");
+                          EXPECT_TRUE(PaddingIs(im.currentPixels, im, kPadding));
+                      });
 }
 
 // The vector path computes each pixel without the rule's trigonometry and hands the
@@ -362,6 +374,33 @@ TEST_F(Retouch, TheVectorAndTablePathsGiveTheRuleOverTheColourCube) {
         }
     }
     colour::SetHsbCache(colour::HsbCache::Automatic);
+}
+
+// Brightness alone keeps a colour's mark in a nibble, two colours to a byte: those
+// whose blue bytes differ in the lowest bit alone. Each group of two rows, one green
+// and red, holds either the even blue bytes or the odd ones, then all 256, so every
+// colour is read with only its neighbour's nibble there and both nibbles are filled
+// in either order; the picture twice over lets row bands on other threads fill the
+// same bytes at once. Over the greens and reds the luma plus the shift passes both
+// ends of 0..255, so some colours take the marks and others the table of results.
+TEST_F(Retouch, BrightnessAloneReadsEachColoursOwnHalfOfAMarkByte) {
+    constexpr int kLevels = 16, kGroups = kLevels * kLevels;
+    Pic photo(256, 4 * kGroups);
+    for (int y = 0; y < photo.h; ++y) {
+        const int group = y / 2 % kGroups, green = group % kLevels * 17, red = group / kLevels * 17;
+        const bool evenFirst = group % 2 == 0;
+        for (int x = 0; x < photo.w; ++x) {
+            const int blue = y % 2 ? x : (x & ~1) | (evenFirst ? 0 : 1);
+            photo.At(x, y, 0) = uint8_t(blue);
+            photo.At(x, y, 1) = uint8_t(green);
+            photo.At(x, y, 2) = uint8_t(red);
+        }
+    }
+    ShiftOnEveryCache(photo, {colour::HsbCache::Vector, colour::HsbCache::Table},
+                      {{0, 0, 20}, {0, 0, -50}, {0, 0, 1}, {360, 0, -7}},
+                      [&](const ZOvUrize& im, Shift s, const std::string& where) {
+                          EXPECT_EQ(FirstHsbDifference(photo, Pic::Of(im.currentPixels, im), s), "") << where;
+                      });
 }
 
 TEST(RetouchColour, BlackPixelsTakeTheShiftsAsTheRuleSays) {

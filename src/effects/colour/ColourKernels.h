@@ -79,7 +79,7 @@ enum class HsbCache {
     None,   // every pixel computed (only a run of equal pixels shares one result)
     Table,  // one lazily filled entry per 24-bit colour, shared by the threads;
             // brightness alone (no saturation shift, the hue turned by whole turns):
-            // a byte per colour saying which channels come out one less
+            // a nibble per colour saying which channels come out one less
 };
 void SetHsbCache(HsbCache cache);
 // What Automatic takes for a shift of src: Vector, Table or None.

@@ -175,13 +175,16 @@ HSB_TARGET void BrightnessRowAvx512(const uint8_t* s, uint8_t* d, int32_t w, con
     const int step = raise ? std::min(brightness, 256) : -std::max(brightness, -256);
     const __m512i whole = _mm512_set1_epi8(char(std::min(step, 255)));
     const __m512i less = _mm512_set1_epi8(char(std::min(raise ? step - 1 : step + 1, 255)));
-    const __m512i ofForm = _mm512_set1_epi32(0x80);
+    const __m512i ofForm = _mm512_set1_epi32(0x8), one = _mm512_set1_epi32(1);
 
     const int32_t blocks = w / 16;
     for (int32_t i = 0; i < blocks; ++i, s += 48, d += 48) {
         const __m512i pixels = _mm512_maskz_loadu_epi8(kPixelBytes, s);
         const __m512i keys = _mm512_maskz_permutexvar_epi8(kKeyBytes, toKeys, pixels);
-        const __m512i found = _mm512_i32gather_epi32(NearKeys(keys), marks, 1);
+        // The word at a colour's byte, moved down by four bits for the high nibble.
+        const __m512i near = NearKeys(keys);
+        const __m512i words = _mm512_i32gather_epi32(_mm512_srli_epi32(near, 1), marks, 1);
+        const __m512i found = _mm512_srlv_epi32(words, _mm512_slli_epi32(_mm512_and_si512(near, one), 2));
         const __mmask16 unsure = __mmask16(~_mm512_test_epi32_mask(found, ofForm));
         const __mmask64 lower = _mm512_test_epi8_mask(_mm512_permutexvar_epi8(toMarks, found), bits);
         const __m512i amount = _mm512_mask_blend_epi8(lower, whole, less);

@@ -30,11 +30,12 @@ inline uint32_t NearKey(uint32_t key) {
     return pack(key >> 4 & 0x0F0F0F) << 12 | pack(key & 0x0F0F0F);
 }
 
-// Brightness alone, sixteen pixels at a time: marks holds a byte per NearKey of a
-// colour, readable four bytes on from any key, with bit
-// 0x80 and bits 0..2 (blue, green, red) telling which channels come out as byte +
-// brightness - 1 rather than byte + brightness (both clamped to 0..255). Pixels whose
-// mark lacks 0x80, and the last w % 16, go through `pixel`, which also fills the marks.
+// Brightness alone, sixteen pixels at a time: marks holds a nibble per NearKey k of a
+// colour (nibble k & 1, low bits first, of byte k >> 1), readable four bytes on from
+// any byte, with bit 3 and bits 0..2 (blue, green, red) telling which channels come
+// out as byte + brightness - 1 rather than byte + brightness (both clamped to 0..255).
+// Pixels whose mark lacks bit 3, and the last w % 16, go through `pixel`, which also
+// fills the marks.
 void BrightnessRowAvx512(const uint8_t* s, uint8_t* d, int32_t w, const uint8_t* marks, int brightness,
                          ExactPixel pixel, const void* context);
 

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -255,36 +256,63 @@ inline uint32_t Compute(const HsbRule& rule, uint32_t key) {
     return Packed(rule(static_cast<int>(key >> 16), static_cast<int>((key >> 8) & 0xFF), static_cast<int>(key & 0xFF)));
 }
 
+// Zero-filled memory from the system for a table of colours; only the pages touched are
+// ever backed. A table a picture's colours fill densely asks for huge pages: they spare
+// the threads a page fault (and the lock it takes) every few thousand colours. A table
+// whose colours may lie few and far apart keeps small pages, or each of a drawing's
+// hundred colours would make two megabytes resident.
+class TablePages {
+public:
+    enum Density { Sparse, Dense };
+
+    TablePages(size_t bytes, Density density) {
+        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        bytes_ = (bytes + page - 1) / page * page;
+        // A dense table starts on a huge-page boundary, or its first and last stretches
+        // would lie in huge pages only partly its own and take small ones.
+        const size_t reserve = density == Dense ? bytes_ + kHugePage : bytes_;
+        void* p = mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED) return;
+        data_ = static_cast<uint8_t*>(p);
+        if (density == Dense) {
+            const uintptr_t start = reinterpret_cast<uintptr_t>(p), end = start + reserve;
+            const uintptr_t aligned = (start + kHugePage - 1) & ~uintptr_t{kHugePage - 1};
+            if (aligned > start) munmap(p, aligned - start);
+            if (end > aligned + bytes_) munmap(reinterpret_cast<void*>(aligned + bytes_), end - (aligned + bytes_));
+            data_ = reinterpret_cast<uint8_t*>(aligned);
+            madvise(data_, bytes_, MADV_HUGEPAGE);
+        }
+    }
+    ~TablePages() {
+        if (data_) munmap(data_, bytes_);
+    }
+    TablePages(const TablePages&) = delete;
+    TablePages& operator=(const TablePages&) = delete;
+
+    uint8_t* Data() const { return data_; }
+
+private:
+    static constexpr size_t kHugePage = size_t{2} << 20;
+
+    size_t bytes_ = 0;  // whole pages
+    uint8_t* data_ = nullptr;
+};
+
 // One entry per 24-bit colour, filled as colours turn up; 0 is "not yet". Threads
 // fill it together: two that meet on one colour store the same value, so relaxed
-// accesses suffice. The pages come from the system zeroed and only those touched are
-// ever backed; a few bytes past the last entry let a vector load read four bytes at
-// any key.
+// accesses suffice. Its colours are the few a picture has where this table is chosen,
+// or the rarer ones of a brightness shift, so it is sparse.
 template <class Entry>
 class ColourTable {
 public:
-    static constexpr size_t kBytes = (sizeof(Entry) << 24) + 64;
+    ColourTable() : pages_(sizeof(Entry) << 24, TablePages::Sparse) {}
 
-    ColourTable() {
-        void* p = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        entries_ = p == MAP_FAILED ? nullptr : static_cast<Entry*>(p);
-        // A photo's colours touch most of the table: huge pages spare the threads a
-        // page fault (and the lock it takes) every few thousand colours.
-        if (entries_) madvise(p, kBytes, MADV_HUGEPAGE);
-    }
-    ~ColourTable() {
-        if (entries_) munmap(entries_, kBytes);
-    }
-    ColourTable(const ColourTable&) = delete;
-    ColourTable& operator=(const ColourTable&) = delete;
-
-    bool Valid() const { return entries_ != nullptr; }
-    const Entry* Entries() const { return entries_; }
+    bool Valid() const { return pages_.Data() != nullptr; }
 
     // The entry of key, made by make(key) the first time.
     template <class Make>
     Entry Get(uint32_t key, Make&& make) const {
-        std::atomic_ref<Entry> entry(entries_[key]);
+        std::atomic_ref<Entry> entry(reinterpret_cast<Entry*>(pages_.Data())[key]);
         Entry value = entry.load(std::memory_order_relaxed);
         if (!value) {
             value = make(key);
@@ -294,19 +322,53 @@ public:
     }
 
 private:
-    Entry* entries_ = nullptr;
+    TablePages pages_;
+};
+
+// A nibble per 24-bit colour, two to a byte: that of near key k is nibble k & 1 (low
+// bits first) of byte k >> 1; 0 is "not yet". A photo's colours touch most of it, so
+// it is dense. Threads fill it together with relaxed loads and stores: a nibble only
+// ever goes from 0 to its colour's value, so every byte stored holds each of its two
+// nibbles as 0 or its value. Two threads filling the two nibbles of one byte at once
+// may lose one, which then reads as "not yet" and is made again; a locked OR on every
+// new colour would cost a photo a few per cent at one thread. A few bytes past the
+// last let a vector load read four bytes at any byte.
+class NibbleTable {
+public:
+    static constexpr size_t kBytes = (size_t{1} << 23) + 64;
+
+    NibbleTable() : pages_(kBytes, TablePages::Dense) {}
+
+    bool Valid() const { return pages_.Data() != nullptr; }
+    const uint8_t* Bytes() const { return pages_.Data(); }
+
+    // The nibble of near key k, made by make() the first time (never 0).
+    template <class Make>
+    uint8_t Get(uint32_t k, Make&& make) const {
+        std::atomic_ref<uint8_t> byte(pages_.Data()[k >> 1]);
+        const unsigned shift = (k & 1) * 4;
+        uint8_t nibble = (byte.load(std::memory_order_relaxed) >> shift) & 0xF;
+        if (!nibble) {
+            nibble = make();
+            byte.store(uint8_t(byte.load(std::memory_order_relaxed) | nibble << shift), std::memory_order_relaxed);
+        }
+        return nibble;
+    }
+
+private:
+    TablePages pages_;
 };
 
 // Brightness alone: with no saturation shift and no turn of the hue every channel comes
 // back as its own byte plus the brightness, less one where the rule's rounding falls
 // just short, then clamped; that holds wherever the luma plus the brightness stays
-// inside 0..255. So a colour's entry is a byte: kOfForm and, in bits 0..2 (blue,
+// inside 0..255. So a colour's entry is a nibble: kOfForm and, in bits 0..2 (blue,
 // green, red), the channels that come out one less; colours of another form (their
 // luma clamped) are marked kOther and take their three bytes from a table of results.
 class BrightnessShift {
 public:
-    static constexpr uint8_t kOfForm = 0x80;
-    static constexpr uint8_t kOther = 0x40;
+    static constexpr uint8_t kOfForm = 0x8;
+    static constexpr uint8_t kOther = 0x1;
 
     explicit BrightnessShift(const HsbRule& rule) : rule_(rule) {
         for (int less = 0; less < 2; ++less)
@@ -315,11 +377,11 @@ public:
     }
 
     bool Valid() const { return marks_.Valid() && others_.Valid(); }
-    const uint8_t* Marks() const { return marks_.Entries(); }
+    const uint8_t* Marks() const { return marks_.Bytes(); }
 
     void Pixel(const uint8_t* s, uint8_t* d) const {
         const uint32_t key = ColourKey(s);
-        const uint8_t mark = marks_.Get(detail::NearKey(key), [this, key](uint32_t) { return Mark(key); });
+        const uint8_t mark = marks_.Get(detail::NearKey(key), [this, key] { return Mark(key); });
         if (mark & kOfForm) {
             const uint8_t b = s[0], g = s[1], r = s[2];
             d[0] = byte_[mark & 1][b];
@@ -346,7 +408,7 @@ private:
 
     const HsbRule& rule_;
     uint8_t byte_[2][256];  // [one less][source byte]
-    ColourTable<uint8_t> marks_;
+    NibbleTable marks_;
     ColourTable<uint32_t> others_;
 };
 
