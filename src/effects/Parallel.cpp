@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -227,6 +228,36 @@ namespace detail {
 // kWaitAllowance: on a quiet machine waits stay short and every thread stays; on a
 // busy one the wavefront shrinks until its threads can run, down to the calling
 // thread alone.
+//
+// Shrinking costs the rows the leaving threads held up, and members run several
+// wavefronts back to back (the haze six). So a wavefront that starts soon after
+// another has ended begins with twice the threads that stayed to the end of that one,
+// not all of them: on a busy machine one helper tries and soon leaves, on a quiet one
+// every thread stays and the next starts as wide, and after a passing hitch the width
+// doubles back within a few wavefronts.
+class WavefrontWidth {
+public:
+    static constexpr Clock::duration kMemory = std::chrono::seconds(1);
+
+    int Starting(int threads, Clock::time_point now) const {
+        const int64_t ended = ended_.load(std::memory_order_relaxed);
+        if (ended == kNever || now.time_since_epoch().count() - ended > kMemory.count()) return threads;
+        return std::clamp(2 * stayed_.load(std::memory_order_relaxed), 2, std::max(threads, 2));
+    }
+
+    void Ended(int stayed, Clock::time_point now) {
+        stayed_.store(stayed, std::memory_order_relaxed);
+        ended_.store(now.time_since_epoch().count(), std::memory_order_relaxed);
+    }
+
+private:
+    static constexpr int64_t kNever = INT64_MIN;
+    std::atomic<int> stayed_{0};
+    std::atomic<int64_t> ended_{kNever};
+};
+
+WavefrontWidth lastWidth;
+
 struct Wavefront {
     // A wait shorter than this spins. Waking a sleeping thread takes tens of
     // microseconds, a hundred and more on a virtual machine, and the thread behind a
@@ -361,7 +392,7 @@ bool RunWavefront(int32_t rows, int32_t spans, int32_t lag, RowProgress progress
     front.spans = spans;
     front.lag = std::max(lag, 1);
     front.progress = progress;
-    const int threads = std::min<int32_t>(ParallelThreads(), rows);
+    int threads = std::min<int32_t>(ParallelThreads(), rows);
     // Spans fewer than twice the lag leave the rows almost nothing to overlap.
     if (threads <= 1 || insideRunner || spans < 2 * front.lag) {
         InsideRunner inside;
@@ -369,6 +400,7 @@ bool RunWavefront(int32_t rows, int32_t spans, int32_t lag, RowProgress progress
         thread(context, seat);
         return !front.stop.load();
     }
+    threads = std::min(threads, lastWidth.Starting(threads, Clock::now()));
     front.parallel = true;
     front.active.store(threads);
     front.done = std::make_unique<Gate[]>(static_cast<size_t>(rows));
@@ -392,6 +424,7 @@ bool RunWavefront(int32_t rows, int32_t spans, int32_t lag, RowProgress progress
         }
         workers.wait();
     });
+    lastWidth.Ended(front.active.load(), Clock::now());
     if (front.error) std::rethrow_exception(front.error);
     return !front.stopped;
 }
