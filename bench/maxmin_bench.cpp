@@ -5,8 +5,10 @@
 // "ours" is the fastest path the processor has, "plain" the same algorithm without
 // the vector routines (one thread, radius 20). The counter "peak_added" is the most
 // the resident memory grew during the calls, in pictures (stride x height): what the
-// kernel takes beyond its source and destination (2 + peak_added is member_memory's
-// ratio; run one benchmark per process for the first call's figure).
+// kernel takes beyond its source and destination, so that 2 + peak_added is
+// member_memory's ratio. It holds for the first benchmark of a process only (the
+// threads' heaps keep what earlier calls freed): run one at a time for it, e.g.
+//   sorvane_bench --benchmark_filter='BM_MaxMin/square_ours/threads:8/r:20/' --benchmark_min_time=0.01
 //
 // dilate pads with the empty value by default, which is our cut border, so the
 // square gives the same bytes. OpenCV's MORPH_ELLIPSE rounds each row's half-width
@@ -14,7 +16,6 @@
 // (the floor): its ellipse holds more cells than our disc; the counter "cells_differ"
 // gives how many. The work per pixel is of the same kind.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -43,12 +44,10 @@ void BM_MaxMin(benchmark::State& state, Side side, int shape) {
     const int radius = static_cast<int>(state.range(1));
     ZOvUrize& im = Photo();
     const double picture = double(im.Stride()) * im.height;
-    // The destination written, the runner's threads started and the memory earlier
-    // runs freed given back before the peak is reset, so that none of them counts for
-    // or against the kernel.
+    // The destination written and the runner's threads started before the peak is
+    // reset, so that neither's first touch counts as the kernel's.
     std::memset(im.currentPixels, 0, im.BufferSize());
     effect::ForEachRowBand(1024, {}, [](int32_t, int32_t) {});
-    malloc_trim(0);
     benchmemory::ResetPeak();
     const double before = double(benchmemory::StatusBytes("VmRSS:"));
     if (side != Side::OpenCv) {
