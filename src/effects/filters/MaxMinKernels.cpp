@@ -173,8 +173,11 @@ void HorizontalRun(const RowOps& ops, const uint8_t* p, int width, int w, uint8_
 //
 // row(j, slot) gives row j (0 <= j < height) as a pointer to its pixel 0, readable for
 // the columns -margin .. width + margin - 1 (2L for a shift, 0 without), writing it into
-// `slot` (slotBytes) if it needs to. target(y) is where output row y goes: written, or
-// with merge, combined with what it holds.
+// `slot` (slotBytes) if it needs to; with slotBytes > 0 it always does, at the slot's
+// byte 3 margin, and each segment's suffix runs are then made in place over its rows
+// (a row's slot is taken by the next segment's row only after its suffix run is put),
+// so a band keeps L rows instead of 2L. target(y) is where output row y goes: written,
+// or with merge, combined with what it holds.
 template <class Row, class Target>
 void ColumnRuns(const RowOps& ops, int width, int height, int r, int sigma, int y0, int y1, size_t slotBytes,
                 Row&& row, Target&& target, bool merge) {
@@ -182,15 +185,24 @@ void ColumnRuns(const RowOps& ops, int width, int height, int r, int sigma, int 
     const int margin = sigma ? 2 * L : 0;
     const int wu = width + (sigma ? L - 1 : 0);
     const size_t bu = 3 * size_t(wu);
-    PaddedRow emptyRow(width, margin, ops.empty);
+    const bool inSlots = slotBytes > 0;
+    PaddedRow emptyRow(inSlots ? 0 : width, margin, ops.empty);
     std::vector<uint8_t> slots(slotBytes * size_t(L));
     std::vector<const uint8_t*> rows(size_t(L), nullptr);
     std::vector<int> held(size_t(L), INT32_MIN);
-    std::vector<uint8_t> suffix(bu * size_t(L)), prefix(bu), merged(merge ? bu : 0);
+    std::vector<uint8_t> suffix(inSlots ? 0 : bu * size_t(L)), prefix(bu);
     const auto fetch = [&](int slot, int j) {
         if (held[size_t(slot)] == j) return;
         held[size_t(slot)] = j;
-        rows[size_t(slot)] = j < 0 || j >= height ? emptyRow.At() : row(j, slots.data() + slotBytes * size_t(slot));
+        uint8_t* at = slots.data() + slotBytes * size_t(slot);
+        if (j >= 0 && j < height) {
+            rows[size_t(slot)] = row(j, at);
+        } else if (inSlots) {
+            std::memset(at, ops.empty, slotBytes);
+            rows[size_t(slot)] = at + 3 * size_t(margin);
+        } else {
+            rows[size_t(slot)] = emptyRow.At();
+        }
     };
     const auto put = [&](int y, const uint8_t* a, const uint8_t* b) {
         uint8_t* out = target(y);
@@ -207,14 +219,20 @@ void ColumnRuns(const RowOps& ops, int width, int height, int r, int sigma, int 
         const int uLo = sigma > 0 ? -(first + L - 1) : sigma < 0 ? first : 0;
         const auto shifted = [&](int slot, int j) { return rows[size_t(slot)] + 3 * ptrdiff_t(uLo + sigma * j); };
         for (int i = 0; i < L; ++i) fetch(i, base + i);
-        uint8_t* s = suffix.data();
-        std::memcpy(s + bu * size_t(L - 1), shifted(L - 1, base + L - 1), bu);
-        for (int i = L - 2; i >= 0; --i) ops.two(s + bu * size_t(i), s + bu * size_t(i + 1), shifted(i, base + i), bu);
+        // The suffix run of row i of the segment.
+        const auto s = [&](int i) -> uint8_t* {
+            return inSlots ? const_cast<uint8_t*>(shifted(i, base + i)) : suffix.data() + bu * size_t(i);
+        };
+        if (!inSlots) std::memcpy(s(L - 1), shifted(L - 1, base + L - 1), bu);
+        for (int i = L - 2; i >= 0; --i) {
+            ops.two(s(i), s(i + 1), shifted(i, base + i), bu);
+            if (inSlots) held[size_t(i)] = INT32_MIN;  // its row is gone under the run
+        }
         for (int i = 0; i < L && first + i < y1; ++i) {
             const int y = first + i;
             const ptrdiff_t x0 = 3 * ptrdiff_t(-sigma * y - uLo);
             if (i == 0) {
-                put(y, s + x0, nullptr);
+                put(y, s(0) + x0, nullptr);
                 continue;
             }
             // The next segment's row i - 1 takes the slot this segment's row left.
@@ -224,7 +242,7 @@ void ColumnRuns(const RowOps& ops, int width, int height, int r, int sigma, int 
                 std::memcpy(prefix.data(), shifted(i - 1, j), bu);
             else
                 ops.two(prefix.data(), prefix.data(), shifted(i - 1, j), bu);
-            put(y, s + bu * size_t(i) + x0, prefix.data() + x0);
+            put(y, s(i) + x0, prefix.data() + x0);
         }
     }
 }
