@@ -1,9 +1,9 @@
 // Brightness maximum and minimum against the plain loops over every offset of the
 // shape, written here from the effect's definition, byte for byte: all nine shapes,
-// several radii, sizes around the window, bottom-up buffers and top-down preview
-// copies, on every compute path and at one and several threads. Then what a user
-// sees: a bright pixel growing into each shape the right way up, the corners, and the
-// members' odd arguments.
+// radii from 0 to more than the picture, sizes around the window and several blocks
+// of rows tall, bottom-up buffers and top-down preview copies, on every compute path
+// and at one and several threads. Then what a user sees: a bright pixel growing into
+// each shape the right way up, the corners, and the members' odd arguments.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,11 +72,15 @@ struct Size {
 };
 
 // Smaller than the window, where its edges meet (2r, 2r + 1, 2r + 2), strips, and one
-// a few windows across (tall enough to be cut into several blocks of rows).
+// a few windows across, tall enough to be cut into several blocks of rows (for the
+// largest radius a narrow strip three blocks tall, which keeps the plain loops quick).
 std::vector<Size> SizesFor(int r) {
-    std::vector<Size> sizes = {{1, 1},         {2, 3},     {2 * r, 2 * r + 1}, {2 * r + 2, 2 * r + 1},
+    std::vector<Size> sizes = {{1, 1}, {2, 3}, {std::max(1, 2 * r), 2 * r + 1}, {2 * r + 2, 2 * r + 1},
                                {2 * r + 1, 1}, {1, 2 * r + 2}, {3, 2 * r + 2}};
-    if (r <= 7) sizes.push_back({61, 300});
+    if (r <= 7)
+        sizes.push_back({61, 300});
+    else
+        sizes.push_back({9, 4 * (2 * r + 1) + 5});
     return sizes;
 }
 
@@ -86,7 +90,7 @@ std::vector<Size> SizesFor(int r) {
 TEST(MaxMinFilter, EveryShapeMatchesThePlainLoopsOnEveryPathAndThreadCount) {
     const std::vector<Mode> modes = Modes();
     uint32_t seed = 1;
-    for (int r : {1, 2, 7, 20})
+    for (int r : {0, 1, 2, 7, 20})
         for (const Size s : SizesFor(r))
             for (bool up : {true, false})
                 for (int shape = 0; shape < maxmin::kShapeCount; ++shape) {

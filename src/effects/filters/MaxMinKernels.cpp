@@ -9,8 +9,8 @@
 //   segments of 2r + 1 rows, three operations per byte whatever the radius. A diagonal
 //   is a vertical run over rows shifted by one pixel per row.
 // - Discs and diamonds: every row of the shape is a centred horizontal run; each
-//   source row keeps its doubling tables, and an output row takes two blocks per
-//   row of the shape.
+//   source row builds its doubling tables once and gives every output row within
+//   reach two blocks for the row of the shape between them.
 // - Crosses: the two lines, the second merged into the first.
 // Rows go to the row-band runner in blocks tall enough that the r rows a block reads
 // beyond its ends cost little.
@@ -173,8 +173,11 @@ void HorizontalRun(const RowOps& ops, const uint8_t* p, int width, int w, uint8_
 //
 // row(j, slot) gives row j (0 <= j < height) as a pointer to its pixel 0, readable for
 // the columns -margin .. width + margin - 1 (2L for a shift, 0 without), writing it into
-// `slot` (slotBytes) if it needs to. target(y) is where output row y goes: written, or
-// with merge, combined with what it holds.
+// `slot` (slotBytes) if it needs to; with slotBytes > 0 it always does, at the slot's
+// byte 3 margin, and each segment's suffix runs are then made in place over its rows
+// (a row's slot is taken by the next segment's row only after its suffix run is put),
+// so a band keeps L rows instead of 2L. target(y) is where output row y goes: written,
+// or with merge, combined with what it holds.
 template <class Row, class Target>
 void ColumnRuns(const RowOps& ops, int width, int height, int r, int sigma, int y0, int y1, size_t slotBytes,
                 Row&& row, Target&& target, bool merge) {
@@ -182,15 +185,24 @@ void ColumnRuns(const RowOps& ops, int width, int height, int r, int sigma, int 
     const int margin = sigma ? 2 * L : 0;
     const int wu = width + (sigma ? L - 1 : 0);
     const size_t bu = 3 * size_t(wu);
-    PaddedRow emptyRow(width, margin, ops.empty);
+    const bool inSlots = slotBytes > 0;
+    PaddedRow emptyRow(inSlots ? 0 : width, margin, ops.empty);
     std::vector<uint8_t> slots(slotBytes * size_t(L));
     std::vector<const uint8_t*> rows(size_t(L), nullptr);
     std::vector<int> held(size_t(L), INT32_MIN);
-    std::vector<uint8_t> suffix(bu * size_t(L)), prefix(bu), merged(merge ? bu : 0);
+    std::vector<uint8_t> suffix(inSlots ? 0 : bu * size_t(L)), prefix(bu);
     const auto fetch = [&](int slot, int j) {
         if (held[size_t(slot)] == j) return;
         held[size_t(slot)] = j;
-        rows[size_t(slot)] = j < 0 || j >= height ? emptyRow.At() : row(j, slots.data() + slotBytes * size_t(slot));
+        uint8_t* at = slots.data() + slotBytes * size_t(slot);
+        if (j >= 0 && j < height) {
+            rows[size_t(slot)] = row(j, at);
+        } else if (inSlots) {
+            std::memset(at, ops.empty, slotBytes);
+            rows[size_t(slot)] = at + 3 * size_t(margin);
+        } else {
+            rows[size_t(slot)] = emptyRow.At();
+        }
     };
     const auto put = [&](int y, const uint8_t* a, const uint8_t* b) {
         uint8_t* out = target(y);
@@ -207,14 +219,20 @@ void ColumnRuns(const RowOps& ops, int width, int height, int r, int sigma, int 
         const int uLo = sigma > 0 ? -(first + L - 1) : sigma < 0 ? first : 0;
         const auto shifted = [&](int slot, int j) { return rows[size_t(slot)] + 3 * ptrdiff_t(uLo + sigma * j); };
         for (int i = 0; i < L; ++i) fetch(i, base + i);
-        uint8_t* s = suffix.data();
-        std::memcpy(s + bu * size_t(L - 1), shifted(L - 1, base + L - 1), bu);
-        for (int i = L - 2; i >= 0; --i) ops.two(s + bu * size_t(i), s + bu * size_t(i + 1), shifted(i, base + i), bu);
+        // The suffix run of row i of the segment.
+        const auto s = [&](int i) -> uint8_t* {
+            return inSlots ? const_cast<uint8_t*>(shifted(i, base + i)) : suffix.data() + bu * size_t(i);
+        };
+        if (!inSlots) std::memcpy(s(L - 1), shifted(L - 1, base + L - 1), bu);
+        for (int i = L - 2; i >= 0; --i) {
+            ops.two(s(i), s(i + 1), shifted(i, base + i), bu);
+            if (inSlots) held[size_t(i)] = INT32_MIN;  // its row is gone under the run
+        }
         for (int i = 0; i < L && first + i < y1; ++i) {
             const int y = first + i;
             const ptrdiff_t x0 = 3 * ptrdiff_t(-sigma * y - uLo);
             if (i == 0) {
-                put(y, s + x0, nullptr);
+                put(y, s(0) + x0, nullptr);
                 continue;
             }
             // The next segment's row i - 1 takes the slot this segment's row left.
@@ -224,7 +242,7 @@ void ColumnRuns(const RowOps& ops, int width, int height, int r, int sigma, int 
                 std::memcpy(prefix.data(), shifted(i - 1, j), bu);
             else
                 ops.two(prefix.data(), prefix.data(), shifted(i - 1, j), bu);
-            put(y, s + bu * size_t(i) + x0, prefix.data() + x0);
+            put(y, s(i) + x0, prefix.data() + x0);
         }
     }
 }
@@ -303,46 +321,46 @@ struct Job {
             [&](int y) { return dst.Row(y); }, false);
     }
 
-    // Discs and diamonds: per source row the doubling tables t_k[z] = op over
-    // z .. z + 2^k - 1, k = 0..K, kept for the 2 ry + 1 rows an output row reads.
+    // Discs and diamonds, scattered from the source rows: each row j the band reads
+    // builds its doubling tables t_k[z] = op over z .. z + 2^k - 1 one level after the
+    // other in one padded row, and at level k merges two blocks of 2^k into every
+    // output row y of the band with |j - y| <= ry whose half-width takes that level.
+    // Max and min are associative and commutative, so merging source row by source
+    // row gives the bytes of the gather over the shape's rows, with one row of tables
+    // per band instead of the tables of all 2 ry + 1 rows an output row reads.
     void RowRuns(int y0, int y1) const {
         const int ry = static_cast<int>(std::min<int64_t>(r, H() - 1));
         std::vector<int> half = RowHalfWidths(shape, r, ry);
         for (int& w : half) w = std::min(w, W());
+        // The doubling level each row of the shape takes, -1 for a row with no offset.
+        std::vector<int> level(half.size());
+        for (size_t dy = 0; dy < half.size(); ++dy) level[dy] = half[dy] < 0 ? -1 : Log2(2 * half[dy] + 1);
         const int rx = half[0];
-        const int levels = Log2(2 * rx + 1) + 1;
-        const size_t levelBytes = 3 * (size_t(W()) + 2 * size_t(rx));
-        const size_t origin = 3 * size_t(rx);
-        const int L = 2 * ry + 1;
-        std::vector<uint8_t> tables(levelBytes * size_t(levels) * size_t(L), ops.empty);
-        std::vector<int> held(size_t(L), INT32_MIN);
-        const auto table = [&](int j, int k) {
-            return tables.data() + levelBytes * (size_t(k) + size_t(levels) * size_t(((j % L) + L) % L)) + origin;
-        };
-        const auto build = [&](int j) {
-            const size_t slot = size_t(((j % L) + L) % L);
-            if (held[slot] == j) return;
-            held[slot] = j;
-            std::memcpy(table(j, 0), src.Row(j), Bytes());
-            for (int k = 1; k < levels; ++k) {
-                const int step = 1 << (k - 1);
-                // z from -rx to width + rx - 2^k: every block that stays in the padding.
-                const size_t count = 3 * size_t(W() + 2 * rx + 1 - 2 * step);
-                ops.two(table(j, k) - origin, table(j, k - 1) - origin, table(j, k - 1) - origin + 3 * step, count);
-            }
-        };
-        for (int y = y0; y < y1; ++y) {
-            uint8_t* out = dst.Row(y);
-            std::memcpy(out, src.Row(y), Bytes());
-            for (int dy = -ry; dy <= ry; ++dy) {
-                const int j = y + dy;
-                if (j < 0 || j >= H()) continue;
-                build(j);
-                const int w = half[size_t(std::abs(dy))];
-                if (w < 0) continue;
-                const int k = Log2(2 * w + 1);
-                const uint8_t* t = table(j, k);
-                ops.three(out, t - 3 * w, t + 3 * (w + 1 - (1 << k)), Bytes());
+        const int levels = level[0] + 1;
+        PaddedRow table(W(), rx, ops.empty);
+        uint8_t* const t = table.At();
+        uint8_t* const padded = t - 3 * ptrdiff_t(rx);
+        int started = y0;  // output rows before it hold their centre row and merges
+        for (int j = std::max(0, y0 - ry), end = std::min(H(), y1 + ry); j < end; ++j) {
+            // An output row starts as its centre row when the first row it reads comes.
+            for (; started < y1 && started - ry <= j; ++started) std::memcpy(dst.Row(started), src.Row(started), Bytes());
+            const int yLo = std::max(y0, j - ry), yHi = std::min(y1 - 1, j + ry);
+            std::memset(padded, ops.empty, 3 * size_t(rx));
+            std::memset(t + Bytes(), ops.empty, 3 * size_t(rx));
+            table.Load(src.Row(j), W());
+            for (int k = 0; k < levels; ++k) {
+                if (k > 0) {
+                    // In place, z from -rx to width + rx - 2^k: every block that stays
+                    // in the padding.
+                    const int step = 1 << (k - 1);
+                    ops.two(padded, padded, padded + 3 * step, 3 * size_t(W() + 2 * rx + 1 - 2 * step));
+                }
+                for (int y = yLo; y <= yHi; ++y) {
+                    const size_t dy = size_t(std::abs(j - y));
+                    if (level[dy] != k) continue;
+                    const int w = half[dy];
+                    ops.three(dst.Row(y), t - 3 * w, t + 3 * (w + 1 - (1 << k)), Bytes());
+                }
             }
         }
     }
