@@ -224,10 +224,12 @@ namespace detail {
 // more threads than cores, each of ours that the system puts aside stops all the
 // others. A helper thread therefore compares the processor time it has had with the
 // time since it started, and leaves the wavefront after a row (its rows go to the
-// others) once it has spent longer asleep or put aside than running, by more than
-// kWaitAllowance: on a quiet machine waits stay short and every thread stays; on a
-// busy one the wavefront shrinks until its threads can run, down to the calling
-// thread alone.
+// others) once it has spent more than half as long asleep or put aside as running, by
+// more than kWaitAllowance: on a quiet machine a helper is off its processor about a
+// tenth of the time and every thread stays; on a busy one the wavefront shrinks until
+// its threads can run, down to the calling thread alone. (Spinning counts as running,
+// so two threads that each spin while the other is put aside look half busy: the
+// bound is a third of the time off the processor, not a half.)
 //
 // Shrinking costs the rows the leaving threads held up, and members run several
 // wavefronts back to back (the haze six). So a wavefront that starts soon after
@@ -349,7 +351,7 @@ bool WavefrontSeat::NextRow(int32_t& row) {
     } else {
         const Clock::duration elapsed = Clock::now() - started_;
         const Clock::duration ran = ThreadTime() - ranBefore_;
-        if (elapsed - ran > ran + Wavefront::kWaitAllowance) {
+        if (elapsed - ran > ran / 2 + Wavefront::kWaitAllowance) {
             f.active.fetch_sub(1, std::memory_order_relaxed);
             return false;
         }
