@@ -269,8 +269,10 @@ struct Wavefront {
     // this length leaves a few dozen.
     static constexpr Clock::duration kSpinTime = std::chrono::microseconds(200);
     // What a helper may lose to waits and to other programs before it leaves: enough
-    // for a quiet machine's odd hitch, a start behind the rows ahead, or a short row.
-    static constexpr Clock::duration kWaitAllowance = std::chrono::milliseconds(5);
+    // for a quiet machine's odd hitch (a virtual machine's processor taken away for a
+    // dozen milliseconds would otherwise send every helper off for the whole pass), a
+    // start behind the rows ahead, or a short row.
+    static constexpr Clock::duration kWaitAllowance = std::chrono::milliseconds(20);
 
     int32_t rows = 0, spans = 0, lag = 0;
     bool parallel = false;
