@@ -15,6 +15,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include <time.h>
 
@@ -100,6 +101,16 @@ struct Bands {
     }
 };
 
+// The calling thread's arena for a given thread count, kept from one run to the next:
+// making one for every run costs its setup and the workers' return each time.
+tbb::task_arena& ArenaOf(int threads) {
+    thread_local std::vector<std::unique_ptr<tbb::task_arena>> arenas;
+    if (arenas.size() <= static_cast<size_t>(threads)) arenas.resize(static_cast<size_t>(threads) + 1);
+    auto& arena = arenas[static_cast<size_t>(threads)];
+    if (!arena) arena = std::make_unique<tbb::task_arena>(threads, 1);
+    return *arena;
+}
+
 bool RunParallel(int32_t rows, int threads, RowProgress progress, detail::BandCall call, void* band) {
     // About eight bands per thread: enough to even out uneven rows, few enough that
     // handing them out costs nothing.
@@ -128,7 +139,7 @@ bool RunParallel(int32_t rows, int threads, RowProgress progress, detail::BandCa
     };
 
     parallelRows.fetch_add(rows, std::memory_order_relaxed);
-    tbb::task_arena arena(threads, 1);
+    tbb::task_arena& arena = ArenaOf(threads);
     arena.execute([&] {
         tbb::task_group workers;
         for (int i = 1; i < threads; ++i) workers.run([&bands] { bands.Work(); });
@@ -410,7 +421,7 @@ bool RunWavefront(int32_t rows, int32_t spans, int32_t lag, RowProgress progress
     front.done = std::make_unique<Gate[]>(static_cast<size_t>(rows));
     parallelRows.fetch_add(rows, std::memory_order_relaxed);
 
-    tbb::task_arena arena(threads, 1);
+    tbb::task_arena& arena = ArenaOf(threads);
     arena.execute([&] {
         tbb::task_group workers;
         for (int i = 1; i < threads; ++i) workers.run([&] { front.Run(thread, context, false); });
