@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -210,12 +211,17 @@ void Glass(ConstImageView src, ImageView dst, GlassShape shape, int32_t a, int32
     // more of them would cost a good part of a picture; fewer leave the threads
     // waiting on each group's slowest band.
     const size_t groupBands = size_t(std::max(8, 2 * effect::ParallelThreads()));
+    // The strips stay from group to group, and a band refills the buffers of the one
+    // before it in its place: buffers freed and taken anew by whichever thread draws a
+    // band would leave each thread's heap holding strips of its own.
+    std::vector<Strip> kept;
 
     for (size_t c0 = 0; c0 < chains;) {
         size_t c1 = c0 + 1;
         while (c1 < chains && chainStart[c1] - chainStart[c0] < groupBands) ++c1;
         const size_t firstBand = chainStart[c0], endBand = chainStart[c1];
-        std::vector<Strip> strips(endBand - firstBand);
+        if (kept.size() < endBand - firstBand) kept.resize(endBand - firstBand);
+        const std::span<Strip> strips(kept.data(), endBand - firstBand);
 
         size_t reported = c0;
         auto step = [&](int) {
