@@ -169,7 +169,7 @@ TEST(PointSet, UnreadableAndUnwritablePathsRaiseAndChangeNothing) {
     TempDir dir;
     PointSet out = Sentinel();
     EXPECT_THROW(LoadPointSetFile(dir.path("missing.pts"), out), CFileException);
-    // A folder opens on this platform but cannot be read as a file.
+    // A folder is refused as a missing file is.
     std::filesystem::create_directory(dir.path("folder.pts"));
     EXPECT_THROW(LoadPointSetFile(dir.path("folder.pts"), out), CFileException);
     EXPECT_EQ(out, Sentinel());
