@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QTranslator>
 
+#include <unistd.h>
+
 #include "app/MainFrame.h"
 #include "commands/CommandFrame.h"
 #include "commands/MaskFileCommands.h"
@@ -23,6 +25,7 @@
 #include "platform/DialogTemplate.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/RegularFile.h"
 #include "resources/CommandIds.h"
 #include "resources/ShellResources.h"
 #include "resources/Strings.h"
@@ -202,12 +205,12 @@ void CTavrelApp::OnFileOpen() {
 }
 
 bool CTavrelApp::OpenDocumentFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const int fd = OpenRegularFile(QFile::encodeName(path).toStdString());
+    if (fd < 0) {
         MessageBox(QString::fromUtf8(kMsgFileOpenFailed));
         return false;
     }
-    file.close();
+    close(fd);
     pathName_ = QFileInfo(path).absoluteFilePath();
     pathWrittenHere_ = false;
     AddToRecentFileList(pathName_);

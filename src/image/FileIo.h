@@ -11,6 +11,7 @@
 
 #include "platform/FileError.h"
 #include "platform/LittleEndian.h"
+#include "platform/RegularFile.h"
 #include "resources/Strings.h"
 
 class ImageFile {
@@ -18,7 +19,7 @@ public:
     enum Mode { Read, Create };
 
     ImageFile(const std::string& path, Mode mode) : path_(path) {
-        file_ = std::fopen(path.c_str(), mode == Read ? "rb" : "wb");
+        file_ = mode == Read ? OpenRegularFileStream(path) : std::fopen(path.c_str(), "wb");
         if (!file_)
             throw CFileException(path, mode == Read ? kMsgFileOpenFailed
                                                     : kMsgFileCreateFailed);

@@ -6,23 +6,18 @@
 // encoder succeeded, so a failed save never destroys the file it would replace.
 #include "image/ImagingLibrary.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-
 #include "image/Codec.h"
 #include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
 #include "platform/LittleEndian.h"
 #include "platform/Progress.h"
+#include "platform/RegularFile.h"
 #include "platform/ReplacingFile.h"
 #include "resources/Strings.h"
 
@@ -171,26 +166,6 @@ bool SaveAsking(ZOvUrize& image, const uint8_t* source, const std::string& path,
     return request && HoldAndWrite(image, source, path, *request, mask ? stepRows : codec::RowHook());
 }
 
-// The whole file, or nothing when it cannot be read (missing, a folder, unreadable).
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        bytes.resize(size_t(st.st_size));
-        size_t got = 0;
-        while (ok && got < bytes.size()) {
-            const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            ok = n > 0;
-            if (ok) got += size_t(n);
-        }
-    }
-    close(fd);
-    return ok;
-}
-
 }  // namespace
 
 // The codecs are linked in and set themselves up on first use: nothing to load.
@@ -205,7 +180,7 @@ bool ZOvUrize::LoadFile(const std::string& path, std::string* refusal) {
     if (refusal) refusal->clear();
     try {
         std::vector<uint8_t> bytes;
-        if (!ReadWholeFile(path, bytes)) return false;
+        if (!ReadRegularFile(path, bytes)) return false;
         codec::DeclaredSize tooLarge;
         const auto decoder = codec::OpenImageDecoder(std::move(bytes), &tooLarge);
         if (!decoder) {

@@ -16,14 +16,14 @@ ReplacingFile::ReplacingFile(const std::string& target) : target_(target) {
             std::free(real);
         }
     }
+    // The temporary's name is short and owes nothing to the target's: a target named
+    // up to the folder's limit must still have room for it.
     const size_t slash = target_.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
-    const std::string base = target_.substr(slash == std::string::npos ? 0 : slash + 1);
     static unsigned counter = 0;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp_ = folder + "." + base + "." + std::to_string(getpid()) + "." +
-                std::to_string(++counter) + ".tmp";
+        temp_ = folder + ".sorvane-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".tmp";
         fd = open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }

@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <string>
 
-// The file a save writes first: a new file beside the target, with the target's
+// The file a save writes first: a new file of a short name of its own beside the
+// target (so any name the folder takes can be saved), with the target's
 // permissions when it exists; a link as target is written through to the file it
 // names. Commit renames it over the target; otherwise it is removed when this goes
 // away.

@@ -19,6 +19,7 @@
 #include "image/Random.h"
 #include "image/ZOvUrize.h"
 #include "platform/Progress.h"
+#include "platform/RegularFile.h"
 #include "tools/MosaicTiles.h"
 
 namespace tools {
@@ -44,19 +45,6 @@ bool CellsTileTheMosaic(const MosaicRunSettings& s) {
     return s.cellWidth > 0 && s.cellHeight > 0 && s.mosaicWidth >= s.cellWidth && s.mosaicHeight >= s.cellHeight &&
            s.mosaicWidth % s.cellWidth == 0 && s.mosaicHeight % s.cellHeight == 0 &&
            geometry::FitsInMemory(s.mosaicWidth, s.mosaicHeight);
-}
-
-// A regular file's bytes; false when it cannot be read (missing, a folder, unreadable).
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (!in || size < 0) return false;
-    in.seekg(0);
-    bytes.resize(static_cast<size_t>(size));
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
 }
 
 // The picture as a JPEG file's bytes at quality 100 (baseline), made in memory.
@@ -455,7 +443,7 @@ MosaicFrameLoader LoadFramesFrom(std::vector<std::string> paths) {
         if (frame >= paths.size()) return false;
         std::string why;
         std::vector<uint8_t> file;
-        if (ReadWholeFile(paths[frame], file) && DecodeFrame(std::move(file), into, &why)) return true;
+        if (ReadRegularFile(paths[frame], file) && DecodeFrame(std::move(file), into, &why)) return true;
         if (refusal) *refusal = paths[frame] + (why.empty() ? "" : ": " + why);
         return false;
     };

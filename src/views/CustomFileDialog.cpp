@@ -4,11 +4,13 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <array>
+#include <cstdio>
 
 #include "document/Globals.h"
 #include "document/TavrelDoc.h"
 #include "image/ZOvUrize.h"
 #include "platform/LittleEndian.h"
+#include "platform/RegularFile.h"
 #include "views/CommonDialogs.h"
 
 namespace {
@@ -32,11 +34,12 @@ const DialogTemplate& CustomFilePanelTemplate() {
 }
 
 std::optional<BmpHeaderFields> ReadBmpHeaderFields(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    std::FILE* file = OpenRegularFileStream(QFile::encodeName(path).toStdString());
+    if (!file) return std::nullopt;
     std::array<uint8_t, kFileHeaderBytes + kInfoHeaderBytes> bytes{};
-    if (file.read(reinterpret_cast<char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
-        return std::nullopt;
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    if (got != bytes.size()) return std::nullopt;
     const uint8_t* info = bytes.data() + kFileHeaderBytes;
     return BmpHeaderFields{Int32At(info + 4), Int32At(info + 8), Uint16At(info + 14)};
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "bridge_files.h"
 #include "image/ImagingLibrary.h"
@@ -263,4 +264,40 @@ TEST(BridgeSave, ReplacingAFileKeepsItsPermissionsAndLinks) {
     struct stat st {};
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// Names as long as the folder takes (255 bytes, in letters and in Japanese) save and
+// replace an old file of that name; a save that fails under such a name leaves the
+// old file byte for byte; no temporary stays beside them. A new file gets the mode
+// the user's umask gives.
+TEST(BridgeSave, NamesOfTheLongestLengthSaveAndReplace) {
+    TempDir dir;
+    if (pathconf(dir.path("").c_str(), _PC_NAME_MAX) < 255) GTEST_SKIP() << "this folder takes shorter names";
+    std::string japanese;
+    for (int i = 0; i < 83; ++i) japanese += "髪";  // 3 bytes each
+    const std::vector<std::string> names = {std::string(251, 'a') + ".png", japanese + "01.png"};
+    ZOvUrize first, second, tooWide;
+    SetCurrent(first, Pattern(5, 4));
+    SetCurrent(second, Smooth(3, 6));
+    SetCurrent(tooWide, Smooth(70000, 1));  // more columns than JPEG holds
+    const mode_t mask = umask(022);
+    umask(mask);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(name.size(), 255u);
+        const std::string path = dir.path(name);
+        ASSERT_TRUE(first.SavePng(path));
+        EXPECT_EQ(LoadBack(path), Pattern(5, 4));
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+
+        ASSERT_TRUE(second.SavePng(path));
+        EXPECT_EQ(LoadBack(path), Smooth(3, 6));
+        const std::vector<uint8_t> saved = ReadAllBytes(path);
+        EXPECT_FALSE(tooWide.SaveJpeg(path));
+        EXPECT_EQ(ReadAllBytes(path), saved);
+        EXPECT_EQ(FolderContents(dir.path("")), std::vector<std::string>{name});
+        fs::remove(path);
+    }
 }

@@ -88,6 +88,20 @@ TEST(PointSet, FilesRoundTripThroughSaveAndLoad) {
     EXPECT_EQ(Listing(dir.path("")), std::vector<std::string>{"outline.pts"});
 }
 
+// A name as long as the folder takes (255 bytes of Japanese) saves and loads back.
+TEST(PointSet, TheLongestNameSavesAndLoads) {
+    TempDir dir;
+    std::string name;
+    for (int i = 0; i < 83; ++i) name += "点";  // 3 bytes each
+    name += "_1.pts";
+    ASSERT_EQ(name.size(), 255u);
+    SavePointSetFile(dir.path(name), GoldenSet().points, GoldenSet().red, GoldenSet().green, GoldenSet().blue);
+    PointSet back = Sentinel();
+    LoadPointSetFile(dir.path(name), back);
+    EXPECT_EQ(back, GoldenSet());
+    EXPECT_EQ(Listing(dir.path("")), std::vector<std::string>{name});
+}
+
 // Every reader of the format sees the same verdict: the pure parser and the file
 // loader, which checks the length before reading the body.
 TEST(PointSet, HostileFilesAreRefusedAndTheOutlineIsKept) {
@@ -169,7 +183,7 @@ TEST(PointSet, UnreadableAndUnwritablePathsRaiseAndChangeNothing) {
     TempDir dir;
     PointSet out = Sentinel();
     EXPECT_THROW(LoadPointSetFile(dir.path("missing.pts"), out), CFileException);
-    // A folder opens on this platform but cannot be read as a file.
+    // A folder is refused as a missing file is.
     std::filesystem::create_directory(dir.path("folder.pts"));
     EXPECT_THROW(LoadPointSetFile(dir.path("folder.pts"), out), CFileException);
     EXPECT_EQ(out, Sentinel());

@@ -22,6 +22,7 @@
 #include "effect_pictures.h"
 #include "mosaic_frames.h"
 #include "mosaic_plain.h"
+#include "support/SpecialFiles.h"
 #include "support/TempDir.h"
 #include "tools/MosaicRun.h"
 
@@ -374,6 +375,8 @@ TEST(MosaicReference, MosaicRunRefusesWithoutWriting) {
         ASSERT_TRUE(im.SavePng(files.path("in.png")));
     }
     const std::string in = files.path("in.png"), out = files.path("out.png");
+    const std::string pipe = files.path("pipe.png");  // a named pipe nobody writes
+    ASSERT_TRUE(MakeFifo(pipe));
     struct Case {
         const char* what;
         std::string arguments;
@@ -383,12 +386,15 @@ TEST(MosaicReference, MosaicRunRefusesWithoutWriting) {
         {"no frames", files.path("") + " " + in + " " + out, 1},
         {"picture smaller than a cell", folder.dir.path("") + " " + in + " " + out + " --cell 32 24", 1},
         {"unreadable picture", folder.dir.path("") + " " + files.path("none.png") + " " + out, 1},
+        {"picture that is a pipe", folder.dir.path("") + " " + pipe + " " + out, 1},
         {"hidden choice", folder.dir.path("") + " " + in + " " + out + " --choice 1", 2},
         {"weight beyond 100", folder.dir.path("") + " " + in + " " + out + " --weights 50 101 50", 2},
         {"no candidate", folder.dir.path("") + " " + in + " " + out + " --candidates 0", 2},
     };
     for (const Case& c : cases) {
+        PipeRescue rescue(pipe);
         EXPECT_EQ(RunMosaicRun(c.arguments).status, c.status) << c.what;
+        EXPECT_FALSE(rescue.Rescued()) << c.what << ": waited on the pipe";
         EXPECT_FALSE(std::filesystem::exists(out)) << c.what;
     }
 }

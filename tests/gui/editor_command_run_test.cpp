@@ -22,6 +22,8 @@
 #include "hair/PointSet.h"
 #include "platform/Profile.h"
 #include "resources/CommandIds.h"
+#include "resources/Strings.h"
+#include "support/SpecialFiles.h"
 #include "tools/PhotoToolFrame.h"
 #include "tools/PhotoToolTable.h"
 
@@ -387,6 +389,30 @@ TEST_F(EffectRunProcessTest, RefusalsSayWhyAndWriteNothing) {
         const ProcessRun run = Tool(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_NE((run.out + run.err).find(c.says), std::string::npos) << run.out << run.err;
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+// A named pipe nobody writes, given as the picture of a command or a member or as the
+// outline, is refused at once with the message of an unreadable file; nothing is
+// written.
+TEST_F(EffectRunProcessTest, APipeIsRefusedAtOnce) {
+    const QString pipe = env.dir.path() + "/pipe.jpg";
+    ASSERT_TRUE(MakeFifo(QFile::encodeName(pipe).toStdString()));
+    const std::string named = pipe.toStdString();
+    const std::vector<std::pair<QStringList, std::string>> cases = {
+        {{"--command", "32833", pipe, out}, "effect_run: cannot read " + named + "\n"},
+        {{"HalftoneColorErrorDiffusion", pipe, out}, "effect_run: cannot read " + named + "\n"},
+        {{"--outline", pipe, "--command", QString::number(ID_REGION_INVERT), in, out},
+         "effect_run: cannot read the outline " + named + ": " + kMsgFileOpenFailed + "\n"},
+    };
+    for (const auto& [args, says] : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        PipeRescue rescue(QFile::encodeName(pipe).toStdString());
+        const ProcessRun run = Tool(args);
+        EXPECT_FALSE(rescue.Rescued()) << "waited on the pipe";
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
         EXPECT_FALSE(QFile::exists(out));
     }
 }

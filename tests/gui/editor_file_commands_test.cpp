@@ -2,8 +2,8 @@
 // extension (in any case) with the options dialogs answered, the TIFF read back with
 // libtiff; unknown extensions and failed saves; opening a background into the work
 // image with the photo mosaic's files and the editor's states; adding an image and
-// making a solid one in place of the photo; every failure, stop and Cancel leaving the
-// images and the states as they were.
+// making a solid one in place of the photo; every failure (a named pipe and a folder
+// among the files), stop and Cancel leaving the images and the states as they were.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -23,6 +23,7 @@
 #include "image/ImagingLibrary.h"
 #include "platform/Profile.h"
 #include "resources/Strings.h"
+#include "support/SpecialFiles.h"
 #include "views/TavrelView.h"
 
 using namespace editor_test;
@@ -371,6 +372,9 @@ TEST_F(EditorFileCommandsTest, FailedOrCancelledBackgroundKeepsEverything) {
     ASSERT_GT(sof, 0);
     for (int at : {sof + 5, sof + 7}) large[at] = char(0x9C), large[at + 1] = char(0x40);
     WriteFile(PathOf("large.jpg"), large);
+    // A named pipe nobody writes and a folder named like a picture.
+    ASSERT_TRUE(MakeFifo(Local("pipe.jpg")));
+    ASSERT_TRUE(QDir(env.dir.path()).mkdir("x.jpg"));
 
     struct Case {
         const char* name;  // nullptr: Cancel
@@ -383,6 +387,8 @@ TEST_F(EditorFileCommandsTest, FailedOrCancelledBackgroundKeepsEverything) {
         {"missing.jpg", kMsgCannotOpenPhoto},
         {"text.jpg", kMsgCannotOpenPhoto},
         {"cut.jpg", kMsgCannotOpenPhoto},
+        {"pipe.jpg", kMsgCannotOpenPhoto},
+        {"x.jpg", kMsgCannotOpenPhoto},
         {"large.jpg", tooLarge},
         {"whole.jpg", kMsgAborted, 5},
     };
@@ -398,7 +404,9 @@ TEST_F(EditorFileCommandsTest, FailedOrCancelledBackgroundKeepsEverything) {
         env.messages.clear();
         answers.clear();
         if (k.name) answers = {PathOf(k.name)};
+        PipeRescue rescue(Local("pipe.jpg"));
         ASSERT_TRUE(Run(kOpenBackground));
+        EXPECT_FALSE(rescue.Rescued()) << "waited on the pipe";
         stopping.BindFrame(nullptr, nullptr);
         host.Install();
         ExpectUnchanged(held);
@@ -469,6 +477,9 @@ TEST_F(EditorFileCommandsTest, FailedOrCancelledAddImageKeepsThePhoto) {
     WriteFile(PathOf("cut.bmp"), whole.left(whole.size() - 10));
     WriteFile(PathOf("text.bmp"), "BMnot a bitmap");
     WriteFile(PathOf("text.jpg"), "not a picture");
+    ASSERT_TRUE(MakeFifo(Local("pipe.bmp")));
+    ASSERT_TRUE(MakeFifo(Local("pipe.jpg")));
+    ASSERT_TRUE(QDir(env.dir.path()).mkdir("x.jpg"));
     const struct {
         const char* name;
         QString message;
@@ -478,6 +489,9 @@ TEST_F(EditorFileCommandsTest, FailedOrCancelledAddImageKeepsThePhoto) {
         {"cut.bmp", kMsgUnsupportedFormat},
         {"text.bmp", kMsgUnsupportedFormat},
         {"text.jpg", kMsgCannotOpenImage},
+        {"pipe.bmp", kMsgCannotOpenImage},
+        {"pipe.jpg", kMsgCannotOpenImage},
+        {"x.jpg", kMsgCannotOpenImage},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name ? k.name : "Cancel");
@@ -485,7 +499,10 @@ TEST_F(EditorFileCommandsTest, FailedOrCancelledAddImageKeepsThePhoto) {
         env.messages.clear();
         answers.clear();
         if (k.name) answers = {PathOf(k.name)};
+        PipeRescue bmpRescue(Local("pipe.bmp"));
+        PipeRescue jpgRescue(Local("pipe.jpg"));
         ASSERT_TRUE(Run(kOpenImage));
+        EXPECT_FALSE(bmpRescue.Rescued() || jpgRescue.Rescued()) << "waited on the pipe";
         ExpectUnchanged(held);
         if (k.message.isEmpty()) {
             EXPECT_TRUE(env.messages.empty());

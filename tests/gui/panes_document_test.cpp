@@ -1,6 +1,8 @@
 // The document's outline, its photo slots and the commands around them: the point
-// list and its selection, opening a photo (and failing to), the copies between the
+// list and its selection, opening a photo (and failing to, also on a named pipe or a
+// folder), the copies between the
 // slots, the colour commands and the line-click sensitivity dialog.
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -11,6 +13,7 @@
 #include "resources/CommandIds.h"
 #include "resources/Strings.h"
 #include "panes_fixture.h"
+#include "support/SpecialFiles.h"
 #include "views/LimitDistanceDlg.h"
 #include "views/ProcessingDlg.h"
 
@@ -152,16 +155,24 @@ TEST_F(PanesDocumentTest, AFileThatDoesNotDecodeKeepsEverything) {
     huge.seek(0);
     huge.write(bytes);
     huge.close();
+    // A named pipe nobody writes and a folder named like a photo: refused at once.
+    const QString pipe = env.dir.path() + "/pipe.jpg";
+    ASSERT_TRUE(MakeFifo(QFile::encodeName(pipe).toStdString()));
+    ASSERT_TRUE(QDir(env.dir.path()).mkdir("x.jpg"));
     const QString cannotOpen = U("ファイルを開けませんでした。");
     const std::pair<QString, QString> cases[] = {
         {junk, cannotOpen},
         {good.fileName(), cannotOpen},
         {env.dir.path() + "/missing.png", cannotOpen},
         {huge.fileName(), QString::fromStdString(ZOvUrize::TooLargeMessage(30000, 20000))},
+        {pipe, cannotOpen},
+        {env.dir.path() + "/x.jpg", cannotOpen},
     };
     for (const auto& [path, message] : cases) {
         env.messages.clear();
+        PipeRescue rescue(QFile::encodeName(pipe).toStdString());
         EXPECT_FALSE(Open(path));
+        EXPECT_FALSE(rescue.Rescued()) << "waited on the pipe";
         EXPECT_EQ(env.messages, std::vector<QString>{message}) << path.toStdString();
         EXPECT_EQ(doc->PhotoImage, photo);
         EXPECT_EQ(doc->WorkImage, work);
