@@ -105,7 +105,7 @@ using EffectCall = ValuesFunction<ZOvUrize, void>;
 // A progress total that depends on more than the height: the photo as the command
 // starts and the dialog's values.
 using ProgressTotal = ValuesFunction<const ZOvUrize, int64_t>;
-// The refusal of values the photo's size rules out.
+// The refusal of values that cannot run: its message, or nullptr.
 using Refusal = ValuesFunction<const ZOvUrize, const char*>;
 
 struct EditorCommand {
@@ -141,8 +141,10 @@ struct EditorCommand {
     // The dialog runs after the wait cursor has begun and the main window is
     // disabled, as the colour-keyed forms run their colour dialog.
     bool dialogInsideLock = false;
-    // After the dialog: the message when the photo's size rules the values out (the
-    // command then shows it and changes nothing), nullptr when the effect can run.
+    // After the dialog: the message when the values cannot run (the command then
+    // shows it and changes nothing), nullptr when the effect can run. It refuses what
+    // the photo's size rules out, and what the dialog itself refuses on OK, with the
+    // dialog's message, for values that come from elsewhere (effect_run).
     Refusal refusal{};
     // A separator in the menu before this row's item.
     bool separatorBefore = false;
@@ -159,7 +161,7 @@ struct EditorCommand {
     // runs, and RegisterEditorCommands leaves the id to that handler (the document's
     // enabling rule, if any, stays).
     bool windowHandler = false;
-    // A direct row's test of the layers it reads (the over layer, the base): without
+    // A direct row's test of the layers it reads (the over layer): without
     // them the row does nothing at all, its display mode included. Null: the photo is
     // all it needs.
     bool (*needsLayers)(const ZOvUrize& photo) = nullptr;

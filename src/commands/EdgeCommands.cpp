@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/FamilyTables.h"
+#include "effects/filters/EditChecks.h"
 #include "image/ZOvUrize.h"
 
 namespace {
@@ -35,7 +36,10 @@ std::vector<EditorCommand> EdgeCommands() {
                  if (v.kernel.size() != size_t(kGridSize * kGridSize)) return;
                  const std::vector<short> cells = CustomKernel(v.kernel);
                  im.Convolve(cells.data(), kGridSize, v.weight);
-             }},
+             },
+         .refusal = [](const ZOvUrize&, const CustomFilterValues& v) {
+             return filters::CustomFilterRefusal(v.kernel, v.weight);
+         }},
         {.id = 33019, .menuPath = "フィルタ|エッジ|黒ベース", .caption = "エッジ（黒ベース）", .form = F::Guarded,
          .effect = "TraceEdgesBlackBase", .call = [](ZOvUrize& im, const V&) { im.TraceEdgesBlackBase(); }},
         {.id = 33020, .menuPath = "フィルタ|エッジ|白ベース", .caption = "エッジ（白ベース）", .form = F::Guarded,

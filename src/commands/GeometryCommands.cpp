@@ -7,6 +7,7 @@
 #include "commands/FamilyTables.h"
 #include "effects/geometry/ReducedTileKernels.h"
 #include "effects/geometry/RollKernels.h"
+#include "effects/geometry/SizeLimits.h"
 #include "image/ZOvUrize.h"
 #include "resources/Strings.h"
 
@@ -44,6 +45,12 @@ int64_t TwiceNewHeight(const ZOvUrize&, const SizeValues& v) {
     return 2 * int64_t{v.height};
 }
 
+// The sizes the dialog refuses on OK, which the members would pass over without a word.
+template <class SizeValues>
+const char* RefusedSize(const ZOvUrize&, const SizeValues& v) {
+    return geometry::SizeRefusal(v.width, v.height);
+}
+
 EditorCommand Tiles(int id, const char* caption, const char* effect, void (ZOvUrize::*member)(int)) {
     EditorCommand c = EditRow(id, caption, effect,
                               [member](ZOvUrize& im, const ReducedImageFactorValues& v) { (im.*member)(v.factor); });
@@ -66,11 +73,13 @@ std::vector<EditorCommand> GeometryCommands() {
     resize.dialog = kResizeDlg;
     resize.otherEffects = {"ResizeNearest"};
     resize.progressTotal = &TwiceNewHeight<ResizeValues>;
+    resize.refusal = &RefusedSize<ResizeValues>;
     EditorCommand clean = EditRow(33007, "綺麗に縮小", "ShrinkAveraged", [](ZOvUrize& im, const CleanReduceValues& v) {
         im.ShrinkAveraged(v.width, v.height, v.ignoreColor);
     });
     clean.dialog = kCleanReduceDlg;
     clean.progressTotal = &TwiceNewHeight<CleanReduceValues>;
+    clean.refusal = &RefusedSize<CleanReduceValues>;
     for (EditorCommand* c : {&resize, &clean}) c->repaint = Repaint::SizeChanging;
     return {
         Plain(32873, "垂直方向に反転", "FlipVertical", &ZOvUrize::FlipVertical),

@@ -47,7 +47,6 @@ EditorCommand WithFile(int id, int mode) {
     return c;
 }
 
-bool HasBase(const ZOvUrize& im) { return !im.IsBaseEmpty(); }
 bool HasOver(const ZOvUrize& im) { return !im.IsOverEmpty(); }
 
 // An over-layer shift of the catalogue: it runs only where there is an over layer.
@@ -57,7 +56,10 @@ EditorCommand OverShift(int id, const char* effect, EffectCall call) {
     return c;
 }
 
+// Without a background the copy leaves the over layer as it is; the row still goes on
+// (the full mask, the layer shown).
 void CopyBaseToOver(ZOvUrize& im) {
+    if (im.IsBaseEmpty()) return;
     im.CopyBaseToOver();
     im.overChanged = 1;
 }
@@ -83,7 +85,7 @@ std::vector<EditorCommand> MaskCommands() {
         Hidden(WithFile(32780, kShowMask)),
         WithFile(32781, 0),
         Hidden(WithFile(32782, kShowOver)),
-        Hidden(Layer(32798, kShowOver, [](ZOvUrize& im, const V&) { CopyBaseToOver(im); }, HasBase)),
+        Hidden(Layer(32798, kShowOver, [](ZOvUrize& im, const V&) { CopyBaseToOver(im); })),
         Ramp(32799, true, 0, 255),  // 0 along the bottom row, 255 along the top
         Ramp(32800, true, 255, 0),
         Ramp(32801, false, 0, 255),  // 0 at the left edge, 255 at the right
@@ -107,7 +109,6 @@ std::vector<EditorCommand> MaskCommands() {
                      [](ZOvUrize& im, const V&) {
                          CopyBaseToOver(im);
                          im.SetMask(255);
-                     },
-                     HasBase)),
+                     })),
     };
 }

@@ -1,5 +1,6 @@
 // Adding and removing noise, and the hidden fixed noise.
 #include "commands/FamilyTables.h"
+#include "effects/filters/EditChecks.h"
 #include "image/ZOvUrize.h"
 
 namespace {
@@ -23,7 +24,10 @@ std::vector<EditorCommand> NoiseCommands() {
                  if (v.noiseType == 0) im.AddNoiseEven(r, g, b, n, n, z, z);
                  else if (v.noiseType == 1) im.AddNoiseRandom(r, g, b, z, z, n);
              },
-         .progressRows = 3},
+         .progressRows = 3,
+         .refusal = [](const ZOvUrize&, const AddNoiseValues& v) {
+             return filters::AddNoiseRefusal(v.size, v.roughness);
+         }},
         // The dialog is shown and whatever it answers, the same yellow noise follows,
         // on whatever the base buffer holds, with no state and no history row.
         {.id = 32843, .form = F::Direct, .dialog = kAddNoiseDlg, .effect = "AddNoiseRandom",

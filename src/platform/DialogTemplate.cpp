@@ -25,6 +25,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/ValueRange.h"
 #include "resources/Strings.h"
 
 namespace {
@@ -551,8 +552,7 @@ void DataExchange::Text(int id, double& value) {
 
 void DataExchange::MinMax(int id, int value, int min, int max) {
     if (failed_ || !saving_) return;
-    if (value < min || value > max)
-        Fail(id, QString::fromUtf8(kMsgParseIntRange).arg(min).arg(max));
+    if (const char* message = OutsideRange(value, {min, max})) Fail(id, QString::fromUtf8(message));
 }
 
 void DataExchange::MinMax(int id, double value, double min, double max) {

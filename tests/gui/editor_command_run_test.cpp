@@ -361,6 +361,45 @@ TEST_F(EffectRunProcessTest, ThreadsAndTimeKeepTheBytes) {
     }
 }
 
+// Values a row's dialog refuses on OK, given by name: the row's own refusal with the
+// dialog's message, no steps run, no history row, nothing written.
+TEST_F(EffectRunProcessTest, ValuesTheDialogRefusesAreRefusedWithItsMessage) {
+    const std::string sides = "1 から 30000 までの整数を入力してください。";
+    const std::string memory =
+        "指定された大きさの画像はメモリが足りないため作成できません。\n幅と高さを小さくしてください。";
+    struct Case {
+        int id;
+        QStringList pairs;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {33006, {"Width=0", "Height=0"}, sides},
+        {33006, {"Width=-1"}, sides},
+        {33006, {"Height=-1"}, sides},
+        {33006, {"Width=30001", "Interpolation=0"}, sides},
+        {33006, {"Width=30000", "Height=30000"}, memory},
+        {33007, {"Width=0", "Height=0"}, sides},
+        {33007, {"Width=10", "Height=-1"}, sides},
+        {33007, {"Width=30000", "Height=30000"}, memory},
+        {32842, {"Roughness=0"}, "10 から 10000 までの整数を入力してください。"},
+        {32842, {"Size=11"}, "1 から 10 までの整数を入力してください。"},
+        {32820, {"Weight=0"}, "1 から 3200 までの整数を入力してください。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + c.pairs.join(' ').toStdString());
+        const ProcessRun run = Tool(QStringList{"--command", QString::number(c.id), in, out} + c.pairs);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.out.find("refused\t" + c.message + "\n"), std::string::npos) << run.out << run.err;
+        for (const char* step : {"progress\t", "status\t", "history\t"})
+            EXPECT_EQ(run.out.find(step), std::string::npos) << run.out;
+        EXPECT_FALSE(QFile::exists(out));
+        // The frame's steps are spared those values too.
+        std::vector<std::string> pairs;
+        for (const QString& p : c.pairs) pairs.push_back(p.toStdString());
+        EXPECT_TRUE(RunAsTheTool(*FindEditorCommand(c.id), pairs).refused);
+    }
+}
+
 // Wrong input is refused with a message and no file; a refusal of the row prints its
 // message.
 TEST_F(EffectRunProcessTest, RefusalsSayWhyAndWriteNothing) {

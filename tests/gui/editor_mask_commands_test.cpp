@@ -201,7 +201,7 @@ TEST_F(MaskCommandsTest, InvertTwiceIsTheMaskAndResetIsHalfEverywhere) {
 
 // The over-layer shifts and the disc blur change only the over layer, and only where
 // there is one: without it nothing changes, no message shows and the pane keeps its
-// layer. The copies of the background likewise need a background.
+// layer.
 TEST_F(MaskCommandsTest, LayerCommandsDoNothingWithoutTheLayersTheyRead) {
     const filters::Kernel disc = filters::DiscKernel();
     struct Case {
@@ -250,15 +250,55 @@ TEST_F(MaskCommandsTest, LayerCommandsDoNothingWithoutTheLayersTheyRead) {
         ShowCurrent();
         EXPECT_EQ(Current(), Blend(Photo()));
     }
+}
 
-    for (int id : {kBaseToOver, ID_BASE_TO_OVER_FULL_MASK}) {
-        SCOPED_TRACE(id);
+// Without a background the copies have nothing to copy: the over layer stays as it
+// is (or absent), yet the rows go on. 32798 shows the over layer; the full-mask row
+// sets every mask byte to 255 and shows the current buffer, which without a
+// background is not recomposited.
+TEST_F(MaskCommandsTest, TheCopiesOfTheBackgroundWithoutOneStillSetTheirMaskAndLayer) {
+    struct Case {
+        int id;
+        bool withOver;
+        int shows;
+        bool fullMask;
+    };
+    const Case cases[] = {
+        {kBaseToOver, true, 2, false},
+        {kBaseToOver, false, 2, false},
+        {ID_BASE_TO_OVER_FULL_MASK, true, 4, true},
+        {ID_BASE_TO_OVER_FULL_MASK, false, 4, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.id) + (k.withOver ? " with" : " without") + " an over layer");
         SetPhoto(7, 4);
+        ZOvUrize& im = Photo();
+        if (k.withOver) {
+            im.CopyToOver();
+            MakeWritable(im.overPixels, im.BufferSize());
+            std::fill(im.overPixels, im.overPixels + im.BufferSize(), uint8_t(40));
+            im.SetMask(9);
+            im.maskChanged = 0;
+        }
         frame->LeftPane->DrawMode = 1;
-        const Layers before = LayersOf(Photo());
-        ASSERT_TRUE(Run(id));
-        EXPECT_EQ(LayersOf(Photo()), before);
-        EXPECT_EQ(Shown(), 1);
+        env.messages.clear();
+        const Layers before = LayersOf(im);
+        ASSERT_TRUE(Run(k.id));
+        const Layers after = LayersOf(Photo());
+        EXPECT_TRUE(Photo().IsBaseEmpty());
+        EXPECT_EQ(after.current, before.current);
+        EXPECT_EQ(after.over, before.over);
+        if (k.fullMask) {
+            EXPECT_TRUE(MaskIs(Photo(), [](int, int) { return 255; }));
+        } else {
+            EXPECT_EQ(after.mask, before.mask);
+        }
+        EXPECT_EQ(Shown(), k.shows);
+        EXPECT_TRUE(env.messages.empty());
+        EXPECT_EQ(doc->LastState, -1);
+        ExpectIdle();
+        Paint();
+        EXPECT_EQ(Current(), before.current);
     }
 }
 

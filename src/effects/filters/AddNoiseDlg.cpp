@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QRadioButton>
 
+#include "effects/filters/EditChecks.h"
 #include "effects/filters/NoiseKernels.h"
 #include "platform/Profile.h"
 #include "views/CommonDialogs.h"
@@ -70,10 +71,11 @@ AddNoiseValues CAddNoiseDlg::Values() const {
 }
 
 void CAddNoiseDlg::DoDataExchange(DataExchange& dx) {
+    using filters::kNoiseRoughnessRange, filters::kNoiseSizeRange;
     dx.Text(kSizeEdit, Size);
-    dx.MinMax(kSizeEdit, Size, 1, 10);
+    dx.MinMax(kSizeEdit, Size, kNoiseSizeRange.min, kNoiseSizeRange.max);
     dx.Text(kRoughnessEdit, Roughness);
-    dx.MinMax(kRoughnessEdit, Roughness, 10, 10000);
+    dx.MinMax(kRoughnessEdit, Roughness, kNoiseRoughnessRange.min, kNoiseRoughnessRange.max);
     dx.Radio(kEven, NoiseType);
 }
 
@@ -82,9 +84,10 @@ bool CAddNoiseDlg::OnInitDialog() {
     SetColor(StoredColor());
     // The spins take over the edits the exchange just filled: the size stays 1, the
     // roughness shows 100.
-    if (auto* spin = control<SpinControl>(kSizeSpin)) spin->SetRange(1, 10);
+    using filters::kNoiseRoughnessRange, filters::kNoiseSizeRange;
+    if (auto* spin = control<SpinControl>(kSizeSpin)) spin->SetRange(kNoiseSizeRange.min, kNoiseSizeRange.max);
     if (auto* spin = control<SpinControl>(kRoughnessSpin)) {
-        spin->SetRange(10, 10000);
+        spin->SetRange(kNoiseRoughnessRange.min, kNoiseRoughnessRange.max);
         spin->SetValue(100);
     }
     control<QRadioButton>(kEven)->setChecked(true);

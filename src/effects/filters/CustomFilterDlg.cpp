@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "effects/filters/EditChecks.h"
 #include "effects/filters/FilterPreviews.h"
 #include "effects/filters/LinearFilters.h"
 
@@ -110,10 +111,10 @@ void CCustomFilterDlg::DoDataExchange(DataExchange& dx) {
             const int id = CellId(row, column);
             int& cell = Kernel[size_t(row * kSize + column)];
             dx.Text(id, cell);
-            dx.MinMax(id, cell, -255, 255);
+            dx.MinMax(id, cell, filters::kCustomCellRange.min, filters::kCustomCellRange.max);
         }
     dx.Text(kWeightEdit, Weight);
-    dx.MinMax(kWeightEdit, Weight, 1, 3200);
+    dx.MinMax(kWeightEdit, Weight, filters::kCustomWeightRange.min, filters::kCustomWeightRange.max);
 }
 
 // The region copy runs top-down, so the grid goes to the kernel as drawn: its top row

@@ -128,12 +128,14 @@ void CSizeEditsDlg::EnableOk(bool enable) {
 }
 
 void CSizeEditsDlg::DoDataExchange(DataExchange& dx) {
+    constexpr IntRange side = geometry::kSideRange;
     dx.Text(kWidthEdit, Width);
-    dx.MinMax(kWidthEdit, Width, 1, geometry::kMaxSide);
+    dx.MinMax(kWidthEdit, Width, side.min, side.max);
     dx.Text(kHeightEdit, Height);
-    dx.MinMax(kHeightEdit, Height, 1, geometry::kMaxSide);
-    if (dx.Saving() && !dx.Failed() && !geometry::FitsInMemory(Width, Height))
-        dx.Fail(kWidthEdit, QString::fromUtf8(kMsgResizeTooLarge));
+    dx.MinMax(kHeightEdit, Height, side.min, side.max);
+    // Both sides within range: what is left to refuse is the memory, shown on the width.
+    if (dx.Saving() && !dx.Failed())
+        if (const char* refusal = geometry::SizeRefusal(Width, Height)) dx.Fail(kWidthEdit, QString::fromUtf8(refusal));
 }
 
 // ---------------------------------------------------------------------------------

@@ -10,10 +10,7 @@
 #include <QString>
 
 #include "effects/ParameterDialog.h"
-
-// A size within 1..30000 on each side whose buffers do not fit: refused on OK.
-inline constexpr const char* kMsgResizeTooLarge =
-    "指定された大きさの画像はメモリが足りないため作成できません。\n幅と高さを小さくしてください。";
+#include "effects/geometry/SizeLimits.h"  // the checks on OK and their messages
 inline constexpr const char* kResizeAdvice =
     "「補間アルゴリズム」は「バイリニア法」と「ニアレストネイバー法」の２種類から選択できます。\n"
     "「バイリニア法」では元画像の色を平均して拡大縮小後の画像の色を決めます。\n"

@@ -24,4 +24,10 @@ bool FitsInMemory(int64_t width, int64_t height) {
     return buffer <= PhysicalMemoryBytes() / 3;
 }
 
+const char* SizeRefusal(int64_t width, int64_t height) {
+    if (const char* side = OutsideRange(width, kSideRange)) return side;
+    if (const char* side = OutsideRange(height, kSideRange)) return side;
+    return FitsInMemory(width, height) ? nullptr : kMsgResizeTooLarge;
+}
+
 }  // namespace geometry
