@@ -2,6 +2,8 @@
 // them, seeded from the effects' own generator, and the first byte where two differ.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -74,6 +76,20 @@ inline Pic Seeded(Pic blank, uint32_t seed, int low = 0, int span = 256) {
 
 inline Pic Seeded(int w, int h, uint32_t seed, bool up = true, int low = 0, int span = 256) {
     return Seeded(Pic(w, h, up), seed, low, span);
+}
+
+// Soft gradients with a little grain, as a crop of a photo looks.
+inline Pic Smooth(int w, int h, uint32_t seed) {
+    Pic p(w, h);
+    EffectRandom grain(seed);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double v[3] = {128 + 100 * std::sin(x * 0.09 + y * 0.04), 120 + 90 * std::cos(x * 0.05 - y * 0.11),
+                                 60 + 2.0 * x + 1.5 * y};
+            for (int c = 0; c < 3; ++c)
+                p.At(x, y, c) = static_cast<uint8_t>(std::clamp(int(v[c]) + grain.Next() % 9 - 4, 0, 255));
+        }
+    return p;
 }
 
 // "" when `got` holds the bytes of `want`, else the first byte that differs; the

@@ -47,20 +47,6 @@ std::unique_ptr<ZOvUrize> ImageOf(const Pic* base, const Pic* current = nullptr,
     return im;
 }
 
-// Soft gradients with a little grain, as a crop of a photo looks.
-Pic Smooth(int w, int h, uint32_t seed) {
-    Pic p(w, h);
-    EffectRandom grain(seed);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const double v[3] = {128 + 100 * std::sin(x * 0.09 + y * 0.04), 120 + 90 * std::cos(x * 0.05 - y * 0.11),
-                                 60 + 2.0 * x + 1.5 * y};
-            for (int c = 0; c < 3; ++c)
-                p.At(x, y, c) = static_cast<uint8_t>(std::clamp(int(v[c]) + grain.Next() % 9 - 4, 0, 255));
-        }
-    return p;
-}
-
 Pic Uniform(int w, int h, int v) {
     Pic p(w, h);
     for (int y = 0; y < h; ++y)

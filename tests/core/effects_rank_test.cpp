@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "effects/Parallel.h"
 #include "effects/filters/LinearFilters.h"
 #include "effects/filters/RankKernels.h"
+#include "effect_pictures.h"
 #include "effects_images.h"
 #include "filter_modes.h"
 #include "image/ZOvUrize.h"
@@ -151,6 +153,43 @@ TEST(RankFilter, MatchesTheSortedWindowsEverywhere) {
                 ASSERT_EQ(Colours(im->currentPixels, *im), want) << Describe(s, 20, k, m);
             }
     }
+}
+
+// Radius 1 and 2 take sorting networks: every rank at radius 1 and a spread at radius
+// 2, at the sizes where their borders meet and on a crop of a photo, as the member's
+// blend and as the plain rank value, on every path and thread count.
+TEST(RankFilter, SmallWindowsGiveEveryRankOfTheSortedWindows) {
+    struct Picture {
+        int w, h;
+        bool photo;
+    };
+    const Picture pictures[] = {{1, 1, false}, {2, 3, false},  {4, 4, false},
+                                {5, 7, false}, {97, 61, false}, {97, 61, true}};
+    uint32_t seed = 300;
+    for (const Picture& p : pictures)
+        for (int r : {1, 2}) {
+            auto im = SeededImage(p.w, p.h, ++seed);
+            if (p.photo) {
+                const Pic photo = Smooth(p.w, p.h, seed);
+                std::memcpy(im->basePixels, photo.bytes.data(), photo.bytes.size());
+            }
+            const std::vector<int> ranks =
+                r == 1 ? std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8} : std::vector<int>{0, 1, 6, 11, 12, 13, 18, 23, 24};
+            for (int k : ranks) {
+                const Bytes blended = ReferenceRank(*im, r, k), plain = ReferenceRank(*im, r, k, false);
+                for (const Mode& m : Modes()) {
+                    InMode mode(m);
+                    const std::string what = Describe({p.w, p.h}, r, k, m) + (p.photo ? " photo" : "");
+                    ReleaseBuffer(im->currentPixels);
+                    im->FilterRank(r, k);
+                    ASSERT_EQ(Colours(im->currentPixels, *im), blended) << what;
+                    Bytes got(size_t(3) * p.w * p.h, kPadding);
+                    filters::RankFilter(BufferView(im->basePixels, *im), {got.data(), p.w, p.h, 3 * p.w, true}, r, k,
+                                        false);
+                    ASSERT_EQ(got, plain) << what;
+                }
+            }
+        }
 }
 
 // Values that repeat a lot, as in photos: ties in every window.

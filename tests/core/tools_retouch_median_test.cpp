@@ -54,31 +54,51 @@ std::vector<Size> SizesFor(int r) {
 using Mode = PathMode<FilterPath>;
 using InMode = InPathMode<FilterPath>;
 
+// Both kernels on src at radius r against the reference, on every path and thread
+// count.
+void ExpectTheReference(const Pic& src, int r, const std::string& what) {
+    const Medians med = ReferenceMedians(src, r);
+    for (const Mode& m : PathModes({FilterPath::Plain, FilterPath::Avx512}, {1, 3, 8})) {
+        InMode mode(m);
+        for (double t : {1.0, 10.0, 37.5, 128.0, 255.0}) {
+            Pic out(src.w, src.h);
+            ASSERT_TRUE(filters::MedianBlend(src.In(), out.Out(), r, t));
+            ASSERT_EQ(FirstDifference(ReferenceBlend(src, med, t, Pic(src.w, src.h)), out), "")
+                << what << " blend " << t << ", " << m.Name();
+        }
+        for (double t : {1.0, 10.0, 40.0, 254.5, 255.0}) {
+            Pic out(src.w, src.h);
+            ASSERT_TRUE(filters::RemoveNoiseMedian(src.In(), out.Out(), r, t));
+            ASSERT_EQ(FirstDifference(ReferenceNoise(src, med, t, Pic(src.w, src.h)), out), "")
+                << what << " noise " << t << ", " << m.Name();
+        }
+    }
+}
+
 TEST(RetouchMedians, MatchTheSortedWindowsEverywhere) {
-    const std::vector<Mode> modes = PathModes({FilterPath::Plain, FilterPath::Avx512}, {1, 3, 8});
     uint32_t seed = 40;
     for (int r : {1, 2, 3, 13})
         for (const Size s : SizesFor(r))
             for (bool ties : {false, true}) {
                 const Pic src = ties ? FewValues(s.w, s.h, ++seed) : Seeded(s.w, s.h, ++seed);
-                const Medians med = ReferenceMedians(src, r);
-                const std::string what = std::to_string(s.w) + "x" + std::to_string(s.h) + " r" + std::to_string(r) +
-                                         (ties ? " ties" : "");
-                for (const Mode& m : modes) {
-                    InMode mode(m);
-                    for (double t : {1.0, 37.5, 128.0, 255.0}) {
-                        Pic out(s.w, s.h);
-                        ASSERT_TRUE(filters::MedianBlend(src.In(), out.Out(), r, t));
-                        ASSERT_EQ(FirstDifference(ReferenceBlend(src, med, t, Pic(s.w, s.h)), out), "")
-                            << what << " blend " << t << ", " << m.Name();
-                    }
-                    for (double t : {1.0, 40.0, 254.5, 255.0}) {
-                        Pic out(s.w, s.h);
-                        ASSERT_TRUE(filters::RemoveNoiseMedian(src.In(), out.Out(), r, t));
-                        ASSERT_EQ(FirstDifference(ReferenceNoise(src, med, t, Pic(s.w, s.h)), out), "")
-                            << what << " noise " << t << ", " << m.Name();
-                    }
-                }
+                ExpectTheReference(src, r,
+                                   std::to_string(s.w) + "x" + std::to_string(s.h) + " r" + std::to_string(r) +
+                                       (ties ? " ties" : ""));
+            }
+}
+
+// Radius 1 and 2 take sorting networks: the sizes where their borders meet, and a
+// crop of a photo.
+TEST(RetouchMedians, SmallWindowsMatchTheSortedWindows) {
+    uint32_t seed = 90;
+    for (int r : {1, 2})
+        for (const Size s : {Size{1, 1}, Size{2, 3}, Size{4, 4}, Size{5, 7}, Size{97, 61}})
+            for (bool photo : {false, true}) {
+                if (photo && s.w < 97) continue;
+                const Pic src = photo ? Smooth(s.w, s.h, ++seed) : Seeded(s.w, s.h, ++seed);
+                ExpectTheReference(src, r,
+                                   std::to_string(s.w) + "x" + std::to_string(s.h) + " r" + std::to_string(r) +
+                                       (photo ? " photo" : ""));
             }
 }
 

@@ -156,27 +156,13 @@ AVX2_TARGET void ApplyRowAvx2(const TablePlan& plan, const uint8_t* s, uint8_t* 
     ApplyRowPlain(s + 3 * done, d + 3 * done, w - done, red, green, blue);
 }
 
-// 64 lookups at once: two 128-entry byte permutes, chosen by each index's top bit.
-struct VectorTable {
-    __m512i q0, q1, q2, q3;
-};
-
-VBMI_TARGET inline VectorTable LoadTable(const uint8_t* t) {
-    return {_mm512_load_si512(t), _mm512_load_si512(t + 64), _mm512_load_si512(t + 128),
-            _mm512_load_si512(t + 192)};
-}
-
-VBMI_TARGET inline __m512i Lookup(const VectorTable& t, __m512i x) {
-    const __m512i low = _mm512_permutex2var_epi8(t.q0, x, t.q1);
-    const __m512i high = _mm512_permutex2var_epi8(t.q2, x, t.q3);
-    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), low, high);
-}
-
 // Blocks of 64 pixels (three vectors, each starting at another channel); the rest
 // of the row goes the plain way.
 VBMI_TARGET void ApplyRowVbmi(const TablePlan& plan, const uint8_t* s, uint8_t* d, int32_t w,
                               const ChannelTable* red, const ChannelTable* green, const ChannelTable* blue) {
-    const VectorTable tables[3] = {LoadTable(plan.tables[0]), LoadTable(plan.tables[1]), LoadTable(plan.tables[2])};
+    using effect::Lookup;
+    const effect::VectorTable tables[3] = {effect::LoadTable(plan.tables[0]), effect::LoadTable(plan.tables[1]),
+                                           effect::LoadTable(plan.tables[2])};
     const int32_t blocks = w / 64;
     for (int32_t b = 0; b < blocks; ++b, s += 192, d += 192) {
         for (int v = 0; v < 3; ++v) {

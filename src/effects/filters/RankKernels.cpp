@@ -10,7 +10,9 @@
 // reflecting each axis on its own, but as a set of values the window is the same
 // whenever neither side is shorter than 2r (each outside cell's mirror through the
 // centre is then inside), so the sliding form may reflect each axis on its own and
-// the rank is unchanged. Smaller images take the per-pixel rule. The filters differ
+// the rank is unchanged. Radius 1 and 2 take the networks of RankNetworks.cpp on the
+// same axis-by-axis windows, which are far cheaper than histograms for 9 or 25
+// values. Smaller images take the per-pixel rule. The filters differ
 // only in what a pixel's three ranked values become, a combine inlined into the
 // loops (the rank blend, the ranked values alone, the median blend through a table
 // made for the call's threshold, or the noise removal's all-or-nothing swap).
@@ -26,12 +28,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 #include "effects/Borders.h"
 #include "effects/Parallel.h"
 #include "effects/PixelMath.h"
+#include "effects/Vbmi.h"
 #include "effects/filters/FilterPaths.h"
+#include "effects/filters/RankNetworks.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define RANK_AVX512 1
@@ -118,9 +123,13 @@ bool RunChunked(int32_t rows, RowProgress progress, int perRow, Rows&& run) {
                                   [&](int32_t c0, int32_t c1) { run(c0 * chunk, std::min(rows, c1 * chunk)); });
 }
 
-const std::array<uint8_t, 65536>& BlendTable() {
-    static const std::array<uint8_t, 65536> table = [] {
-        std::array<uint8_t, 65536> t{};
+// A blend table: 256 x 256 entries and 3 bytes more, for the vector path's four-byte
+// reads.
+constexpr size_t kTableBytes = 65536 + 3;
+
+const std::array<uint8_t, kTableBytes>& BlendTable() {
+    static const std::array<uint8_t, kTableBytes> table = [] {
+        std::array<uint8_t, kTableBytes> t{};
         for (int d = 0; d < 256; ++d)
             for (int e = 0; e < 256; ++e) {
                 const double f = std::abs(d - e) / 15.0;
@@ -142,31 +151,149 @@ struct RankJob {
 };
 
 // What a pixel's three ranked values become: each combine writes out[0..2] from the
-// pixel's own bytes and the ranked values of its channels (blue, green, red).
+// pixel's own bytes and the ranked values of its channels (blue, green, red), and
+// Stretch does the same for `bytes` bytes of whole pixels at once (the networks' rows),
+// with the AVX-512 instructions where asked.
 // The ranked value itself.
 struct RankedOnly {
     INLINE_CORE void operator()(const uint8_t*, const uint8_t* ranked, uint8_t* out) const {
         out[0] = ranked[0], out[1] = ranked[1], out[2] = ranked[2];
     }
 };
-// Per channel, table[own x 256 + ranked].
+// Per channel, table[own x 256 + ranked], a table of kTableBytes. Where the table is
+// the ranked value moved by an amount that depends on the distance alone (the blends'
+// form in exact arithmetic), `up` and `down` give that amount (DistanceTables).
 struct TableBlend {
     const uint8_t* table;
+    const uint8_t* up = nullptr;
+    const uint8_t* down = nullptr;
     INLINE_CORE void operator()(const uint8_t* own, const uint8_t* ranked, uint8_t* out) const {
         for (int ch = 0; ch < 3; ++ch) out[ch] = table[size_t(own[ch]) * 256 + ranked[ch]];
     }
+    void Stretch(const uint8_t* own, const uint8_t* ranked, uint8_t* out, int32_t bytes, bool avx512) const;
 };
 // All three ranked values when any channel's distance from its own is marked in
-// `far` (indexed by |own - ranked|), else the pixel's own bytes.
+// `far` (indexed by |own - ranked|), else the pixel's own bytes. The marks are those
+// of the distances from `least` on (256: none).
 struct ReplaceFar {
     const uint8_t* far;
+    int least;
     INLINE_CORE void operator()(const uint8_t* own, const uint8_t* ranked, uint8_t* out) const {
         const bool replace = far[std::abs(int(own[0]) - ranked[0])] | far[std::abs(int(own[1]) - ranked[1])] |
                              far[std::abs(int(own[2]) - ranked[2])];
         const uint8_t* from = replace ? ranked : own;
         out[0] = from[0], out[1] = from[1], out[2] = from[2];
     }
+    void Stretch(const uint8_t* own, const uint8_t* ranked, uint8_t* out, int32_t bytes, bool avx512) const;
 };
+
+// A blend table as two tables by the distance f = |own - ranked|: own >= ranked gives
+// min(255, ranked + up[f]), own < ranked max(0, ranked - down[f]). In exact arithmetic
+// both blends are ranked + floor(d |d| / T) (d = own - ranked) held to 0..255, but the
+// double sums may round across an integer, so the pair is read off the table and
+// checked against every entry; `exact` says whether it held.
+struct DistanceTables {
+    std::array<uint8_t, 256> up{}, down{};
+    bool exact = true;
+};
+
+DistanceTables ByDistance(const uint8_t* table) {
+    DistanceTables t;
+    for (int f = 0; f < 256; ++f) {
+        t.up[size_t(f)] = table[size_t(f) * 256];
+        t.down[size_t(f)] = uint8_t(255 - table[size_t(255 - f) * 256 + 255]);
+    }
+    for (int own = 0; own < 256 && t.exact; ++own)
+        for (int ranked = 0; ranked < 256; ++ranked) {
+            const int v = own >= ranked ? std::min(255, ranked + t.up[size_t(own - ranked)])
+                                        : std::max(0, ranked - t.down[size_t(ranked - own)]);
+            if (v != table[size_t(own) * 256 + size_t(ranked)]) {
+                t.exact = false;
+                break;
+            }
+        }
+    return t;
+}
+
+#if SORVANE_VBMI
+// The distance form, 64 bytes at a time.
+VBMI_TARGET void DistanceStretchVbmi(const uint8_t* upTable, const uint8_t* downTable, const uint8_t* own,
+                                     const uint8_t* ranked, uint8_t* out, int32_t bytes) {
+    const effect::VectorTable up = effect::LoadTable(upTable), down = effect::LoadTable(downTable);
+    for (int32_t k = 0; k < bytes; k += 64) {
+        const __mmask64 inside = bytes - k >= 64 ? ~uint64_t(0) : (uint64_t(1) << (bytes - k)) - 1;
+        const __m512i o = _mm512_maskz_loadu_epi8(inside, own + k);
+        const __m512i r = _mm512_maskz_loadu_epi8(inside, ranked + k);
+        const __m512i f = _mm512_sub_epi8(_mm512_max_epu8(o, r), _mm512_min_epu8(o, r));
+        const __m512i raised = _mm512_adds_epu8(r, effect::Lookup(up, f));
+        const __m512i lowered = _mm512_subs_epu8(r, effect::Lookup(down, f));
+        const __mmask64 above = _mm512_cmpge_epu8_mask(o, r);
+        _mm512_mask_storeu_epi8(out + k, inside, _mm512_mask_blend_epi8(above, lowered, raised));
+    }
+}
+#endif
+
+#if RANK_AVX512
+// Sixteen bytes a gather: the table's four bytes from each index, the first kept.
+AVX512_TARGET void TableStretchAvx512(const uint8_t* table, const uint8_t* own, const uint8_t* ranked, uint8_t* out,
+                                      int32_t bytes) {
+    int32_t k = 0;
+    for (; k + 16 <= bytes; k += 16) {
+        const __m512i o = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(own + k)));
+        const __m512i r = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ranked + k)));
+        const __m512i at = _mm512_or_si512(_mm512_slli_epi32(o, 8), r);
+        const __m512i v = _mm512_i32gather_epi32(at, table, 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm512_cvtepi32_epi8(v));
+    }
+    for (; k < bytes; ++k) out[k] = table[size_t(own[k]) * 256 + ranked[k]];
+}
+
+// Sixteen pixels (48 bytes) at a time: a bit per byte whose distance is marked, the
+// bits of each pixel joined and spread back over its three bytes.
+AVX512_TARGET void ReplaceStretchAvx512(int least, const uint8_t* own, const uint8_t* ranked, uint8_t* out,
+                                        int32_t bytes) {
+    const __m512i limit = _mm512_set1_epi8(static_cast<char>(least));
+    constexpr uint64_t firsts = 0x249249249249;  // bit 3i, i = 0 .. 15
+    for (int32_t k = 0; k < bytes; k += 48) {
+        const __mmask64 inside = bytes - k >= 48 ? 0xFFFFFFFFFFFF : (uint64_t(1) << (bytes - k)) - 1;
+        const __m512i o = _mm512_maskz_loadu_epi8(inside, own + k);
+        const __m512i r = _mm512_maskz_loadu_epi8(inside, ranked + k);
+        const __m512i distance = _mm512_sub_epi8(_mm512_max_epu8(o, r), _mm512_min_epu8(o, r));
+        const uint64_t marked = _mm512_cmpge_epu8_mask(distance, limit);
+        const uint64_t pixels = (marked | marked >> 1 | marked >> 2) & firsts;
+        const __mmask64 take = pixels | pixels << 1 | pixels << 2;
+        _mm512_mask_storeu_epi8(out + k, inside, _mm512_mask_blend_epi8(take, o, r));
+    }
+}
+#endif
+
+void TableBlend::Stretch(const uint8_t* own, const uint8_t* ranked, uint8_t* out, int32_t bytes, bool avx512) const {
+#if SORVANE_VBMI
+    if (avx512 && up && effect::HasVbmi()) return DistanceStretchVbmi(up, down, own, ranked, out, bytes);
+#endif
+#if RANK_AVX512
+    if (avx512) return TableStretchAvx512(table, own, ranked, out, bytes);
+#endif
+    (void)avx512;
+    for (int32_t k = 0; k < bytes; k += 3) (*this)(own + k, ranked + k, out + k);
+}
+
+TableBlend BlendWith(const uint8_t* table, const DistanceTables& byDistance) {
+    if (!byDistance.exact) return TableBlend{table};
+    return TableBlend{table, byDistance.up.data(), byDistance.down.data()};
+}
+
+void ReplaceFar::Stretch(const uint8_t* own, const uint8_t* ranked, uint8_t* out, int32_t bytes, bool avx512) const {
+    if (least > 255) {
+        std::copy(own, own + bytes, out);
+        return;
+    }
+#if RANK_AVX512
+    if (avx512) return ReplaceStretchAvx512(least, own, ranked, out, bytes);
+#endif
+    (void)avx512;
+    for (int32_t k = 0; k < bytes; k += 3) (*this)(own + k, ranked + k, out + k);
+}
 
 INLINE_CORE void Add16(uint16_t* to, const uint16_t* from) {
     for (int i = 0; i < 16; ++i) to[i] = uint16_t(to[i] + from[i]);
@@ -363,9 +490,42 @@ void RankRowsPerPixel(const RankJob& job, const Combine& combine, int32_t y0, in
     }
 }
 
-// Entry `rank` of every window, handed to combine pixel by pixel: the sliding form
-// where the image is large enough, else the per-pixel rule. False when the progress
-// asked to stop.
+// Radius 1 and 2 by the networks, in stretches of a row short enough that their
+// ranked bytes are still in the first-level cache for the combine (the ranked values
+// alone are written straight into the output).
+constexpr int32_t kNetworkStretch = 256;
+
+template <class Combine>
+void NetworkRows(const RankJob& job, detail::NetworkRow network, const Combine& combine, bool avx512, int32_t y0,
+                 int32_t y1) {
+    const ConstImageView src = job.src;
+    const int32_t w = src.width, h = src.height, r = job.r;
+    constexpr bool direct = std::is_same_v<Combine, RankedOnly>;
+    // Stretches of equal length, none much shorter than the others.
+    const int32_t stretches = (w + kNetworkStretch - 1) / kNetworkStretch;
+    const int32_t longest = (w + stretches - 1) / stretches;
+    std::vector<uint8_t> scratch(detail::NetworkScratch(r, longest));
+    std::vector<uint8_t> ranked(direct ? 0 : 3 * size_t(longest));
+    const uint8_t* rows[2 * detail::kNetworkRadius + 1];
+    for (int32_t y = y0; y < y1; ++y) {
+        for (int32_t d = -r; d <= r; ++d) rows[d + r] = src.Row(border::ThroughCentre(y, d, h));
+        const uint8_t* own = src.Row(y);
+        uint8_t* out = job.dst.Row(y);
+        for (int32_t s = 0; s < stretches; ++s) {
+            const int32_t x0 = int32_t(int64_t(w) * s / stretches), x1 = int32_t(int64_t(w) * (s + 1) / stretches);
+            if constexpr (direct) {
+                network(rows, w, x0, x1, scratch.data(), out + 3 * size_t(x0));
+            } else {
+                network(rows, w, x0, x1, scratch.data(), ranked.data());
+                combine.Stretch(own + 3 * size_t(x0), ranked.data(), out + 3 * size_t(x0), 3 * (x1 - x0), avx512);
+            }
+        }
+    }
+}
+
+// Entry `rank` of every window, handed to combine pixel by pixel: the networks for
+// the smallest windows and the sliding form for the others where the image is large
+// enough, else the per-pixel rule. False when the progress asked to stop.
 template <class Combine>
 bool RankEach(ConstImageView src, ImageView dst, int32_t r, uint64_t rank, const Combine& combine,
               RowProgress progress) {
@@ -374,6 +534,14 @@ bool RankEach(ConstImageView src, ImageView dst, int32_t r, uint64_t rank, const
         const RankJob job{src, dst, r, rank, nullptr, nullptr};
         return RunChunked(src.height, progress, 1,
                           [&](int32_t y0, int32_t y1) { RankRowsPerPixel(job, combine, y0, y1); });
+    }
+    // Sides of 2r or more: reflecting each axis on its own gives each window the same
+    // values as the two-axis rule (see above).
+    const bool avx512 = detail::UseAvx512();
+    if (const detail::NetworkRow network = detail::NetworkRowFor(r, int(rank), avx512)) {
+        const RankJob job{src, dst, r, rank, nullptr, nullptr};
+        return RunChunked(src.height, progress, 1,
+                          [&](int32_t y0, int32_t y1) { NetworkRows(job, network, combine, avx512, y0, y1); });
     }
     const AxisWindows rows(src.height, r), columns(src.width, r);
     const RankJob job{src, dst, r, rank, &rows, &columns};
@@ -520,10 +688,12 @@ void RankFilter(ConstImageView src, ImageView dst, int radius, int rank, bool bl
     // Any int rank lies inside a window of 46341 x 46341 cells or more.
     const int64_t span = 2 * int64_t(radius) + 1;
     if (span < 46341 && rank >= span * span) return;
-    if (blend)
-        RankEach(src, dst, radius, uint64_t(rank), TableBlend{BlendTable().data()}, progress);
-    else
+    if (blend) {
+        static const DistanceTables byDistance = ByDistance(BlendTable().data());
+        RankEach(src, dst, radius, uint64_t(rank), BlendWith(BlendTable().data(), byDistance), progress);
+    } else {
         RankEach(src, dst, radius, uint64_t(rank), RankedOnly{}, progress);
+    }
 }
 
 namespace {
@@ -538,20 +708,27 @@ uint64_t MedianRank(int radius) {
 
 bool MedianBlend(ConstImageView src, ImageView dst, int radius, double threshold, RowProgress progress) {
     if (src.IsEmpty() || radius < 0) return false;
-    std::vector<uint8_t> table(size_t(256) * 256);
+    std::vector<uint8_t> table(kTableBytes);
     for (int p = 0; p < 256; ++p)
         for (int m = 0; m < 256; ++m) {
             const double f = std::abs(p - m);
             table[size_t(p) * 256 + size_t(m)] = pixel::ByteFromDouble((1.0 - f / threshold) * m + f * p / threshold);
         }
-    return RankEach(src, dst, radius, MedianRank(radius), TableBlend{table.data()}, progress);
+    // Only the networks' rows take the distance form; the table is checked for it only
+    // where they run.
+    const DistanceTables byDistance = radius <= detail::kNetworkRadius ? ByDistance(table.data()) : DistanceTables{{}, {}, false};
+    return RankEach(src, dst, radius, MedianRank(radius), BlendWith(table.data(), byDistance), progress);
 }
 
 bool RemoveNoiseMedian(ConstImageView src, ImageView dst, int radius, double threshold, RowProgress progress) {
     if (src.IsEmpty() || radius < 0) return false;
     std::array<uint8_t, 256> far{};
-    for (int d = 0; d < 256; ++d) far[size_t(d)] = double(d) > threshold;
-    return RankEach(src, dst, radius, MedianRank(radius), ReplaceFar{far.data()}, progress);
+    int least = 256;
+    for (int d = 255; d >= 0; --d) {
+        far[size_t(d)] = double(d) > threshold;
+        if (far[size_t(d)]) least = d;
+    }
+    return RankEach(src, dst, radius, MedianRank(radius), ReplaceFar{far.data(), least}, progress);
 }
 
 void PaintOil(ConstImageView src, ImageView dst, int radius, int divisor, RowProgress progress) {

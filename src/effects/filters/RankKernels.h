@@ -7,8 +7,9 @@
 //
 // Both run on sliding histograms whose results are exactly those of sorting or
 // counting each window: rows come from the row-band runner, each band building its
-// own column histograms. Images too small for the sliding form take the per-pixel
-// rule, which reads only inside the view.
+// own column histograms. The ranks of radius 1 and 2 take compare-exchange networks
+// instead (RankNetworks.h), with the same results. Images too small for either take
+// the per-pixel rule, which reads only inside the view.
 #pragma once
 
 #include <cstdint>
