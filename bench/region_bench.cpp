@@ -69,7 +69,7 @@ using Member = bool (*)(ZOvUrize&, const Region&, CRect&);
 void BM_Region(benchmark::State& state, Member member, bool usesBase) {
     Threads threads(state);
     RegionPhoto& p = Photo();
-    const OutlineRegion shape = BuildOutlineRegion(p.outline, p.image.height, p.image.GetRect());
+    const OutlineRegion shape = BuildOutlineRegionOnRows(p.outline, p.image.height);
     for (auto _ : state) {
         if (usesBase) {
             state.PauseTiming();
@@ -179,7 +179,7 @@ private:
 void BM_RegionStop(benchmark::State& state, bool fromThread) {
     Threads threads(state);
     RegionPhoto& p = Photo();
-    const OutlineRegion shape = BuildOutlineRegion(p.outline, p.image.height, p.image.GetRect());
+    const OutlineRegion shape = BuildOutlineRegionOnRows(p.outline, p.image.height);
     // A whole run first, to know when half-way is.
     CRect whole = shape.box;
     const Clock::time_point start = Clock::now();

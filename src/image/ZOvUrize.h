@@ -517,14 +517,16 @@ public:
     HairResult CutOutRegion(const Region& region, const CRect& box, uint8_t red, uint8_t green, uint8_t blue);
 
     // Region tools (src/tools/RegionMembers.cpp): change the picture only inside an
-    // outline. region and box are in buffer coordinates, built by BuildOutlineRegion;
-    // the box is clipped to the picture in place and used half-open. Each reads the base
-    // and makes the current buffer a copy of it (row padding left alone), then works
-    // inside the region; the blurs also leave the blurred box in the base. They poll for
-    // a stop (PollCancel) once per row of each loop (once per column of a vertical pass)
-    // and return false when stopped, true when done. Without a base, or with values that
-    // would never end the walk (a tile, step, phase count or spray spread below 1, a
-    // sigma not above 0), they change nothing and return false. Colours are 0x00BBGGRR.
+    // outline. region and box are in buffer coordinates, built by
+    // BuildOutlineRegionOnRows (the mosaics ask the region at grid points left of the
+    // picture); the box is clipped to the picture in place and used half-open. Each
+    // reads the base and makes the current buffer a copy of it (row padding left alone),
+    // then works inside the region; the blurs also leave the blurred box in the base.
+    // They poll for a stop (PollCancel) once per row of each loop (once per column of a
+    // vertical pass) and return false when stopped, true when done. Without a base, or
+    // with values that would never end the walk (a tile, step, phase count or spray
+    // spread below 1, a sigma not above 0), they change nothing and return false.
+    // Colours are 0x00BBGGRR.
     bool RegionMosaic(const Region& region, CRect& box, int tileWidth, int tileHeight);
     bool RegionShiftedMosaic(const Region& region, CRect& box, int tileWidth, int tileHeight, int gapX, int gapY);
     bool RegionTileMosaic(const Region& region, CRect& box, int tileWidth, int tileHeight, int depth, short lighten,

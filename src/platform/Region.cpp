@@ -85,6 +85,13 @@ OutlineRegion BuildOutlineRegion(std::span<const CPoint> points, int32_t height,
     return out;
 }
 
+OutlineRegion BuildOutlineRegionOnRows(std::span<const CPoint> points, int32_t height) {
+    // Spans cost the same whatever their length; only the rows bound the memory.
+    return BuildOutlineRegion(
+        points, height,
+        CRect(std::numeric_limits<int32_t>::min(), 0, std::numeric_limits<int32_t>::max(), std::max(height, 0)));
+}
+
 Region Region::FromRect(const CRect& rect) {
     Region region;
     if (rect.IsRectEmpty()) return region;

@@ -182,3 +182,10 @@ struct OutlineRegion {
 // point to the first and kept only inside clip (the image's rectangle, so nothing
 // outside it is ever touched). The box is not clipped.
 OutlineRegion BuildOutlineRegion(std::span<const CPoint> points, int32_t height, const CRect& clip);
+
+// The same outline kept on the picture's rows 0 .. height - 1 but at every column, for
+// callers that ask it at points beside the picture: the region tools' tile grid points
+// of shifted rows may lie left of it while their tiles still reach into it, and such a
+// point is inside exactly when the outline holds it. Those callers keep the pixels they
+// change inside the picture themselves.
+OutlineRegion BuildOutlineRegionOnRows(std::span<const CPoint> points, int32_t height);

@@ -28,7 +28,7 @@ bool RunPhotoToolSteps(ZOvUrize& work, const PhotoToolCommand& c, const DialogVa
                        std::span<const CPoint> outline) {
     // The region is built once from the points as they are; the member works on it
     // alone. The retouch tools get none.
-    OutlineRegion shape = c.inOutline ? BuildOutlineRegion(outline, work.height, work.GetRect()) : OutlineRegion{};
+    OutlineRegion shape = c.inOutline ? BuildOutlineRegionOnRows(outline, work.height) : OutlineRegion{};
     PhotoToolTarget target{work, shape.region, shape.box};
     return c.call(target, values);
 }

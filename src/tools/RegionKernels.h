@@ -2,11 +2,14 @@
 // blurs that act only inside an outline, on plain views of 24-bit pixels.
 //
 // The outline arrives as its region (platform/Region.h: even-odd spans per buffer
-// row, built once per run by BuildOutlineRegion) and its box, already clipped to the
-// picture and used half-open: rows box.top .. box.bottom - 1 and columns box.left ..
+// row, built once per run by BuildOutlineRegionOnRows) and its box, already clipped to
+// the picture and used half-open: rows box.top .. box.bottom - 1 and columns box.left ..
 // box.right - 1 are visited, never the box's last row or column. The per-pixel tools
 // walk the row's spans within the box; the mosaics ask the region only at each tile's
-// grid point and then change the whole tile, or leave it alone.
+// grid point and then change the whole tile, or leave it alone. A shifted row's grid
+// points start left of the box, so left of the picture when the box starts at its
+// edge: the region has to hold the outline's columns there too (a region clipped to
+// the picture would leave those tiles' columns inside it unchanged).
 //
 // Every kernel makes dst a copy of src first (the pixels it does not reach keep their
 // bytes; row padding is not touched) and then works inside the region. It calls poll(1)

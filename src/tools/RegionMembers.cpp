@@ -117,7 +117,7 @@ short S(P p, size_t i) { return As<short>(p[i]); }
 
 // The member inside the outline, its region and box built as the commands build them.
 void RunInOutline(ZOvUrize& image, std::span<const CPoint> outline, P p, RegionCall run) {
-    OutlineRegion shape = BuildOutlineRegion(outline, image.height, image.GetRect());
+    OutlineRegion shape = BuildOutlineRegionOnRows(outline, image.height);
     run(image, shape.region, shape.box, p);
 }
 

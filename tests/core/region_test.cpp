@@ -257,6 +257,37 @@ TEST(Region, TheOneRowWalkGivesTheRegionsRows) {
     }
 }
 
+// The outline kept on the picture's rows at every column: beside the picture (far to
+// the left and right too) its points are the outline's own, inside the picture they
+// are those of the outline clipped to it, and rows above and below hold nothing. The
+// box is the same either way.
+TEST(Region, AnOutlineOnThePicturesRowsHoldsItsPointsBesideThePicture) {
+    std::mt19937 rng(314);
+    std::uniform_int_distribution<int32_t> big(INT32_MIN, INT32_MAX);
+    constexpr int32_t w = 20, h = 15;
+    const CRect picture(0, 0, w, h);
+    for (int trial = 0; trial < 200; ++trial) {
+        std::vector<CPoint> points = RandomPolygon(rng, 3 + trial % 9, -15, 35);
+        if (trial % 5 == 0) points[1].x = big(rng);
+        std::vector<CPoint> flipped;
+        for (const CPoint& p : points) flipped.push_back({p.x, h - p.y - 1});
+        const OutlineRegion rows = BuildOutlineRegionOnRows(points, h);
+        const OutlineRegion clipped = BuildOutlineRegion(points, h, picture);
+        EXPECT_EQ(rows.box, clipped.box) << trial;
+        for (int32_t y = -3; y < h + 3; ++y)
+            for (int32_t x = -40; x < w + 40; ++x) {
+                const bool onRows = y >= 0 && y < h && ReferenceInsidePolygon(flipped, x, y);
+                ASSERT_EQ(rows.region.PtInRegion(x, y), onRows) << trial << " at " << x << "," << y;
+                if (picture.PtInRect({x, y})) {
+                    ASSERT_EQ(clipped.region.PtInRegion(x, y), onRows) << trial;
+                }
+            }
+        ASSERT_EQ(Region::Combine(rows.region, Region::FromRect(picture), RegionOp::Intersect), clipped.region) << trial;
+    }
+    // A picture with no rows holds nothing.
+    EXPECT_TRUE(BuildOutlineRegionOnRows(std::vector<CPoint>{{-5, -5}, {9, -5}, {9, 9}}, 0).region.IsEmpty());
+}
+
 TEST(Region, CombineMatchesPointwiseLogic) {
     std::mt19937 rng(5);
     const CRect window(-12, -12, 42, 42);

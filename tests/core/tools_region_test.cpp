@@ -31,14 +31,15 @@ using Bytes = std::vector<uint8_t>;
 
 // ---- the outline as the rules see it ----
 
-// The outline flipped to buffer rows, and its box clipped to the picture.
+// The outline flipped to buffer rows, and its box clipped to the picture. A point is
+// inside by the outline alone, wherever it lies: the shifted rows' grid points may lie
+// left of the picture, their tiles reaching into it.
 struct Shape {
     std::vector<CPoint> flipped;
     CRect box;
     int w = 0, h = 0;
     bool Inside(int64_t x, int64_t y) const {
-        return x >= 0 && x < w && y >= 0 && y < h &&
-               ReferenceInsidePolygon(flipped, static_cast<int32_t>(x), static_cast<int32_t>(y));
+        return ReferenceInsidePolygon(flipped, static_cast<int32_t>(x), static_cast<int32_t>(y));
     }
 };
 
@@ -287,6 +288,8 @@ std::vector<Outline> Outlines() {
         {"hexagon", {{4, 3}, {30, 1}, {39, 14}, {28, 27}, {6, 25}, {1, 13}}},
         {"star", {{20, 0}, {32, 28}, {2, 10}, {38, 10}, {8, 28}}},
         {"beyond the edges", {{-15, -8}, {60, 5}, {35, 45}, {-3, 20}}},
+        {"around the picture", {{-5, -5}, {50, -5}, {50, 45}, {-5, 45}}},
+        {"past the top and bottom", {{6, -7}, {19, -2}, {21, 47}, {3, 44}}},
         {"thin sliver", {{3, 4}, {37, 24}, {38, 23}}},
         {"reversed triangle", {{35, 26}, {5, 20}, {18, 2}}},
     };
@@ -300,7 +303,7 @@ struct Result {
 Result RunTool(const Tool& t, const ZOvUrize& start, const std::vector<CPoint>& points) {
     auto im = SeededImageWithCurrent(start.width, start.height, 1, 2);
     std::memcpy(im->basePixels, start.basePixels, start.BufferSize());
-    OutlineRegion shape = BuildOutlineRegion(points, im->height, im->GetRect());
+    OutlineRegion shape = BuildOutlineRegionOnRows(points, im->height);
     const bool ok = t.run(*im, shape.region, shape.box);
     return {ok, Bytes(im->currentPixels, im->currentPixels + im->BufferSize()),
             Bytes(im->basePixels, im->basePixels + im->BufferSize())};
@@ -447,6 +450,38 @@ TEST_F(RegionTools, ShiftedRowsStartHalfATileLeftAndGapsStayUnchanged) {
         // between the first two stay as they were.
         for (int x = 3; x <= 5; ++x) EXPECT_TRUE(unchanged(x, 0) && unchanged(x, 1)) << x;
         EXPECT_FALSE(unchanged(2, 0) && unchanged(6, 0) && unchanged(2, 1) && unchanged(6, 1));
+    }
+}
+
+// A 6 x 4 picture inside an outline past all its edges: the shifted rows' first grid
+// point, (-1, 2), lies left of the picture but inside the outline, and its 3 x 2 tile
+// (columns -2 .. 0, rows 1 and 2) still holds column 0. Those two pixels take their
+// mean, or in the brick mosaic its right band's colour; the rest follows the rule.
+TEST_F(RegionTools, AGridPointLeftOfThePictureStillPaintsItsTilesPixelsInside) {
+    RecordingHost host;
+    const std::vector<CPoint> around = {{-5, -5}, {11, -5}, {11, 9}, {-5, 9}};
+    auto start = SeededImage(6, 4, 7);
+    const Pic base(start->basePixels, *start);
+    const Shape shape = ShapeOf(around, 6, 4);
+    ASSERT_TRUE(shape.Inside(-1, 2));
+    int mean[3], dark[3];
+    for (int c = 0; c < 3; ++c) {
+        mean[c] = (base.At(0, 1, c) + base.At(0, 2, c)) / 2;
+        dark[c] = std::max(mean[c] - 25, 0);
+    }
+    const Tool shifted{"RegionShiftedMosaic 3 2",
+                       [](ZOvUrize& im, const Region& r, CRect& b) { return im.RegionShiftedMosaic(r, b, 3, 2, 0, 0); },
+                       [](const Pic& b, const Shape& s) { return RefShifted(b, s, 3, 2, 0, 0); }};
+    const Tool brick{"RegionTileMosaic 3 2 1 25 25 2",
+                     [](ZOvUrize& im, const Region& r, CRect& b) { return im.RegionTileMosaic(r, b, 3, 2, 1, 25, 25, 2); },
+                     [](const Pic& b, const Shape& s) { return RefTile(b, s, 3, 2, 1, 25, 25, 2); }};
+    for (const auto& [tool, colour] : {std::pair{&shifted, mean}, std::pair{&brick, dark}}) {
+        const Result r = RunTool(*tool, *start, around);
+        ASSERT_TRUE(r.ok) << tool->name;
+        const Pic got(r.current.data(), *start);
+        for (const int y : {1, 2})
+            for (int c = 0; c < 3; ++c) EXPECT_EQ(got.At(0, y, c), colour[c]) << tool->name << " row " << y << " byte " << c;
+        EXPECT_EQ(FirstDifference(r.current, tool->current(base, shape).bytes, *start), "") << tool->name;
     }
 }
 

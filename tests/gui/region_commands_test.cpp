@@ -113,7 +113,7 @@ protected:
     // What the member gives on a copy of the photo, inside the document's outline.
     Bytes Expected(const Member& member) {
         const std::unique_ptr<ZOvUrize> image = PhotoAsWork();
-        OutlineRegion shape = BuildOutlineRegion(doc->Points, kH, image->GetRect());
+        OutlineRegion shape = BuildOutlineRegionOnRows(doc->Points, kH);
         setProgressHost(nullptr);
         EXPECT_TRUE(member(*image, shape.region, shape.box));
         host.Install();
@@ -338,6 +338,41 @@ TEST_F(RegionCommandsTest, AnOutlineWhollyOutsideTheImageChangesNothingAndStillC
             EXPECT_EQ(HistoryRows(), rows + 1) << id;
             EXPECT_EQ(doc->RetouchState, 1) << id;
         }
+    }
+    EXPECT_TRUE(env.messages.empty());
+    ExpectIdle();
+}
+
+// An outline past every edge of the image: the shifted rows' first grid points (one
+// column left of the image with tiles of 3 x 2) lie inside the outline, and their
+// tiles' column 0 takes the two pixels' mean, or in the brick mosaic its right band's
+// colour (shading 25).
+TEST_F(RegionCommandsTest, TilesWhoseGridPointLiesLeftOfTheImageChangeTheirPixelsInIt) {
+    doc->RemoveAllPoints();
+    for (const CPoint& p : std::vector<CPoint>{{-5, -5}, {kW + 5, -5}, {kW + 5, kH + 5}, {-5, kH + 5}})
+        doc->AddPoint(p.x, p.y, 0, 0, 0);
+    const Bytes photo = Photo();
+    const size_t stride = static_cast<size_t>(Work().Stride());
+    const auto at = [stride](const Bytes& b, int y, int c) { return int(b[size_t(y) * stride + size_t(c)]); };
+    struct Shifted {
+        int id;
+        std::vector<std::pair<int, int>> sliders;
+        int shade;
+    };
+    for (const Shifted& c : {Shifted{ID_REGION_SHIFTED_MOSAIC, {{kTileWidth, 3}, {kTileLength, 2}}, 0},
+                             Shifted{ID_REGION_BRICK_MOSAIC, {{kTileWidth, 3}, {kTileLength, 2}, {kValue3, 1}, {kValue4, 25}}, 25}}) {
+        SCOPED_TRACE(c.id);
+        sliders = c.sliders;
+        ASSERT_TRUE(Run(c.id));
+        const Bytes right = Right();
+        // Both mosaics shift the tile rows at buffer rows 2, 6, 10, ...; each tile covers
+        // the row below its grid point and the grid point's own.
+        for (int y = 2; y < kH; y += 4)
+            for (int ch = 0; ch < 3; ++ch) {
+                const int want = std::max((at(photo, y - 1, ch) + at(photo, y, ch)) / 2 - c.shade, 0);
+                ASSERT_EQ(at(right, y - 1, ch), want) << "row " << y - 1;
+                ASSERT_EQ(at(right, y, ch), want) << "row " << y;
+            }
     }
     EXPECT_TRUE(env.messages.empty());
     ExpectIdle();
