@@ -1,5 +1,6 @@
 #include "platform/ReplacingFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 
@@ -20,7 +21,8 @@ ReplacingFile::ReplacingFile(const std::string& target) : target_(target) {
     // up to the folder's limit must still have room for it.
     const size_t slash = target_.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
-    static unsigned counter = 0;
+    // Saves may run on several threads at once.
+    static std::atomic<unsigned> counter{0};
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         temp_ = folder + ".sorvane-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".tmp";
