@@ -43,6 +43,17 @@ inline constexpr const char* kMsgFileOpenFailed = "ファイルを開くこと�
 inline constexpr const char* kMsgFileCreateFailed = "ファイルを作成できません。";
 inline constexpr const char* kMsgFileReadFailed = "ファイルを読み込むことができません。";
 inline constexpr const char* kMsgFileWriteFailed = "ファイルに書き込むことができません。";
+// Why a file could not be read or written, said after the message of what failed.
+inline constexpr const char* kMsgFileMissing = "ファイルが見つかりません。";
+inline constexpr const char* kMsgFileNotRegular = "通常のファイルではありません（デバイス、パイプなど）。";
+inline constexpr const char* kMsgFileIsFolder = "ファイルではなくフォルダーです。";
+inline constexpr const char* kMsgFileTooLarge = "ファイルが大きすぎます。";
+inline constexpr const char* kMsgFileNoPermission = "アクセスする権限がありません。";
+inline constexpr const char* kMsgFileNameTooLong = "ファイル名が長すぎます。";
+inline constexpr const char* kMsgFileNoSpace = "ディスクの空き容量が足りません。";
+inline constexpr const char* kMsgFileReadOnly = "読み取り専用の場所です。";
+inline constexpr const char* kMsgFileOtherError = "ファイルを読み書きできません（";
+inline constexpr const char* kMsgFileOtherErrorEnd = "）。";
 inline constexpr const char* kMsgFileDeleteFailed = "ファイルを削除できません。";
 inline constexpr const char* kMsgFileTruncated = "ファイルが途中で切れています。";
 inline constexpr const char* kMsgStateFileBadSize = "状態ファイルの画像サイズが正しくありません。";

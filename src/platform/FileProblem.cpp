@@ -1,0 +1,56 @@
+#include "platform/FileProblem.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "resources/Strings.h"
+
+FileProblem FileProblemOf(int error) {
+    switch (error) {
+    case 0: return {};
+    case ENOENT:
+    case ENOTDIR: return {FileProblem::Missing, error};
+    case EISDIR: return {FileProblem::Folder, error};
+    case EFBIG:
+    case EOVERFLOW: return {FileProblem::TooLarge, error};
+    case EACCES:
+    case EPERM: return {FileProblem::NoPermission, error};
+    case ENAMETOOLONG: return {FileProblem::NameTooLong, error};
+    case ENOSPC:
+    case EDQUOT: return {FileProblem::NoSpace, error};
+    case EROFS: return {FileProblem::ReadOnly, error};
+    default: return {FileProblem::Other, error};
+    }
+}
+
+std::string FileProblemText(const FileProblem& p) {
+    switch (p.kind) {
+    case FileProblem::None: return {};
+    case FileProblem::Missing: return kMsgFileMissing;
+    case FileProblem::NotRegular: return kMsgFileNotRegular;
+    case FileProblem::Folder: return kMsgFileIsFolder;
+    case FileProblem::TooLarge: return kMsgFileTooLarge;
+    case FileProblem::NoPermission: return kMsgFileNoPermission;
+    case FileProblem::NameTooLong: return kMsgFileNameTooLong;
+    case FileProblem::NoSpace: return kMsgFileNoSpace;
+    case FileProblem::ReadOnly: return kMsgFileReadOnly;
+    case FileProblem::Other: break;
+    }
+    return kMsgFileOtherError + std::string(std::strerror(p.error)) + kMsgFileOtherErrorEnd;
+}
+
+std::string FileProblemWords(const FileProblem& p) {
+    switch (p.kind) {
+    case FileProblem::None: return {};
+    case FileProblem::Missing: return "no such file";
+    case FileProblem::NotRegular: return "not a regular file";
+    case FileProblem::Folder: return "a folder, not a file";
+    case FileProblem::TooLarge: return "too large";
+    case FileProblem::NoPermission: return "no permission";
+    case FileProblem::NameTooLong: return "name too long";
+    case FileProblem::NoSpace: return "no space left";
+    case FileProblem::ReadOnly: return "read-only file system";
+    case FileProblem::Other: break;
+    }
+    return std::strerror(p.error);
+}
