@@ -65,6 +65,7 @@
 #include "hair/PointSet.h"
 #include "image/ZOvUrize.h"
 #include "platform/FileError.h"
+#include "platform/FileProblem.h"
 #include "platform/Progress.h"
 #include "tools/MosaicCommandTable.h"
 #include "tools/PhotoToolTable.h"
@@ -181,15 +182,21 @@ bool LoadOutline(const char* path, PointSet& outline) {
         LoadPointSetFile(path, outline);
         return true;
     } catch (const CFileException& error) {
-        std::fprintf(stderr, "effect_run: cannot read the outline %s: %s\n", path, error.what());
+        const std::string why = FileProblemWords(error.problem());
+        std::fprintf(stderr, "effect_run: cannot read the outline %s: %s%s%s\n", path, error.what(),
+                     why.empty() ? "" : ": ", why.c_str());
         return false;
     }
 }
 
 bool LoadPicture(const char* path, ZOvUrize& image) {
     std::string refusal;
-    if (image.LoadFile(path, &refusal)) return true;
-    std::fprintf(stderr, "effect_run: cannot read %s%s%s\n", path, refusal.empty() ? "" : ": ", refusal.c_str());
+    FileProblem problem;
+    if (image.LoadFile(path, &refusal, &problem)) return true;
+    // Why the file was not read; a refusal of the picture it holds (its size) as the
+    // program says it; else it does not decode.
+    const std::string why = problem ? FileProblemWords(problem) : !refusal.empty() ? refusal : "damaged: it does not decode";
+    std::fprintf(stderr, "effect_run: cannot read %s: %s\n", path, why.c_str());
     return false;
 }
 
@@ -279,6 +286,12 @@ bool ApplyPairs(DialogValues& values, int count, char** pairs) {
     return true;
 }
 
+// A refusal of the values: printed, nothing run, nothing written.
+int Refused(const std::string& message) {
+    std::printf("refused\t%s\n", message.c_str());
+    return 1;
+}
+
 void PrintValues(const DialogValues& values) {
     if (!values.Empty()) std::printf("values\t%s\t%s\n", ValuesName(values), ValueFieldsText(values).c_str());
 }
@@ -328,11 +341,13 @@ int RunEditorRow(const EditorCommand& c, const CommandArgs& a, DialogSupport& di
     if (!ApplyPairs(values, a.pairCount, a.pairs)) return 2;
     std::printf("command\t%d\t%s\t%s\n", c.id, c.caption.empty() ? "-" : c.caption.c_str(), FormName(c.form));
     PrintValues(values);
+#ifdef SORVANE_EFFECT_RUN_GUI
+    if (readsValues)
+        if (const std::string offered = CommandChoiceRefusal(c, &image, values); !offered.empty())
+            return Refused(offered);
+#endif
     if (c.refusal)
-        if (const char* message = c.refusal(image, values)) {
-            std::printf("refused\t%s\n", message);
-            return 1;
-        }
+        if (const char* message = c.refusal(image, values)) return Refused(message);
     PrintingHost host;
     setProgressHost(&host);
     const ScratchFile scratch;
@@ -384,6 +399,12 @@ int RunPhotoToolRow(const PhotoToolCommand& c, const CommandArgs& a, DialogSuppo
     if (!ApplyPairs(values, a.pairCount, a.pairs)) return 2;
     std::printf("command\t%d\t%s\tphoto tool\n", c.id, c.caption.c_str());
     PrintValues(values);
+#ifdef SORVANE_EFFECT_RUN_GUI
+    if (c.dialog)
+        if (const std::string offered = ChoiceRefusal(values, DialogChoices(c.dialog, c.mode, &work));
+            !offered.empty())
+            return Refused(offered);
+#endif
     for (const ProfileSetting& s : c.profile(values))
         std::printf("profile\t%s/%s=%d (not written)\n", s.section.c_str(), s.key.c_str(), s.value);
     PrintingHost host;

@@ -9,8 +9,11 @@
 //
 // Defaults are the program's: 32 x 24 cells, the picture's size rounded down to whole
 // cells, best match with weights 50 50 50 among 20 candidates (never more than there
-// are frames), background correction at 100, no tile correction.
+// are frames), background correction at 100, no tile correction. Sizes the settings
+// dialog refuses (a mosaic side outside 500..10000, a cell side outside 10..500) are
+// refused with its message, the picture's own size included when --size is not given.
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -18,6 +21,8 @@
 #include <vector>
 
 #include "image/ZOvUrize.h"
+#include "platform/FileProblem.h"
+#include "tools/MosaicSettings.h"
 #include "tools/MosaicRun.h"
 
 namespace {
@@ -50,19 +55,20 @@ int main(int argc, char** argv) {
     tools::MosaicRunSettings s;
     s.cellWidth = 32;
     s.cellHeight = 24;
-    int sizeW = -1, sizeH = -1;
+    int sizeW = 0, sizeH = 0;
+    bool sizeGiven = false;
     for (int i = 4; i < argc;) {
         const std::string option = argv[i];
         auto take = [&](int count) { return i + count < argc; };
+        // Sizes are any whole numbers here; the settings dialog's ranges are checked below.
         if (option == "--cell" && take(2)) {
-            if (!Number(argv[i + 1], 1, ZOvUrize::kMaxDimension, s.cellWidth) ||
-                !Number(argv[i + 2], 1, ZOvUrize::kMaxDimension, s.cellHeight))
+            if (!Number(argv[i + 1], INT_MIN, INT_MAX, s.cellWidth) || !Number(argv[i + 2], INT_MIN, INT_MAX, s.cellHeight))
                 return Usage();
             i += 3;
         } else if (option == "--size" && take(2)) {
-            if (!Number(argv[i + 1], 1, ZOvUrize::kMaxDimension, sizeW) ||
-                !Number(argv[i + 2], 1, ZOvUrize::kMaxDimension, sizeH))
+            if (!Number(argv[i + 1], INT_MIN, INT_MAX, sizeW) || !Number(argv[i + 2], INT_MIN, INT_MAX, sizeH))
                 return Usage();
+            sizeGiven = true;
             i += 3;
         } else if (option == "--choice" && take(1)) {
             if (!Number(argv[i + 1], 0, 2, s.tileChoice) || s.tileChoice == 1) return Usage();
@@ -91,16 +97,25 @@ int main(int argc, char** argv) {
     const std::vector<std::string> frames = tools::FrameFilesIn(folder);
     ZOvUrize work;
     std::string refusal;
-    if (!work.LoadFile(in, &refusal)) {
-        std::fprintf(stderr, "mosaic_run: cannot read %s%s%s\n", in.c_str(), refusal.empty() ? "" : ": ",
-                     refusal.c_str());
+    FileProblem problem;
+    if (!work.LoadFile(in, &refusal, &problem)) {
+        const std::string why =
+            problem ? FileProblemWords(problem) : !refusal.empty() ? refusal : "damaged: it does not decode";
+        std::fprintf(stderr, "mosaic_run: cannot read %s: %s\n", in.c_str(), why.c_str());
         return 1;
     }
-    // The mosaic rounded down to whole cells, as the settings dialog leaves it.
-    if (sizeW < 0) {
+    // The settings dialog opens with the picture's own size, and takes the sizes in
+    // its ranges only.
+    if (!sizeGiven) {
         sizeW = work.width;
         sizeH = work.height;
     }
+    if (const char* refused = MosaicSizeRefusal(sizeW, sizeH, s.cellWidth, s.cellHeight)) {
+        std::fprintf(stderr, "mosaic_run: refused (mosaic %d x %d, cells %d x %d): %s\n", sizeW, sizeH, s.cellWidth,
+                     s.cellHeight, refused);
+        return 1;
+    }
+    // The mosaic rounded down to whole cells, as the settings dialog leaves it.
     s.mosaicWidth = sizeW / s.cellWidth * s.cellWidth;
     s.mosaicHeight = sizeH / s.cellHeight * s.cellHeight;
     // The dialog keeps the candidate count to the number of frames.

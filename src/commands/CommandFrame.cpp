@@ -2,12 +2,19 @@
 // the table in CommandTable.h.
 #include "commands/CommandFrame.h"
 
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <iterator>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/MainFrame.h"
 #include "commands/CommandSteps.h"
@@ -20,6 +27,7 @@
 #include "platform/Profile.h"
 #include "platform/Progress.h"
 #include "platform/WaitCursor.h"
+#include "resources/Strings.h"
 #include "views/CommonDialogs.h"
 #include "views/LimitDistanceDlg.h"
 
@@ -195,6 +203,121 @@ DialogValues DialogStartValues(int templateId, int mode, ZOvUrize* picture) {
     std::unique_ptr<ParameterDialog> dialog = MakeParameterDialog(*row, mode, picture);
     ConfirmUnshown(*dialog);
     return row->read(*dialog);
+}
+
+namespace {
+
+// A button's or list item's text as the user reads it: without the accelerator mark.
+std::string Caption(QString text) { return text.remove(QLatin1Char('&')).toStdString(); }
+
+// Collects the values the choice fields of one dialog take.
+class ChoiceProbe {
+public:
+    ChoiceProbe(const ParameterDialogEntry& row, ParameterDialog& dialog) : row_(row), dialog_(dialog) {
+        start_ = row.read(dialog);
+        for (const ValueField& f : ValueFieldsOf(start_))
+            if (f.choice) choices_.push_back({f.name, {}});
+    }
+
+    // A user can reach the control: neither it nor a control around it is hidden or
+    // disabled.
+    bool Reachable(const QWidget* w) const { return w && w->isVisibleTo(&dialog_) && w->isEnabled(); }
+
+    // Makes the choice, exchanges the values as OK does and notes each choice field it
+    // changed, with the caption of the choice and that of the choice it replaced.
+    void Try(const std::function<void()>& choose, const std::string& caption, const std::string& startCaption) {
+        choose();
+        dialog_.UpdateData(true);
+        const DialogValues chosen = row_.read(dialog_);
+        for (FieldChoices& c : choices_) {
+            const std::string now = ValueFieldText(chosen, c.field), was = ValueFieldText(start_, c.field);
+            if (now == was) continue;
+            Offer(c, was, startCaption);
+            Offer(c, now, caption);
+        }
+    }
+
+    // What was found, each field's values in increasing order; a field no reachable
+    // control changed takes its opening value.
+    std::vector<FieldChoices> Result() {
+        for (FieldChoices& c : choices_) {
+            if (c.offered.empty()) Offer(c, ValueFieldText(start_, c.field), {});
+            std::sort(c.offered.begin(), c.offered.end(), [](const auto& a, const auto& b) {
+                return std::strtol(a.first.c_str(), nullptr, 10) < std::strtol(b.first.c_str(), nullptr, 10);
+            });
+        }
+        return std::move(choices_);
+    }
+
+private:
+    static void Offer(FieldChoices& c, const std::string& value, const std::string& caption) {
+        for (const auto& offered : c.offered)
+            if (offered.first == value) return;
+        c.offered.emplace_back(value, caption);
+    }
+
+    const ParameterDialogEntry& row_;
+    ParameterDialog& dialog_;
+    DialogValues start_;
+    std::vector<FieldChoices> choices_;
+};
+
+void ProbeRadioGroup(ChoiceProbe& probe, ParameterDialog& dialog, int firstId) {
+    const std::vector<QRadioButton*> buttons = dialog.RadioGroup(firstId);
+    const auto checked = std::find_if(buttons.begin(), buttons.end(), [](QRadioButton* b) { return b->isChecked(); });
+    QRadioButton* opened = checked == buttons.end() ? nullptr : *checked;
+    const std::string openedCaption = opened ? Caption(opened->text()) : kChoiceNone;
+    for (QRadioButton* b : buttons)
+        if (b != opened && probe.Reachable(b)) probe.Try([b] { b->setChecked(true); }, Caption(b->text()), openedCaption);
+    // Back as the dialog opened.
+    if (opened) {
+        opened->setChecked(true);
+    } else if (!buttons.empty()) {
+        QButtonGroup* group = buttons.front()->group();
+        if (group) group->setExclusive(false);
+        for (QRadioButton* b : buttons) b->setChecked(false);
+        if (group) group->setExclusive(true);
+    }
+}
+
+void ProbeList(ChoiceProbe& probe, QComboBox* list) {
+    const int opened = list->currentIndex();
+    const std::string openedCaption = opened >= 0 ? Caption(list->itemText(opened)) : kChoiceNone;
+    for (int k = 0; k < list->count(); ++k)
+        if (k != opened) probe.Try([list, k] { list->setCurrentIndex(k); }, Caption(list->itemText(k)), openedCaption);
+    list->setCurrentIndex(opened);
+}
+
+}  // namespace
+
+std::vector<FieldChoices> DialogChoices(int templateId, int mode, ZOvUrize* picture) {
+    const ParameterDialogEntry* row = FindParameterDialog(templateId);
+    if (!row) return {};
+    std::unique_ptr<ParameterDialog> dialog = MakeParameterDialog(*row, mode, picture);
+    ConfirmUnshown(*dialog);
+    // A value the dialog refuses on OK has been said once, when it opened.
+    const MessageBoxHook said = messageBoxHook();
+    setMessageBoxHook([](const QString&, MsgButtons) { return IDOK; });
+    ChoiceProbe probe(*row, *dialog);
+    const DialogTemplate& t = row->dialogTemplate();
+    for (size_t i = 0; i < t.controls.size(); ++i) {
+        const ControlTemplate& c = t.controls[i];
+        if (c.kind == ControlKind::RadioButton &&
+            ((c.style & GroupStart) || i == 0 || t.controls[i - 1].kind != ControlKind::RadioButton))
+            ProbeRadioGroup(probe, *dialog, c.id);
+        else if (c.kind == ControlKind::ComboBox)
+            if (auto* list = dialog->control<QComboBox>(c.id); probe.Reachable(list)) ProbeList(probe, list);
+    }
+    setMessageBoxHook(said);
+    return probe.Result();
+}
+
+std::string CommandChoiceRefusal(const EditorCommand& c, ZOvUrize* picture, const DialogValues& values) {
+    const bool factoryDialog = c.dialog && !IsColourKeyed(c.form) && c.form != CommandForm::Direct &&
+                               c.form != CommandForm::Empty &&
+                               std::none_of(std::begin(kOwnDialogs), std::end(kOwnDialogs),
+                                            [&](const OwnDialog& own) { return own.templateId == c.dialog; });
+    return factoryDialog ? ChoiceRefusal(values, DialogChoices(c.dialog, c.mode, picture)) : std::string();
 }
 
 DialogValues CommandStartValues(const EditorCommand& c, ZOvUrize* picture) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "commands/CommandTable.h"
+#include "effects/DialogValueFields.h"
 #include "platform/Commands.h"
 #include "platform/Profile.h"
 
@@ -56,6 +57,19 @@ DialogValues CommandStartValues(const EditorCommand& command, ZOvUrize* picture)
 // The same for a factory template and mode; no values for a template the factory does
 // not make.
 DialogValues DialogStartValues(int templateId, int mode, ZOvUrize* picture);
+
+// The values each choice field (a radio group's or a list's, ValueField::choice) can
+// take in the factory's dialog `templateId` opened in `mode` on `picture`: the one it
+// opens with, and the one each button or list item a user can reach (neither hidden
+// nor disabled in that mode) gives, found by choosing each in turn as a user would
+// and exchanging the values as OK does; with their captions. A choice field whose
+// controls the mode hides takes its opening value only. None for a template the
+// factory does not make.
+std::vector<FieldChoices> DialogChoices(int templateId, int mode, ZOvUrize* picture);
+// The refusal of a row's values whose choice field holds a value its dialog does not
+// offer (ChoiceRefusal), as DialogChoices finds them for the row's dialog and mode;
+// empty when there is none, and for rows without a factory dialog.
+std::string CommandChoiceRefusal(const EditorCommand& command, ZOvUrize* picture, const DialogValues& values);
 // The colour the colour dialog of a colour key opens at: the profile's "color"/key,
 // white when it has none.
 RgbBytes ProfileColour(const std::string& key);

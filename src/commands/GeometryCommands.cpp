@@ -79,7 +79,11 @@ std::vector<EditorCommand> GeometryCommands() {
     });
     clean.dialog = kCleanReduceDlg;
     clean.progressTotal = &TwiceNewHeight<CleanReduceValues>;
-    clean.refusal = &RefusedSize<CleanReduceValues>;
+    // The dialog enables OK only for a reduction on both sides; then the sizes it checks.
+    clean.refusal = [](const ZOvUrize& im, const CleanReduceValues& v) -> const char* {
+        if (!geometry::ReducesBothSides(v.width, v.height, im.width, im.height)) return kMsgReductionNotSmaller;
+        return RefusedSize(im, v);
+    };
     for (EditorCommand* c : {&resize, &clean}) c->repaint = Repaint::SizeChanging;
     return {
         Plain(32873, "垂直方向に反転", "FlipVertical", &ZOvUrize::FlipVertical),

@@ -10,6 +10,8 @@
 #include <utility>
 #include <variant>
 
+#include "resources/Strings.h"
+
 namespace {
 
 bool SameName(std::string_view a, const char* b) {
@@ -126,6 +128,7 @@ struct Field {
     // A second name that also matches: the values' own name where it differs from the
     // dialog member's.
     const char* alias = nullptr;
+    bool choice = false;
 };
 
 template <class M>
@@ -164,6 +167,14 @@ constexpr Field<typename MemberOf<decltype(M)>::Struct> F(const char* name, cons
             [](const S& values) { return Print{}(values.*M); }, alias};
 }
 
+// The field of member M that carries a radio group's or a list's choice.
+template <auto M>
+constexpr Field<typename MemberOf<decltype(M)>::Struct> C(const char* name) {
+    auto field = F<M>(name);
+    field.choice = true;
+    return field;
+}
+
 template <class S>
 using Of = std::type_identity<S>;
 
@@ -185,29 +196,29 @@ constexpr auto FieldsFor(Of<CustomFilterValues>) {
 }
 constexpr auto FieldsFor(Of<ContourValues>) {
     using V = ContourValues;
-    return std::array{F<&V::direction>("Direction"), F<&V::sensitivity>("Sensitivity"), F<&V::strength>("Strength")};
+    return std::array{C<&V::direction>("Direction"), F<&V::sensitivity>("Sensitivity"), F<&V::strength>("Strength")};
 }
-constexpr auto FieldsFor(Of<ShakeValues>) { return std::array{F<&ShakeValues::direction>("Direction")}; }
+constexpr auto FieldsFor(Of<ShakeValues>) { return std::array{C<&ShakeValues::direction>("Direction")}; }
 constexpr auto FieldsFor(Of<HistogramValues>) {
     using V = HistogramValues;
-    return std::array{F<&V::min>("Min"), F<&V::max>("Max"), F<&V::channel>("Channel")};
+    return std::array{F<&V::min>("Min"), F<&V::max>("Max"), C<&V::channel>("Channel")};
 }
 constexpr auto FieldsFor(Of<ToneValues>) { return std::array{F<&ToneValues::value>("Value")}; }
 constexpr auto FieldsFor(Of<AddNoiseValues>) {
     using V = AddNoiseValues;
-    return std::array{F<&V::noiseType>("NoiseType"), F<&V::roughness>("Roughness"), F<&V::size>("Size"),
+    return std::array{C<&V::noiseType>("NoiseType"), F<&V::roughness>("Roughness"), F<&V::size>("Size"),
                       F<&V::noiseColor>("NoiseColor")};
 }
 constexpr auto FieldsFor(Of<ShiftShakeValues>) {
     return std::array{F<&ShiftShakeValues::shiftX>("ShiftX"), F<&ShiftShakeValues::shiftY>("ShiftY")};
 }
 constexpr auto FieldsFor(Of<BrightMaxMinValues>) {
-    return std::array{F<&BrightMaxMinValues::radius>("Radius"), F<&BrightMaxMinValues::shape>("Shape")};
+    return std::array{F<&BrightMaxMinValues::radius>("Radius"), C<&BrightMaxMinValues::shape>("Shape")};
 }
 constexpr auto FieldsFor(Of<BeadsValues>) {
     using V = BeadsValues;
     return std::array{F<&V::radius>("Radius"), F<&V::light>("Light"), F<&V::shade>("Shade"),
-                      F<&V::squareness>("Squareness"), F<&V::type>("Type")};
+                      F<&V::squareness>("Squareness"), C<&V::type>("Type")};
 }
 constexpr auto FieldsFor(Of<CircleMosaicValues>) {
     return std::array{F<&CircleMosaicValues::radius>("Radius"), F<&CircleMosaicValues::squareness>("Squareness")};
@@ -215,28 +226,28 @@ constexpr auto FieldsFor(Of<CircleMosaicValues>) {
 constexpr auto FieldsFor(Of<TileMosaicValues>) {
     using V = TileMosaicValues;
     return std::array{F<&V::tileWidth>("TileWidth"), F<&V::tileLength>("TileLength"), F<&V::value3>("Value3"),
-                      F<&V::value4>("Value4"),       F<&V::fraction>("Fraction"),     F<&V::feed>("Feed")};
+                      F<&V::value4>("Value4"),       F<&V::fraction>("Fraction"),     C<&V::feed>("Feed")};
 }
 constexpr auto FieldsFor(Of<CylinderValues>) {
     using V = CylinderValues;
     return std::array{F<&V::width>("Width"), F<&V::length>("Length"), F<&V::light>("Light"),
-                      F<&V::shade>("Shade"), F<&V::feed>("Feed"),     F<&V::feedDirection>("FeedDirection"),
-                      F<&V::roundness>("Roundness")};
+                      F<&V::shade>("Shade"), F<&V::feed>("Feed"),     C<&V::feedDirection>("FeedDirection"),
+                      C<&V::roundness>("Roundness")};
 }
 constexpr auto FieldsFor(Of<CrystalValues>) {
     using V = CrystalValues;
-    return std::array{F<&V::radius>("Radius"), F<&V::light>("Light"), F<&V::shade>("Shade"), F<&V::type>("Type")};
+    return std::array{F<&V::radius>("Radius"), F<&V::light>("Light"), F<&V::shade>("Shade"), C<&V::type>("Type")};
 }
 constexpr auto FieldsFor(Of<WeaveValues>) {
     using V = WeaveValues;
-    return std::array{F<&V::radius>("Radius"), F<&V::light>("Light"), F<&V::shade>("Shade"), F<&V::type>("Type")};
+    return std::array{F<&V::radius>("Radius"), F<&V::light>("Light"), F<&V::shade>("Shade"), C<&V::type>("Type")};
 }
 constexpr auto FieldsFor(Of<PaintingValues>) {
     return std::array{F<&PaintingValues::radius>("Radius"), F<&PaintingValues::rank>("Rank")};
 }
 constexpr auto FieldsFor(Of<GlassValues>) {
     using V = GlassValues;
-    return std::array{F<&V::width>("Width"), F<&V::length>("Length"), F<&V::shape>("Shape")};
+    return std::array{F<&V::width>("Width"), F<&V::length>("Length"), C<&V::shape>("Shape")};
 }
 constexpr auto FieldsFor(Of<LineGlowValues>) {
     using V = LineGlowValues;
@@ -272,7 +283,7 @@ constexpr auto FieldsFor(Of<SprayValues>) {
 constexpr auto FieldsFor(Of<MetalValues>) { return std::array{F<&MetalValues::gloss>("Gloss")}; }
 constexpr auto FieldsFor(Of<SketchValues>) {
     using V = SketchValues;
-    return std::array{F<&V::direction>("Direction"), F<&V::sensitivity>("Sensitivity"), F<&V::strength>("Strength"),
+    return std::array{C<&V::direction>("Direction"), F<&V::sensitivity>("Sensitivity"), F<&V::strength>("Strength"),
                       F<&V::vagueness>("Vagueness"), F<&V::density>("Density"),         F<&V::sharpness>("Sharpness")};
 }
 constexpr auto FieldsFor(Of<LiquidValues>) {
@@ -302,7 +313,7 @@ constexpr auto FieldsFor(Of<PolygonMosaicValues>) {
 }
 constexpr auto FieldsFor(Of<TwoColorValues>) {
     using V = TwoColorValues;
-    return std::array{F<&V::color1>("Color1"), F<&V::color2>("Color2"), F<&V::base>("Base"), F<&V::bias>("Bias")};
+    return std::array{F<&V::color1>("Color1"), F<&V::color2>("Color2"), C<&V::base>("Base"), F<&V::bias>("Bias")};
 }
 constexpr auto FieldsFor(Of<SingleHueFilterValues>) { return std::array{F<&SingleHueFilterValues::hue>("Hue")}; }
 constexpr auto FieldsFor(Of<HueGradationValues>) {
@@ -311,16 +322,16 @@ constexpr auto FieldsFor(Of<HueGradationValues>) {
 }
 constexpr auto FieldsFor(Of<SprayMoveValues>) {
     using V = SprayMoveValues;
-    return std::array{F<&V::radius>("Radius"), F<&V::direction>("Direction"), F<&V::centerX>("CenterX"),
+    return std::array{F<&V::radius>("Radius"), C<&V::direction>("Direction"), F<&V::centerX>("CenterX"),
                       F<&V::centerY>("CenterY")};
 }
 constexpr auto FieldsFor(Of<ResizeValues>) {
     using V = ResizeValues;
-    return std::array{F<&V::width>("Width"), F<&V::height>("Height"), F<&V::interpolation>("Interpolation")};
+    return std::array{F<&V::width>("Width"), F<&V::height>("Height"), C<&V::interpolation>("Interpolation")};
 }
 constexpr auto FieldsFor(Of<PileValues>) {
     using V = PileValues;
-    return std::array{F<&V::value1>("Value1"), F<&V::value2>("Value2"), F<&V::value3>("Value3"), F<&V::gloss>("Gloss")};
+    return std::array{F<&V::value1>("Value1"), F<&V::value2>("Value2"), F<&V::value3>("Value3"), C<&V::gloss>("Gloss")};
 }
 constexpr auto FieldsFor(Of<CleanReduceValues>) {
     using V = CleanReduceValues;
@@ -384,7 +395,7 @@ const char* ValuesName(const DialogValues& values) {
 std::vector<ValueField> ValueFieldsOf(const DialogValues& values) {
     std::vector<ValueField> fields;
     WithHeld(values, [&]<class S>(const S&) {
-        for (const Field<S>& f : FieldsOf<S>()) fields.push_back({f.name, f.type});
+        for (const Field<S>& f : FieldsOf<S>()) fields.push_back({f.name, f.type, f.choice});
     });
     return fields;
 }
@@ -437,4 +448,28 @@ std::string ValueFieldsText(const DialogValues& values) {
         }
     });
     return text;
+}
+
+std::string ValueFieldText(const DialogValues& values, std::string_view name) {
+    std::string text;
+    WithHeld(values, [&]<class S>(const S& held) {
+        for (const Field<S>& f : FieldsOf<S>())
+            if (SameName(name, f.name)) text = f.get(held);
+    });
+    return text;
+}
+
+std::string ChoiceRefusal(const DialogValues& values, const std::vector<FieldChoices>& choices) {
+    for (const FieldChoices& c : choices) {
+        const std::string held = ValueFieldText(values, c.field);
+        bool offered = false;
+        std::string list;
+        for (const auto& [value, caption] : c.offered) {
+            offered = offered || value == held;
+            list += (list.empty() ? "" : kMsgChoiceSeparator) + value +
+                    (caption.empty() ? "" : kMsgChoiceCaption + caption + kMsgChoiceCaptionEnd);
+        }
+        if (!offered) return c.field + kMsgChoiceTakes + list + kMsgChoiceAmong + held + kMsgChoiceNotOffered;
+    }
+    return {};
 }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "effects/DialogValues.h"
@@ -25,6 +26,9 @@ enum class ValueFieldType {
 struct ValueField {
     const char* name;
     ValueFieldType type;
+    // The field carries the dialog's choice of a radio group or a list: one of a few
+    // values (DialogChoices in commands/CommandFrame.h says which).
+    bool choice = false;
 };
 
 // A name the values have no field of, or a value the field cannot take; the message
@@ -47,3 +51,17 @@ void SetValueField(DialogValues& values, std::string_view assignment);
 // Every field as "Name=value", separated by spaces, as SetValueField reads them back
 // (colours as 0x followed by six hex digits).
 std::string ValueFieldsText(const DialogValues& values);
+// The field `name` as SetValueField reads it back; empty when the values have no such
+// field.
+std::string ValueFieldText(const DialogValues& values, std::string_view name);
+
+// A choice field's values that the dialog offers, each with the caption of its button
+// or list item (empty where it has none).
+struct FieldChoices {
+    std::string field;
+    std::vector<std::pair<std::string, std::string>> offered;  // (value as text, caption)
+};
+// The message refusing the first choice field of `values` that holds none of the
+// values `choices` offers for it, naming them; empty when every one holds an offered
+// value (a field without an entry in `choices` is not checked).
+std::string ChoiceRefusal(const DialogValues& values, const std::vector<FieldChoices>& choices);

@@ -6,12 +6,6 @@
 
 namespace codec {
 
-namespace {
-bool StartsWith(const std::vector<uint8_t>& file, const void* magic, size_t size) {
-    return file.size() >= size && std::memcmp(file.data(), magic, size) == 0;
-}
-}  // namespace
-
 bool ImageDecoder::AcceptSize(int64_t width, int64_t height, size_t fileSize) {
     if (!ZOvUrize::IsAllowedSize(width, height)) {
         // Zero or negative sides are damage, not size.
@@ -21,18 +15,26 @@ bool ImageDecoder::AcceptSize(int64_t width, int64_t height, size_t fileSize) {
     return uint64_t(width) * uint64_t(height) <= kMaxPixelsPerByte * fileSize;
 }
 
-std::unique_ptr<ImageDecoder> OpenImageDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge) {
+PictureFormat FormatOf(const uint8_t* head, size_t size) {
     static const uint8_t jpeg[] = {0xFF, 0xD8, 0xFF};
     static const uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    static const uint8_t tiffLittle[] = {'I', 'I'};
-    static const uint8_t tiffBig[] = {'M', 'M'};
-    static const uint8_t bmp[] = {'B', 'M'};
-    if (StartsWith(file, jpeg, sizeof jpeg)) return OpenJpegDecoder(std::move(file), tooLarge);
-    if (StartsWith(file, png, sizeof png)) return OpenPngDecoder(std::move(file), tooLarge);
+    const auto startsWith = [&](const void* magic, size_t n) { return size >= n && std::memcmp(head, magic, n) == 0; };
+    if (startsWith(jpeg, sizeof jpeg)) return PictureFormat::Jpeg;
+    if (startsWith(png, sizeof png)) return PictureFormat::Png;
     // libtiff checks the version word itself (classic and big TIFF).
-    if (StartsWith(file, tiffLittle, 2) || StartsWith(file, tiffBig, 2))
-        return OpenTiffDecoder(std::move(file), tooLarge);
-    if (StartsWith(file, bmp, sizeof bmp)) return OpenBmpDecoder(std::move(file), tooLarge);
+    if (startsWith("II", 2) || startsWith("MM", 2)) return PictureFormat::Tiff;
+    if (startsWith("BM", 2)) return PictureFormat::Bmp;
+    return PictureFormat::Unknown;
+}
+
+std::unique_ptr<ImageDecoder> OpenImageDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge) {
+    switch (FormatOf(file.data(), file.size())) {
+    case PictureFormat::Jpeg: return OpenJpegDecoder(std::move(file), tooLarge);
+    case PictureFormat::Png: return OpenPngDecoder(std::move(file), tooLarge);
+    case PictureFormat::Tiff: return OpenTiffDecoder(std::move(file), tooLarge);
+    case PictureFormat::Bmp: return OpenBmpDecoder(std::move(file), tooLarge);
+    case PictureFormat::Unknown: break;
+    }
     return nullptr;
 }
 

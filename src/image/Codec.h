@@ -72,6 +72,11 @@ std::unique_ptr<ImageDecoder> OpenBmpDecoder(std::vector<uint8_t> file, Declared
 // Picks the decoder by the file's first bytes; null for an unknown format.
 std::unique_ptr<ImageDecoder> OpenImageDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge = nullptr);
 
+// The format a file's first bytes begin, as OpenImageDecoder picks its decoder: at
+// least 8 bytes are looked at when the file has them.
+enum class PictureFormat { Unknown, Jpeg, Png, Tiff, Bmp };
+PictureFormat FormatOf(const uint8_t* head, size_t size);
+
 // A decoder of type D over the file once its Open (the header) succeeded, else null.
 template <class D>
 std::unique_ptr<ImageDecoder> OpenedOrNull(std::vector<uint8_t> file, DeclaredSize* tooLarge) {

@@ -3,6 +3,7 @@
 // read, and integers are read and written little-endian whatever the platform.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -19,10 +20,12 @@ public:
     enum Mode { Read, Create };
 
     ImageFile(const std::string& path, Mode mode) : path_(path) {
-        file_ = mode == Read ? OpenRegularFileStream(path) : std::fopen(path.c_str(), "wb");
-        if (!file_)
-            throw CFileException(path, mode == Read ? kMsgFileOpenFailed
-                                                    : kMsgFileCreateFailed);
+        FileProblem why;
+        file_ = mode == Read ? OpenRegularFileStream(path, &why) : std::fopen(path.c_str(), "wb");
+        if (!file_) {
+            if (mode == Create) why = FileProblemOf(errno);
+            throw CFileException(path, mode == Read ? kMsgFileOpenFailed : kMsgFileCreateFailed, why);
+        }
     }
     ~ImageFile() {
         if (file_) std::fclose(file_);

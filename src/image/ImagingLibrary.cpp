@@ -13,11 +13,11 @@
 #include <string>
 
 #include "image/Codec.h"
+#include "image/PictureFile.h"
 #include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
 #include "platform/LittleEndian.h"
 #include "platform/Progress.h"
-#include "platform/RegularFile.h"
 #include "platform/ReplacingFile.h"
 #include "resources/Strings.h"
 
@@ -175,12 +175,17 @@ void FreeImagingLibrary() {}
 void setSaveOptionsSource(SaveOptionsSource* source) { optionsSource = source; }
 SaveOptionsSource* saveOptionsSource() { return optionsSource; }
 
-bool ZOvUrize::LoadFile(const std::string& path, std::string* refusal) {
+bool ZOvUrize::LoadFile(const std::string& path, std::string* refusal, FileProblem* problem) {
     dibHandle.reset();
     if (refusal) refusal->clear();
+    FileProblem ignored;
+    FileProblem& why = problem ? *problem : ignored;
     try {
         std::vector<uint8_t> bytes;
-        if (!ReadRegularFile(path, bytes)) return false;
+        if (!ReadPictureFile(path, bytes, &why)) {
+            if (refusal && why.kind == FileProblem::TooLarge) *refusal = kMsgCannotOpenPhoto + ("\n" + FileProblemText(why));
+            return false;
+        }
         codec::DeclaredSize tooLarge;
         const auto decoder = codec::OpenImageDecoder(std::move(bytes), &tooLarge);
         if (!decoder) {
@@ -205,6 +210,7 @@ bool ZOvUrize::LoadFile(const std::string& path, std::string* refusal) {
         name = path;
         return true;
     } catch (const std::bad_alloc&) {
+        why = {FileProblem::OutOfMemory};
         return false;
     }
 }

@@ -18,6 +18,7 @@
 
 class QPainter;
 struct LibraryImage;
+struct FileProblem;
 class Region;
 enum class HairResult : uint8_t;  // hair/HairSimulation.h
 
@@ -123,8 +124,11 @@ public:
     // Imaging bridge: decode any JPEG/PNG/BMP/TIFF into the current buffer, encode
     // the current buffer, the over layer or the mask. A failed load leaves `refusal`
     // (when given) empty for a file that cannot be read or is damaged, and sets it to
-    // TooLargeMessage for a picture beyond the size limits.
-    bool LoadFile(const std::string& path, std::string* refusal = nullptr);
+    // TooLargeMessage for a picture beyond the size limits, or to the message of a
+    // file larger than its picture can need (which is not read at all). `problem`,
+    // when given, says why a file could not be read (ReadPictureFile), None for a
+    // file that was read and does not decode.
+    bool LoadFile(const std::string& path, std::string* refusal = nullptr, FileProblem* problem = nullptr);
     bool SaveJpeg(const std::string& path);
     bool SaveOverJpeg(const std::string& path);
     // A PNG of a photo takes a while: these two step the progress once per row and

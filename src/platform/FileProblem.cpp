@@ -5,6 +5,17 @@
 
 #include "resources/Strings.h"
 
+namespace {
+
+// 6442450944 as "6,442,450,944".
+std::string Grouped(uint64_t n) {
+    std::string digits = std::to_string(n);
+    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
+}  // namespace
+
 FileProblem FileProblemOf(int error) {
     switch (error) {
     case 0: return {};
@@ -16,6 +27,7 @@ FileProblem FileProblemOf(int error) {
     case EACCES:
     case EPERM: return {FileProblem::NoPermission, error};
     case ENAMETOOLONG: return {FileProblem::NameTooLong, error};
+    case ENOMEM: return {FileProblem::OutOfMemory, error};
     case ENOSPC:
     case EDQUOT: return {FileProblem::NoSpace, error};
     case EROFS: return {FileProblem::ReadOnly, error};
@@ -29,11 +41,16 @@ std::string FileProblemText(const FileProblem& p) {
     case FileProblem::Missing: return kMsgFileMissing;
     case FileProblem::NotRegular: return kMsgFileNotRegular;
     case FileProblem::Folder: return kMsgFileIsFolder;
-    case FileProblem::TooLarge: return kMsgFileTooLarge;
+    case FileProblem::TooLarge:
+        if (p.limit == 0) return kMsgFileTooLarge;
+        return kMsgFileTooLargeBytes + Grouped(p.size) + kMsgFileTooLargeLimit + Grouped(p.limit) +
+               kMsgFileTooLargeEnd;
     case FileProblem::NoPermission: return kMsgFileNoPermission;
     case FileProblem::NameTooLong: return kMsgFileNameTooLong;
     case FileProblem::NoSpace: return kMsgFileNoSpace;
     case FileProblem::ReadOnly: return kMsgFileReadOnly;
+    case FileProblem::NotAPicture: return kMsgFileNotAPicture;
+    case FileProblem::OutOfMemory: return kMsgOutOfMemory;
     case FileProblem::Other: break;
     }
     return kMsgFileOtherError + std::string(std::strerror(p.error)) + kMsgFileOtherErrorEnd;
@@ -45,11 +62,16 @@ std::string FileProblemWords(const FileProblem& p) {
     case FileProblem::Missing: return "no such file";
     case FileProblem::NotRegular: return "not a regular file";
     case FileProblem::Folder: return "a folder, not a file";
-    case FileProblem::TooLarge: return "too large";
+    case FileProblem::TooLarge:
+        if (p.limit == 0) return "too large";
+        return "too large (" + std::to_string(p.size) + " bytes; a file of this picture needs at most " +
+               std::to_string(p.limit) + ")";
     case FileProblem::NoPermission: return "no permission";
     case FileProblem::NameTooLong: return "name too long";
     case FileProblem::NoSpace: return "no space left";
     case FileProblem::ReadOnly: return "read-only file system";
+    case FileProblem::NotAPicture: return "not a JPEG, PNG, TIFF or BMP file";
+    case FileProblem::OutOfMemory: return "out of memory";
     case FileProblem::Other: break;
     }
     return std::strerror(p.error);

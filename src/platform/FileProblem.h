@@ -3,6 +3,7 @@
 // English ones.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct FileProblem {
@@ -11,15 +12,21 @@ struct FileProblem {
         Missing,       // no such file, or a folder on the way is missing
         NotRegular,    // a device, a named pipe or a socket: nothing a picture is read from or saved to
         Folder,        // a folder where a file was named
-        TooLarge,      // larger than a file of its kind can be
+        TooLarge,      // larger than a file of its kind can be (size and limit say how much, when known)
         NoPermission,  // the file or its folder may not be read or written
         NameTooLong,   // the name, or a part of it, passes the file system's limit
         NoSpace,       // the disk (or the user's quota) is full
         ReadOnly,      // a file system mounted read-only
+        NotAPicture,   // its first bytes begin no picture format the readers know
+        OutOfMemory,   // its contents did not fit in memory
         Other,         // any other error: `error` says which
     };
     Kind kind = None;
     int error = 0;  // the errno it came from, 0 when it came from no call
+    // TooLarge: the file's size and the most a file of its kind may have, in bytes
+    // (0 when not known).
+    uint64_t size = 0;
+    uint64_t limit = 0;
 
     explicit operator bool() const { return kind != None; }
 };

@@ -13,6 +13,7 @@ MessageBoxHook& Hook() {
 }  // namespace
 
 void setMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
+MessageBoxHook messageBoxHook() { return Hook(); }
 
 int MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon, QWidget* parent) {
     if (Hook()) return Hook()(text, buttons);

@@ -34,3 +34,5 @@ inline void Say(std::string_view utf8) {
 // A hook answering every message box; an empty function restores the real boxes.
 using MessageBoxHook = std::function<int(const QString& text, MsgButtons buttons)>;
 void setMessageBoxHook(MessageBoxHook hook);
+// The hook in force (empty for the real boxes).
+MessageBoxHook messageBoxHook();

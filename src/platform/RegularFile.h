@@ -5,17 +5,16 @@
 // is, so each reader says what it says when a file cannot be opened.
 #pragma once
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
+
+#include "platform/FileProblem.h"
 
 // A descriptor (close-on-exec, blocking reads) of the regular file at `path`; -1 with
-// errno set when there is none.
-int OpenRegularFile(const std::string& path);
+// errno set when there is none, and why in `problem` when given (NotRegular for a
+// device, pipe or socket).
+int OpenRegularFile(const std::string& path, FileProblem* problem = nullptr);
 
 // The same as a stream opened "rb"; null when there is no regular file.
-std::FILE* OpenRegularFileStream(const std::string& path);
+std::FILE* OpenRegularFileStream(const std::string& path, FileProblem* problem = nullptr);
 
-// The whole regular file; false when it cannot be opened or read to its end.
-bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& bytes);

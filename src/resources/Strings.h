@@ -48,6 +48,22 @@ inline constexpr const char* kMsgFileMissing = "ファイルが見つかりま�
 inline constexpr const char* kMsgFileNotRegular = "通常のファイルではありません（デバイス、パイプなど）。";
 inline constexpr const char* kMsgFileIsFolder = "ファイルではなくフォルダーです。";
 inline constexpr const char* kMsgFileTooLarge = "ファイルが大きすぎます。";
+// A file larger than its picture can need: its size, the most the picture needs.
+inline constexpr const char* kMsgFileTooLargeBytes = "ファイルが大きすぎます（";
+inline constexpr const char* kMsgFileTooLargeLimit = " バイト）。\nこの画像のファイルに要るのは多くとも ";
+inline constexpr const char* kMsgFileTooLargeEnd = " バイトです。";
+// A choice field given a value its dialog does not offer (effect_run): the field, the
+// offered values with their captions, the value given.
+inline constexpr const char* kMsgChoiceTakes = " には ";
+inline constexpr const char* kMsgChoiceSeparator = "、";
+inline constexpr const char* kMsgChoiceCaption = "（";
+inline constexpr const char* kMsgChoiceCaptionEnd = "）";
+inline constexpr const char* kMsgChoiceAmong = " のどれかを指定してください。";
+inline constexpr const char* kMsgChoiceNotOffered = " は選べません。";
+// The caption of a choice field's value when its dialog opens with nothing chosen.
+inline constexpr const char* kChoiceNone = "選択なし";
+inline constexpr const char* kMsgOutOfMemory = "メモリが足りません。";
+inline constexpr const char* kMsgFileNotAPicture = "JPEG、PNG、TIFF、BMP のどの画像ファイルでもありません。";
 inline constexpr const char* kMsgFileNoPermission = "アクセスする権限がありません。";
 inline constexpr const char* kMsgFileNameTooLong = "ファイル名が長すぎます。";
 inline constexpr const char* kMsgFileNoSpace = "ディスクの空き容量が足りません。";

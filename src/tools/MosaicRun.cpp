@@ -9,17 +9,20 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <stdexcept>
+#include <string>
 
 #include <unistd.h>
 
 #include "effects/Parallel.h"
 #include "effects/geometry/SizeLimits.h"
 #include "image/Codec.h"
+#include "image/PictureFile.h"
 #include "image/PixelBuffers.h"
 #include "image/Random.h"
 #include "image/ZOvUrize.h"
 #include "platform/Progress.h"
-#include "platform/RegularFile.h"
+#include "resources/Strings.h"
 #include "tools/MosaicTiles.h"
 
 namespace tools {
@@ -38,7 +41,6 @@ constexpr const char* kTileNotRead = "タイルを読み込めません: ";
 constexpr const char* kTileNotWritten = "タイルを書き込めません: ";
 constexpr const char* kNotLoaded = "フレームを読み込めません: ";
 constexpr const char* kStopped = "処理を中止しました。";
-constexpr const char* kOutOfMemory = "メモリが足りません。";
 
 // The settings give whole cells within the picture limits.
 bool CellsTileTheMosaic(const MosaicRunSettings& s) {
@@ -162,7 +164,17 @@ struct PreparedFrame {
 PreparedFrame PrepareFrame(size_t i, const MosaicFrameLoader& load, int cw, int ch, TileStore& tiles) {
     PreparedFrame p;
     ZOvUrize frame;
-    if (!load(i, frame, &p.refusal) || !frame.currentPixels || frame.width <= 0 || frame.height <= 0) return p;
+    // Whatever keeps a frame from loading, running out of memory included, disables
+    // that frame alone.
+    bool loaded = false;
+    try {
+        loaded = load(i, frame, &p.refusal);
+    } catch (const std::bad_alloc&) {
+        if (p.refusal.empty()) p.refusal = std::to_string(i) + ": " + kMsgOutOfMemory;
+    } catch (const std::exception& e) {
+        if (p.refusal.empty()) p.refusal = std::to_string(i) + ": " + e.what();
+    }
+    if (!loaded || !frame.currentPixels || frame.width <= 0 || frame.height <= 0) return p;
     p.state = PreparedFrame::State::NotKept;
     const ptrdiff_t stride = ZOvUrize::StrideOf(cw);
     std::vector<uint8_t> tile(static_cast<size_t>(stride) * static_cast<size_t>(ch), 0);
@@ -386,7 +398,7 @@ MosaicRunResult RunPhotoMosaic(ZOvUrize& work, std::span<const int32_t> enabled,
     } catch (const std::bad_alloc&) {
         MosaicRunResult result;
         result.enabled.assign(enabled.begin(), enabled.end());
-        return Ended(std::move(result), MosaicRunOutcome::Failed, kOutOfMemory);
+        return Ended(std::move(result), MosaicRunOutcome::Failed, kMsgOutOfMemory);
     }
 }
 
@@ -434,6 +446,7 @@ bool DecodeFrame(std::vector<uint8_t> file, ZOvUrize& into, std::string* refusal
         into.ReplaceCurrentAtSize(w, h, std::move(pixels));
         return true;
     } catch (const std::bad_alloc&) {
+        if (refusal) *refusal = kMsgOutOfMemory;
         return false;
     }
 }
@@ -442,8 +455,16 @@ MosaicFrameLoader LoadFramesFrom(std::vector<std::string> paths) {
     const auto load = [paths = std::move(paths)](size_t frame, ZOvUrize& into, std::string* refusal) {
         if (frame >= paths.size()) return false;
         std::string why;
-        std::vector<uint8_t> file;
-        if (ReadRegularFile(paths[frame], file) && DecodeFrame(std::move(file), into, &why)) return true;
+        try {
+            std::vector<uint8_t> file;
+            FileProblem problem;
+            if (!ReadPictureFile(paths[frame], file, &problem))
+                why = FileProblemText(problem);
+            else if (DecodeFrame(std::move(file), into, &why))
+                return true;
+        } catch (const std::bad_alloc&) {
+            why = kMsgOutOfMemory;
+        }
         if (refusal) *refusal = paths[frame] + (why.empty() ? "" : ": " + why);
         return false;
     };

@@ -147,13 +147,15 @@ MosaicRunResult RunPhotoMosaic(ZOvUrize& work, std::span<const int32_t> enabled,
 // The colour a correction pulls toward, 0x00BBGGRR: each mean truncated toward zero.
 uint32_t PackColour(double red, double green, double blue);
 
-// The loader of frames kept as files: paths[i] decoded as LoadFile decodes it (a
-// refusal names the file), on any thread: it lets no window events through.
+// The loader of frames kept as files: paths[i] read and decoded as LoadFile reads
+// and decodes it (a refusal names the file and says why it was not read), on any
+// thread: it lets no window events through.
 MosaicFrameLoader LoadFramesFrom(std::vector<std::string> paths);
 
 // A picture file's bytes decoded into the current buffer of `into` as LoadFile decodes
 // them, on any thread; false when they do not decode, with TooLargeMessage in
-// `refusal` for a picture beyond the size limits (left empty otherwise).
+// `refusal` for a picture beyond the size limits, the out-of-memory message when the
+// picture did not fit in memory (left empty otherwise).
 bool DecodeFrame(std::vector<uint8_t> file, ZOvUrize& into, std::string* refusal);
 
 }  // namespace tools

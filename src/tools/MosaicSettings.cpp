@@ -1,6 +1,18 @@
 #include "tools/MosaicSettings.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "platform/ValueRange.h"
+
+const char* MosaicSizeRefusal(int64_t mosaicWidth, int64_t mosaicHeight, int64_t cellWidth, int64_t cellHeight) {
+    constexpr IntRange mosaic{MosaicSettings::kMinMosaicSide, MosaicSettings::kMaxMosaicSide};
+    constexpr IntRange cell{MosaicSettings::kMinCellSide, MosaicSettings::kMaxCellSide};
+    for (const auto& [value, range] : {std::pair{mosaicWidth, mosaic}, std::pair{mosaicHeight, mosaic},
+                                       std::pair{cellWidth, cell}, std::pair{cellHeight, cell}})
+        if (const char* message = OutsideRange(value, range)) return message;
+    return nullptr;
+}
 
 int32_t WholeCells(int32_t side, int32_t cell) { return cell < 1 ? 0 : side / cell; }
 

@@ -53,6 +53,11 @@ struct MosaicSettings {
     bool operator==(const MosaicSettings&) const = default;
 };
 
+// Why the settings dialog refuses these sizes on OK, in its words, checking them in
+// its order (the mosaic's width and height, then the cell's); nullptr when it takes
+// them. A run whose sizes come from elsewhere (mosaic_run) refuses the same.
+const char* MosaicSizeRefusal(int64_t mosaicWidth, int64_t mosaicHeight, int64_t cellWidth, int64_t cellHeight);
+
 // Whole cells along a side: side / cell, truncating; 0 for a cell side below 1.
 int32_t WholeCells(int32_t side, int32_t cell);
 // Rounds the mosaic down to whole cells: MosaicCols and MosaicRows from the sizes, then

@@ -25,6 +25,8 @@ constexpr const char* kNoiseSize = "1 から 10 までの整数を入力して�
 constexpr const char* kRoughness = "10 から 10000 までの整数を入力してください。";
 constexpr const char* kCell = "-255 から 255 までの整数を入力してください。";
 constexpr const char* kWeight = "1 から 3200 までの整数を入力してください。";
+constexpr const char* kNotSmaller =
+    "「綺麗に縮小」は縮小だけを行います。\n幅と高さを、どちらも元の画像より小さくしてください。";
 
 constexpr int kResize = 33006, kCleanReduce = 33007, kAddNoise = 32842, kCustomFilter = 32820;
 
@@ -58,8 +60,14 @@ std::vector<Case> Cases() {
         {kResize, "larger", ResizeValues{61, 47, 1}, nullptr},
         {kCleanReduce, "width 0", CleanReduceValues{0, 10, 0xFFFFFF}, kSides},
         {kCleanReduce, "height -1", CleanReduceValues{10, -1, 0xFFFFFF}, kSides},
-        {kCleanReduce, "30000 x 30000", CleanReduceValues{30000, 30000, 0xFFFFFF}, kMemory},
+        // Not below the picture's 23 x 17 on both sides: its dialog keeps OK disabled.
+        {kCleanReduce, "30000 x 30000", CleanReduceValues{30000, 30000, 0xFFFFFF}, kNotSmaller},
+        {kCleanReduce, "the picture's size", CleanReduceValues{23, 17, 0xFFFFFF}, kNotSmaller},
+        {kCleanReduce, "as wide", CleanReduceValues{23, 16, 0xFFFFFF}, kNotSmaller},
+        {kCleanReduce, "as high", CleanReduceValues{22, 17, 0xFFFFFF}, kNotSmaller},
+        {kCleanReduce, "wider, lower", CleanReduceValues{24, 5, 0xFFFFFF}, kNotSmaller},
         {kCleanReduce, "smaller", CleanReduceValues{11, 7, 0xFFFFFF}, nullptr},
+        {kCleanReduce, "one pixel less each way", CleanReduceValues{22, 16, 0xFFFFFF}, nullptr},
         {kAddNoise, "size 0", AddNoiseValues{0, 100, 0, 0}, kNoiseSize},
         {kAddNoise, "size 11", AddNoiseValues{1, 100, 11, 0}, kNoiseSize},
         {kAddNoise, "roughness 0", AddNoiseValues{0, 0, 3, 0}, kRoughness},

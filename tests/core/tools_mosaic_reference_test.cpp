@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "effect_pictures.h"
 #include "mosaic_frames.h"
@@ -306,9 +307,11 @@ struct Ran {
     int status = -1;
 };
 
-Ran RunMosaicRun(const std::string& arguments) {
+// With `errors`, what it writes to stderr follows its output.
+Ran RunMosaicRun(const std::string& arguments, bool errors = false) {
     Ran ran;
-    std::FILE* pipe = popen((std::string(SORVANE_MOSAIC_RUN) + " " + arguments + " 2>/dev/null").c_str(), "r");
+    const std::string stderrTo = errors ? " 2>&1" : " 2>/dev/null";
+    std::FILE* pipe = popen((std::string(SORVANE_MOSAIC_RUN) + " " + arguments + stderrTo).c_str(), "r");
     if (!pipe) return ran;
     std::array<char, 4096> buffer;
     for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) ran.out.append(buffer.data(), n);
@@ -317,26 +320,31 @@ Ran RunMosaicRun(const std::string& arguments) {
     return ran;
 }
 
+// The picture saved as PNG in `dir` under `name`; its path.
+std::string SavedPng(const TempDir& dir, const std::string& name, const Pic& picture) {
+    ZOvUrize im;
+    PutPicture(im, picture);
+    EXPECT_TRUE(im.SavePng(dir.path(name)));
+    return dir.path(name);
+}
+
 TEST(MosaicReference, MosaicRunGivesTheRunsBytesAndPrintsEachCellsFrame) {
     FrameFolder folder;
     TempDir files;
     const Pic workPicture = Seeded(53, 41, 8);
-    {
-        ZOvUrize im;
-        PutPicture(im, workPicture);
-        ASSERT_TRUE(im.SavePng(files.path("in.png")));
-    }
+    const std::string in = SavedPng(files, "in.png", workPicture);
     const std::string frames = folder.dir.path("");
-    // 53 x 41 rounded down to whole 8 x 6 cells: 48 x 36.
-    const Ran ran = RunMosaicRun(frames + " " + files.path("in.png") + " " + files.path("out.png") +
-                                 " --cell 8 6 --choice 0 --weights 60 30 80 --candidates 3 --background 70 --tiles 60");
+    // 509 x 506 rounded down to whole 12 x 10 cells: 504 x 500.
+    const Ran ran =
+        RunMosaicRun(frames + " " + in + " " + files.path("out.png") +
+                     " --size 509 506 --cell 12 10 --choice 0 --weights 60 30 80 --candidates 3 --background 70 --tiles 60");
     ASSERT_EQ(ran.status, 0) << ran.out;
 
     MosaicRunSettings s;
-    s.cellWidth = 8;
-    s.cellHeight = 6;
-    s.mosaicWidth = 48;
-    s.mosaicHeight = 36;
+    s.cellWidth = 12;
+    s.cellHeight = 10;
+    s.mosaicWidth = 504;
+    s.mosaicHeight = 500;
     s.redWeight = 60;
     s.greenWeight = 30;
     s.blueWeight = 80;
@@ -352,15 +360,15 @@ TEST(MosaicReference, MosaicRunGivesTheRunsBytesAndPrintsEachCellsFrame) {
 
     ZOvUrize written;
     ASSERT_TRUE(written.LoadFile(files.path("out.png")));
-    ASSERT_EQ(written.width, 48);
-    ASSERT_EQ(written.height, 36);
+    ASSERT_EQ(written.width, 504);
+    ASSERT_EQ(written.height, 500);
     EXPECT_EQ(effects_test::FirstDifference(Pic::Of(work.currentPixels, work), Pic::Of(written.currentPixels, written),
                                             true),
               "");
     std::string lines;
     for (size_t k = 0; k < want.cellTiles.size(); ++k) {
         const size_t t = size_t(want.cellTiles[k]);
-        lines += "cell\t" + std::to_string(k / 6) + "\t" + std::to_string(k % 6) + "\t" + std::to_string(t) + "\t" +
+        lines += "cell\t" + std::to_string(k / 42) + "\t" + std::to_string(k % 42) + "\t" + std::to_string(t) + "\t" +
                  std::filesystem::path(paths[t]).filename().string() + "\n";
     }
     EXPECT_EQ(ran.out, lines);
@@ -369,12 +377,7 @@ TEST(MosaicReference, MosaicRunGivesTheRunsBytesAndPrintsEachCellsFrame) {
 TEST(MosaicReference, MosaicRunRefusesWithoutWriting) {
     FrameFolder folder;
     TempDir files;
-    {
-        ZOvUrize im;
-        PutPicture(im, Seeded(20, 20, 3));
-        ASSERT_TRUE(im.SavePng(files.path("in.png")));
-    }
-    const std::string in = files.path("in.png"), out = files.path("out.png");
+    const std::string in = SavedPng(files, "in.png", Seeded(20, 20, 3)), out = files.path("out.png");
     const std::string pipe = files.path("pipe.png");  // a named pipe nobody writes
     ASSERT_TRUE(MakeFifo(pipe));
     struct Case {
@@ -382,9 +385,9 @@ TEST(MosaicReference, MosaicRunRefusesWithoutWriting) {
         std::string arguments;
         int status;
     };
+    const std::string frames = folder.dir.path("") + " " + in + " " + out;
     const Case cases[] = {
-        {"no frames", files.path("") + " " + in + " " + out, 1},
-        {"picture smaller than a cell", folder.dir.path("") + " " + in + " " + out + " --cell 32 24", 1},
+        {"no frames", files.path("") + " " + in + " " + out + " --size 500 500", 1},
         {"unreadable picture", folder.dir.path("") + " " + files.path("none.png") + " " + out, 1},
         {"picture that is a pipe", folder.dir.path("") + " " + pipe + " " + out, 1},
         {"hidden choice", folder.dir.path("") + " " + in + " " + out + " --choice 1", 2},
@@ -397,6 +400,63 @@ TEST(MosaicReference, MosaicRunRefusesWithoutWriting) {
         EXPECT_FALSE(rescue.Rescued()) << c.what << ": waited on the pipe";
         EXPECT_FALSE(std::filesystem::exists(out)) << c.what;
     }
+
+    // Sizes the settings dialog refuses, with its message; the picture's own size is
+    // what it opens with.
+    const std::string mosaicSides = "500 から 10000 までの整数を入力してください。";
+    const std::string cellSides = "10 から 500 までの整数を入力してください。";
+    const std::pair<std::string, std::string> sizes[] = {
+        {"", mosaicSides},
+        {" --size 499 500", mosaicSides},
+        {" --size 500 10001", mosaicSides},
+        {" --size 500 500 --cell 9 10", cellSides},
+        {" --size 500 500 --cell 10 501", cellSides},
+        {" --cell 1 1 --size 10000 10000", cellSides},
+        {" --size -500 500", mosaicSides},
+    };
+    for (const auto& [arguments, message] : sizes) {
+        const Ran ran = RunMosaicRun(frames + arguments, true);
+        EXPECT_EQ(ran.status, 1) << arguments;
+        EXPECT_NE(ran.out.find(message), std::string::npos) << arguments << ": " << ran.out;
+        EXPECT_FALSE(std::filesystem::exists(out)) << arguments;
+    }
+}
+
+// Why the picture is not read, said in words; files too large for any picture cost
+// nothing.
+TEST(MosaicReference, MosaicRunSaysWhyThePictureIsNotRead) {
+    FrameFolder folder;
+    TempDir files;
+    SavedPng(files, "padded.png", Seeded(20, 20, 3));
+    ASSERT_EQ(truncate(files.path("padded.png").c_str(), off_t(6) << 30), 0);
+    WriteAllBytes(files.path("text.png"), {'t', 'e', 'x', 't'});
+    const std::pair<std::string, std::string> cases[] = {
+        {files.path("none.png"), "no such file"},
+        {files.path(""), "a folder, not a file"},
+        {files.path("text.png"), "not a JPEG, PNG, TIFF or BMP file"},
+        {files.path("padded.png"), "too large (6442450944 bytes; a file of this picture needs at most "},
+    };
+    for (const auto& [in, says] : cases) {
+        const Ran ran = RunMosaicRun(folder.dir.path("") + " " + in + " " + files.path("out.png"), true);
+        EXPECT_EQ(ran.status, 1) << in;
+        EXPECT_NE(ran.out.find("mosaic_run: cannot read " + in + ": " + says), std::string::npos) << ran.out;
+    }
+}
+
+// A frame of 40 GB is passed over, named; the mosaic is made of the others.
+TEST(MosaicReference, MosaicRunPassesOverAHugeFrame) {
+    FrameFolder folder;
+    TempDir files;
+    const std::string in = SavedPng(files, "in.png", Seeded(50, 40, 3));
+    const std::string big = folder.dir.path("big.jpg");
+    WriteAllBytes(big, {});
+    ASSERT_EQ(truncate(big.c_str(), off_t(40) << 30), 0);
+    const Ran ran =
+        RunMosaicRun(folder.dir.path("") + " " + in + " " + files.path("out.png") + " --size 500 500 --cell 50 50", true);
+    EXPECT_EQ(ran.status, 0) << ran.out;
+    EXPECT_NE(ran.out.find("mosaic_run: フレームを読み込めません: " + big + ": "), std::string::npos) << ran.out;
+    EXPECT_EQ(ran.out.find("\tbig.jpg\n"), std::string::npos) << ran.out;
+    EXPECT_TRUE(std::filesystem::exists(files.path("out.png")));
 }
 
 #endif

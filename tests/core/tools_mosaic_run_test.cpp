@@ -4,15 +4,22 @@
 // buffers after the size change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "effect_pictures.h"
 #include "effects/Parallel.h"
 #include "mosaic_frames.h"
+#include "resources/Strings.h"
 #include "support/TempDir.h"
 #include "tools/MosaicRun.h"
 
@@ -398,6 +405,70 @@ TEST(MosaicRun, ALoaderOfTheCallingThreadIsCalledThereFrameAfterFrame) {
     ExpectSameOutcome(one, got, "calling thread");
     EXPECT_EQ(loaded, one.started);
     EXPECT_TRUE(onCaller);
+}
+
+// Whatever keeps a frame from loading disables that frame alone, running out of memory
+// included, on any number of threads and on the calling thread: the run goes on with
+// the others and names it.
+TEST(MosaicRun, AFrameThatFailsToLoadInAnyWayIsDisabledAndTheRunGoesOn) {
+    const tools::MosaicFrameLoader frames = LoaderOf({Solid(12, 10, 250, 0, 0), Solid(12, 10, 0, 250, 0),
+                                                      Solid(12, 10, 0, 0, 250), Solid(12, 10, 90, 90, 90)});
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }, std::string("1: ") + kMsgOutOfMemory},
+        {"a loader's error", [] { throw std::runtime_error("broken"); }, "1: broken"},
+    };
+    for (const Case& c : cases)
+        for (const bool anyThread : {true, false})
+            for (const int threads : {1, 3}) {
+                SCOPED_TRACE(std::string(c.what) + (anyThread ? ", any thread, " : ", calling thread, ") +
+                             std::to_string(threads));
+                ThreadCount count(threads);
+                const tools::MosaicFrameLoader load(
+                    [&](size_t i, ZOvUrize& into, std::string* refusal) {
+                        if (i == 1) c.fail();
+                        return frames(i, into, refusal);
+                    },
+                    anyThread);
+                MosaicRunSettings s = Settings(2);
+                auto work = Work();
+                const auto result = tools::RunPhotoMosaic(*work, std::vector<int32_t>{1, 1, 1, 1}, load, s);
+                ASSERT_EQ(result.outcome, MosaicRunOutcome::Done) << result.message;
+                EXPECT_EQ(result.enabled, (std::vector<int32_t>{1, 0, 1, 1}));
+                EXPECT_EQ(result.notes, std::vector<std::string>{"フレームを読み込めません: " + c.named});
+                EXPECT_EQ(std::count(result.cellTiles.begin(), result.cellTiles.end(), 1), 0);
+                EXPECT_EQ(work->width, s.mosaicWidth);
+            }
+}
+
+// Frame files too large to be any picture, a sparse 40 GB file of zeros and a JPEG
+// followed by 40 GB, cost nothing: each is named with why, and the mosaic is made of
+// the frame that loads.
+TEST(MosaicRun, FrameFilesTooLargeForAnyPictureAreNamedAndPassedOver) {
+    TempDir dir;
+    ZOvUrize frame;
+    PutPicture(frame, Solid(12, 10, 20, 200, 60));
+    ASSERT_TRUE(frame.SaveJpeg(dir.path("a-good.jpg")));
+    ASSERT_TRUE(frame.SaveJpeg(dir.path("b-big.jpg")));
+    ASSERT_EQ(truncate(dir.path("b-big.jpg").c_str(), off_t(40) << 30), 0);
+    WriteAllBytes(dir.path("c-zeros.jpg"), {});
+    ASSERT_EQ(truncate(dir.path("c-zeros.jpg").c_str(), off_t(40) << 30), 0);
+    const std::vector<std::string> paths = tools::FrameFilesIn(dir.path(""));
+    ASSERT_EQ(paths.size(), 3u);
+    auto work = Work();
+    const auto result =
+        tools::RunPhotoMosaic(*work, std::vector<int32_t>{1, 1, 1}, tools::LoadFramesFrom(paths), Settings(0));
+    ASSERT_EQ(result.outcome, MosaicRunOutcome::Done) << result.message;
+    EXPECT_EQ(result.enabled, (std::vector<int32_t>{1, 0, 0}));
+    ASSERT_EQ(result.notes.size(), 2u);
+    EXPECT_EQ(result.notes[0].rfind("フレームを読み込めません: " + paths[1] + ": " + kMsgFileTooLargeBytes + "42,949,672,960", 0), 0u)
+        << result.notes[0];
+    EXPECT_EQ(result.notes[1], "フレームを読み込めません: " + paths[2] + ": " + kMsgFileNotAPicture);
+    EXPECT_TRUE(std::all_of(result.cellTiles.begin(), result.cellTiles.end(), [](int t) { return t == 0; }));
 }
 
 }  // namespace

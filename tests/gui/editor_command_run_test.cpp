@@ -6,19 +6,24 @@
 // a history row exactly when the frame adds one. Then the built tool itself on rows of
 // different forms: its output file, what it prints, and its refusals.
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "commands/CommandSteps.h"
 #include "editor_fixture.h"
 #include "effects/Catalogue.h"
+#include "effects/DialogFactory.h"
 #include "effects/DialogValueFields.h"
+#include "effects/geometry/SizeLimits.h"
 #include "hair/PointSet.h"
 #include "platform/Profile.h"
 #include "resources/CommandIds.h"
@@ -186,6 +191,60 @@ TEST_F(CommandRunTest, StartValuesAreThoseOfTheDialogAsItOpens) {
     EXPECT_EQ(start(keyed->id), ValueFieldsText(ColourValues{MakeColorRef(stored)}));
     EXPECT_EQ(CommandStartValues(*FindEditorCommand(32843), picture.get()).Empty(), true);  // direct, with a dialog
     EXPECT_EQ(CommandStartValues(*FindEditorCommand(32833), picture.get()).Empty(), true);  // no dialog
+}
+
+// Every choice field of every row's dialog takes the values its dialog offers in the
+// row's mode, the one it opens with among them, and no other.
+TEST_F(CommandRunTest, EveryChoiceItsDialogOffersIsTakenAndNoOther) {
+    std::unique_ptr<ZOvUrize> picture(Patterned(kW, kH));
+    std::vector<std::pair<int, int>> dialogs;  // template, mode
+    for (const EditorCommand& c : EditorCommands())
+        if (c.dialog && FindParameterDialog(c.dialog) && c.form != CommandForm::Direct &&
+            c.form != CommandForm::Empty)
+            dialogs.emplace_back(c.dialog, c.mode);
+    for (const PhotoToolCommand& c : PhotoToolCommands())
+        if (c.dialog) dialogs.emplace_back(c.dialog, c.mode);
+    std::sort(dialogs.begin(), dialogs.end());
+    dialogs.erase(std::unique(dialogs.begin(), dialogs.end()), dialogs.end());
+    int fields = 0;
+    for (const auto& [dialog, mode] : dialogs) {
+        SCOPED_TRACE(std::to_string(dialog) + " mode " + std::to_string(mode));
+        const std::vector<FieldChoices> choices = DialogChoices(dialog, mode, picture.get());
+        const DialogValues start = DialogStartValues(dialog, mode, picture.get());
+        EXPECT_EQ(ChoiceRefusal(start, choices), "");
+        for (const FieldChoices& c : choices) {
+            ++fields;
+            ASSERT_FALSE(c.offered.empty()) << c.field;
+            for (const auto& [value, caption] : c.offered) {
+                DialogValues v = start;
+                SetValueField(v, c.field, value);
+                EXPECT_EQ(ChoiceRefusal(v, choices), "") << c.field << "=" << value;
+            }
+            for (const std::string& outside : {std::to_string(std::stoi(c.offered.back().first) + 1),
+                                               std::to_string(std::stoi(c.offered.front().first) - 1)}) {
+                DialogValues v = start;
+                SetValueField(v, c.field, outside);
+                const std::string refused = ChoiceRefusal(v, choices);
+                EXPECT_EQ(refused.rfind(c.field + kMsgChoiceTakes, 0), 0u) << refused;
+                EXPECT_NE(refused.find(outside + kMsgChoiceNotOffered), std::string::npos) << refused;
+            }
+        }
+    }
+    EXPECT_GE(fields, 17);
+
+    // What some dialogs offer: the buttons and items a user can reach, with their texts;
+    // a group the mode hides offers what the dialog opens with.
+    const auto offered = [&](int dialog, int mode, const std::string& field) {
+        std::string text;
+        for (const FieldChoices& c : DialogChoices(dialog, mode, picture.get()))
+            if (c.field == field)
+                for (const auto& [value, caption] : c.offered) text += value + ":" + caption + " ";
+        return text;
+    };
+    EXPECT_EQ(offered(193, 0, "Interpolation"), "0:ニアレストネイバー法 1:バイリニア法 ");
+    EXPECT_EQ(offered(144, 0, "NoiseType"), "0:均等 1:ランダム ");
+    EXPECT_EQ(offered(152, 0, "Type"), "0:上向き 1:下向き ");  // two of its four buttons are hidden
+    EXPECT_EQ(offered(150, 0, "Feed"), "0: ");                  // the chocolate bar's feed is hidden
 }
 
 #ifdef SORVANE_EFFECT_RUN
@@ -380,7 +439,12 @@ TEST_F(EffectRunProcessTest, ValuesTheDialogRefusesAreRefusedWithItsMessage) {
         {33006, {"Width=30000", "Height=30000"}, memory},
         {33007, {"Width=0", "Height=0"}, sides},
         {33007, {"Width=10", "Height=-1"}, sides},
-        {33007, {"Width=30000", "Height=30000"}, memory},
+        // Its dialog enables OK only below the picture's size on both sides.
+        {33007, {"Width=30000", "Height=30000"}, kMsgReductionNotSmaller},
+        {33007, {}, kMsgReductionNotSmaller},
+        {33007, {"Width=41", "Height=31"}, kMsgReductionNotSmaller},
+        {33007, {"Width=40", "Height=29"}, kMsgReductionNotSmaller},
+        {33007, {"Width=39", "Height=30"}, kMsgReductionNotSmaller},
         {32842, {"Roughness=0"}, "10 から 10000 までの整数を入力してください。"},
         {32842, {"Size=11"}, "1 から 10 までの整数を入力してください。"},
         {32820, {"Weight=0"}, "1 から 3200 までの整数を入力してください。"},
@@ -400,9 +464,39 @@ TEST_F(EffectRunProcessTest, ValuesTheDialogRefusesAreRefusedWithItsMessage) {
     }
 }
 
+// A choice its dialog does not offer, given by name, is refused naming the ones it
+// offers; no steps run, nothing is written.
+TEST_F(EffectRunProcessTest, ChoicesTheDialogDoesNotOfferAreRefusedNamingThem) {
+    const std::string interpolation =
+        "Interpolation には 0（ニアレストネイバー法）、1（バイリニア法） のどれかを指定してください。";
+    const std::vector<std::tuple<int, QString, std::string>> cases = {
+        {33006, "Interpolation=2", interpolation + "2 は選べません。"},
+        {33006, "Interpolation=-1", interpolation + "-1 は選べません。"},
+        {32842, "NoiseType=2", "NoiseType には 0（均等）、1（ランダム） のどれかを指定してください。2 は選べません。"},
+        {32858, "Feed=1", "Feed には 0 のどれかを指定してください。1 は選べません。"},
+    };
+    for (const auto& [id, pair, message] : cases) {
+        SCOPED_TRACE(std::to_string(id) + " " + pair.toStdString());
+        const ProcessRun run = Tool({"--command", QString::number(id), in, out, pair});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.out.find("refused\t" + message + "\n"), std::string::npos) << run.out << run.err;
+        for (const char* step : {"progress\t", "status\t", "history\t"})
+            EXPECT_EQ(run.out.find(step), std::string::npos) << run.out;
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
 // Wrong input is refused with a message and no file; a refusal of the row prints its
 // message.
 TEST_F(EffectRunProcessTest, RefusalsSayWhyAndWriteNothing) {
+    QFile text(env.dir.path() + "/text.png");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("text");
+    text.close();
+    ASSERT_TRUE(QFile::copy(in, env.dir.path() + "/padded.png"));
+    ASSERT_TRUE(QFile(env.dir.path() + "/padded.png").resize(qint64(6) << 30));
+    ASSERT_TRUE(QFile::copy(in, env.dir.path() + "/cut.png"));
+    ASSERT_TRUE(QFile(env.dir.path() + "/cut.png").resize(QFileInfo(in).size() / 2));
     struct Case {
         QStringList args;
         int exitCode;
@@ -416,7 +510,13 @@ TEST_F(EffectRunProcessTest, RefusalsSayWhyAndWriteNothing) {
         {{"--command", "1", in, out}, 2, "no command 1"},
         {{"--command", "32901", in, out}, 1, "the program runs it"},
         {{"--command", "x", in, out}, 2, "usage:"},
-        {{"--command", "32833", env.dir.path() + "/missing.png", out}, 1, "cannot read"},
+        {{"--command", "32833", env.dir.path() + "/missing.png", out}, 1,
+         "effect_run: cannot read " + (env.dir.path() + "/missing.png").toStdString() + ": no such file\n"},
+        {{"--command", "32833", env.dir.path(), out}, 1, ": a folder, not a file\n"},
+        {{"HalftoneColorErrorDiffusion", env.dir.path() + "/text.png", out}, 1, ": not a JPEG, PNG, TIFF or BMP file\n"},
+        {{"--command", "32833", env.dir.path() + "/padded.png", out}, 1,
+         ": too large (6442450944 bytes; a file of this picture needs at most "},
+        {{"--command", "32833", env.dir.path() + "/cut.png", out}, 1, ": damaged: it does not decode\n"},
         {{"--outline", in, "--command", "32833", in, out}, 2, "--outline is for the region tools"},
         {{"--threads", "257", "--command", "32833", in, out}, 2, "--threads takes a count from 0 to 256, not 257"},
         {{"--threads", "-1", "HalftoneColorErrorDiffusion", in, out}, 2, "not -1"},
@@ -440,10 +540,10 @@ TEST_F(EffectRunProcessTest, APipeIsRefusedAtOnce) {
     ASSERT_TRUE(MakeFifo(QFile::encodeName(pipe).toStdString()));
     const std::string named = pipe.toStdString();
     const std::vector<std::pair<QStringList, std::string>> cases = {
-        {{"--command", "32833", pipe, out}, "effect_run: cannot read " + named + "\n"},
-        {{"HalftoneColorErrorDiffusion", pipe, out}, "effect_run: cannot read " + named + "\n"},
+        {{"--command", "32833", pipe, out}, "effect_run: cannot read " + named + ": not a regular file\n"},
+        {{"HalftoneColorErrorDiffusion", pipe, out}, "effect_run: cannot read " + named + ": not a regular file\n"},
         {{"--outline", pipe, "--command", QString::number(ID_REGION_INVERT), in, out},
-         "effect_run: cannot read the outline " + named + ": " + kMsgFileOpenFailed + "\n"},
+         "effect_run: cannot read the outline " + named + ": " + kMsgFileOpenFailed + ": not a regular file\n"},
     };
     for (const auto& [args, says] : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "effects/FrameGeometry.h"
+#include "effects/geometry/SizeLimits.h"
 #include "image/ZOvUrize.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
@@ -63,7 +64,7 @@ PreviewRule CCleanReduceDlg::CapturePreview() { return {}; }
 
 // Only a reduction on both sides may go on.
 void CCleanReduceDlg::OnSizeEdited() {
-    EnableOk(TypedWidth() < PictureWidth() && TypedHeight() < PictureHeight());
+    EnableOk(geometry::ReducesBothSides(TypedWidth(), TypedHeight(), PictureWidth(), PictureHeight()));
 }
 
 QRect CCleanReduceDlg::VisiblePreview() const {

@@ -12,6 +12,11 @@
 inline constexpr const char* kMsgResizeTooLarge =
     "指定された大きさの画像はメモリが足りないため作成できません。\n幅と高さを小さくしてください。";
 
+// A clean reduction to a size that is not below the picture's on both sides, which its
+// dialog never lets OK take.
+inline constexpr const char* kMsgReductionNotSmaller =
+    "「綺麗に縮小」は縮小だけを行います。\n幅と高さを、どちらも元の画像より小さくしてください。";
+
 namespace geometry {
 
 inline constexpr int32_t kMaxSide = ZOvUrize::kMaxDimension;
@@ -30,5 +35,10 @@ bool FitsInMemory(int64_t width, int64_t height);
 // they accept. The size-changing commands refuse the same sizes, however they got
 // them.
 const char* SizeRefusal(int64_t width, int64_t height);
+
+// The clean reduction's rule: the new size below the picture's on both sides.
+inline bool ReducesBothSides(int64_t width, int64_t height, int64_t pictureWidth, int64_t pictureHeight) {
+    return width < pictureWidth && height < pictureHeight;
+}
 
 }  // namespace geometry
