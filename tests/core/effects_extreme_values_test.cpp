@@ -1,14 +1,16 @@
 // Every catalogued member called with values no dialog gives: just outside each range,
-// zero, -1, the int extremes and, for floating parameters, NaN and the infinities, on
-// pictures one pixel wide or high. The members are the image's interface and take any
-// value; one they cannot mean makes them do nothing or is held to the largest value
-// that means something. Either way the call returns at once, allocates no more than
-// the picture asks for, writes only its own buffers inside the rows, and the sanitizer
-// builds see no undefined arithmetic on the way.
+// zero, -1, the int extremes and the numbers just past them, the doubles' extremes,
+// the infinities and NaN, whatever the parameter's type, on pictures one pixel wide
+// or high. The members are the image's interface and take any value; one they cannot
+// mean makes them do nothing or is held to the largest value that means something.
+// Either way the call returns at once, allocates no more than the picture asks for,
+// writes only its own buffers inside the rows, and the sanitizer builds see no
+// undefined arithmetic on the way.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -27,12 +29,14 @@ struct Size {
 };
 constexpr Size kSizes[] = {{1, 1}, {1, 300}, {300, 1}, {7, 5}};
 
+// An int parameter too gets the numbers no int holds: effect_run reads every value
+// with strtod, and the row converts it.
 std::vector<double> OutsideValues(const effect::Param& p) {
-    std::vector<double> v = {p.min - 1, p.max + 1, 0, -1, double(INT_MAX), double(INT_MIN)};
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> v = {p.min - 1,     p.max + 1,      0,     -1,     double(INT_MAX), double(INT_MIN),
+                             2147483648.0, -2147483649.0, 1e308, -1e308, inf,             -inf,
+                             std::numeric_limits<double>::quiet_NaN()};
     if (p.type == effect::ParamType::Float || p.type == effect::ParamType::Double) {
-        v.push_back(std::numeric_limits<double>::quiet_NaN());
-        v.push_back(std::numeric_limits<double>::infinity());
-        v.push_back(-std::numeric_limits<double>::infinity());
         v.push_back(1e300);
         v.push_back(-1e300);
     }
@@ -41,7 +45,11 @@ std::vector<double> OutsideValues(const effect::Param& p) {
 
 std::string Describe(const Entry& e, Size s, const std::vector<double>& p) {
     std::string d = std::string(e.name) + " " + std::to_string(s.w) + "x" + std::to_string(s.h) + " (";
-    for (double v : p) d += std::to_string(v) + " ";
+    for (double v : p) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.10g ", v);
+        d += text;
+    }
     return d + ")";
 }
 
