@@ -12,7 +12,9 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effects/Catalogue.h"
@@ -56,28 +58,42 @@ std::string Describe(const Entry& e, Size s, const std::vector<double>& p) {
 // Rows by name, so that each member is a test of its own under a stable name.
 class ExtremeValues : public ::testing::TestWithParam<std::string> {};
 
+// Each value reaches the member as effect_run passes it: through `call` and, for a
+// region member, through `inOutline` (the --outline form). The row's own formulas
+// (its progress total, new size and refusal) take the same raw values.
 TEST_P(ExtremeValues, ReturnAndKeepToTheirBuffers) {
     const Entry& e = *effect::FindEffect(GetParam());
     const std::vector<double> defaults = effect::Defaults(e);
     for (const Size s : kSizes)
         for (size_t i = 0; i < e.params.size(); ++i)
-            for (double value : OutsideValues(e.params[i])) {
-                std::vector<double> p = defaults;
-                p[i] = value;
-                const std::string what = Describe(e, s, p);
-                RecordingHost host;
-                auto im = SeededImageWithCurrent(s.w, s.h, 11, 12);
-                im->overPixels = NewSeededBuffer(*im, 13);
-                im->maskPixels = NewSeededBuffer(*im, 14);
-                e.call(*im, p);
-                if (e.newSize) continue;  // a new picture, checked by the contract test
-                ASSERT_EQ(im->width, s.w) << what;
-                ASSERT_EQ(im->height, s.h) << what;
-                for (const uint8_t* b : {im->basePixels, im->currentPixels, im->overPixels, im->maskPixels})
-                    if (b) {
-                        EXPECT_TRUE(PaddingIs(b, *im, kPadding)) << what;
-                    }
-            }
+            for (double value : OutsideValues(e.params[i]))
+                for (const bool outlined : {false, true}) {
+                    if (outlined && !e.inOutline) continue;
+                    std::vector<double> p = defaults;
+                    p[i] = value;
+                    const std::string what = Describe(e, s, p) + (outlined ? " in an outline" : "");
+                    if (e.steps) e.steps(s.w, s.h, p);
+                    if (e.refuses) e.refuses(s.w, s.h, p);
+                    const auto newSize = e.newSize ? e.newSize(s.w, s.h, p) : std::nullopt;
+                    RecordingHost host;
+                    auto im = SeededImageWithCurrent(s.w, s.h, 11, 12);
+                    im->overPixels = NewSeededBuffer(*im, 13);
+                    im->maskPixels = NewSeededBuffer(*im, 14);
+                    if (outlined)
+                        e.inOutline(*im, effect::SampleOutline(s.w, s.h), p);
+                    else
+                        e.call(*im, p);
+                    // A new picture has the size the row gives; the contract test checks
+                    // the rest of it.
+                    const std::pair<int, int> size = newSize.value_or(std::pair{s.w, s.h});
+                    ASSERT_EQ(im->width, size.first) << what;
+                    ASSERT_EQ(im->height, size.second) << what;
+                    if (e.newSize) continue;
+                    for (const uint8_t* b : {im->basePixels, im->currentPixels, im->overPixels, im->maskPixels})
+                        if (b) {
+                            EXPECT_TRUE(PaddingIs(b, *im, kPadding)) << what;
+                        }
+                }
 }
 
 std::string RowName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
