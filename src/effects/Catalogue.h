@@ -127,6 +127,10 @@ T Narrowed(double v) {
     return static_cast<T>(As<int>(v));
 }
 
+// A progress total held within an int, as StepProgress holds the position it counts:
+// values past a row's ranges can make a member report more steps than an int holds.
+inline int HeldSteps(int64_t total) { return int(std::min<int64_t>(total, std::numeric_limits<int>::max())); }
+
 const std::vector<Entry>& Catalogue();
 // The row of that name, or nullptr.
 const Entry* FindEffect(std::string_view name);

@@ -5,6 +5,7 @@
 // sizes and the command's conversions, what a user sees, and the refusals.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -92,6 +93,12 @@ TEST(GeometryRoll, SizesAndTheCommandsConversions) {
     EXPECT_DOUBLE_EQ(geometry::RollShade(50, 400), -3.75);
     EXPECT_DOUBLE_EQ(geometry::RollShade(-100, 100), 30.0);
     EXPECT_EQ(geometry::RollShade(0, 100), 0.0);
+    // Dialog values no slider gives: the shade's negation and the turn stay defined,
+    // the turn held at the int's ends.
+    EXPECT_DOUBLE_EQ(geometry::RollShade(INT_MIN, 30), 2147483648.0);
+    EXPECT_EQ(geometry::RollShift(INT_MAX, 400), INT_MAX);
+    EXPECT_EQ(geometry::RollShift(INT_MIN, 6000), INT_MIN);
+    EXPECT_EQ(geometry::RollShift(360 * 2000, 6000), 12000000);
     // A full turn is the whole length, which the roll takes modulo the length.
     for (int length = 7; length < 5000; ++length) ASSERT_EQ(geometry::RollShift(360, length), length) << length;
 }

@@ -4,7 +4,6 @@
 
 #include "effects/CatalogueFamilies.h"
 #include "effects/EffectBuffers.h"
-#include "effects/PixelMath.h"
 #include "effects/colour/GradationKernels.h"
 #include "image/ZOvUrize.h"
 #include "platform/Progress.h"
@@ -72,8 +71,6 @@ uint32_t ColourArg(P p, size_t i) {
     return static_cast<uint32_t>(std::trunc(std::clamp(std::isnan(p[i]) ? 0.0 : p[i], 0.0, double(0xFFFFFF))));
 }
 
-int IntArg(P p, size_t i) { return pixel::TruncToInt(p[i]); }
-
 // The dialog's colours ("ColorGra2" is the end, "ColorGra1" the start) start white.
 Param ColourParam(const char* name) { return {name, ParamType::Int, 0, 0xFFFFFF, 0xFFFFFF}; }
 
@@ -102,7 +99,7 @@ Entry PointRow(const char* name, PointMember member) {
              {"y", ParamType::Int, 0, 100, 0},
              {"bias", ParamType::Double, 0.5, 1.5, 1.0}},
             [member](ZOvUrize& im, P p) {
-                (im.*member)(ColourArg(p, 0), ColourArg(p, 1), IntArg(p, 2), IntArg(p, 3), p[4]);
+                (im.*member)(ColourArg(p, 0), ColourArg(p, 1), As<int>(p[2]), As<int>(p[3]), p[4]);
             }};
 }
 

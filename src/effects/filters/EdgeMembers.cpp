@@ -1,6 +1,5 @@
 // The edge traces as ZOvUrize members, and their catalogue rows.
 #include <algorithm>
-#include <cmath>
 #include <span>
 
 #include "effects/CatalogueFamilies.h"
@@ -40,8 +39,7 @@ namespace {
 
 using P = std::span<const double>;
 
-int IntArg(P p, size_t i) { return std::isnan(p[i]) ? 0 : static_cast<int>(std::clamp(p[i], -1e9, 1e9)); }
-uint32_t ColourArg(P p, size_t i) { return static_cast<uint32_t>(std::clamp(IntArg(p, i), 0, 0xFFFFFF)); }
+uint32_t ColourArg(P p, size_t i) { return static_cast<uint32_t>(std::clamp(As<int>(p[i]), 0, 0xFFFFFF)); }
 
 // One step per row that has a partner row above it.
 int PairRows(int, int height, P) { return height >= 2 ? height - 1 : 0; }
@@ -60,12 +58,12 @@ std::vector<Entry> EdgeEntries() {
         Row("TraceEdgesWhiteBase", {}, [](ZOvUrize& im, P) { im.TraceEdgesWhiteBase(); }),
         Row("TraceEdgesShaded",
             {{"threshold", ParamType::Int, 1, 254, 1}, {"amount", ParamType::Int, -255, 255, -50}},
-            [](ZOvUrize& im, P p) { im.TraceEdgesShaded(IntArg(p, 0), IntArg(p, 1)); }),
+            [](ZOvUrize& im, P p) { im.TraceEdgesShaded(As<int>(p[0]), As<int>(p[1])); }),
         Row("TraceEdgesInGivenColor",
             {{"threshold", ParamType::Int, 1, 254, 1}, {"colour", ParamType::Int, 0, 0xFFFFFF, 0xFFFFFF}},
-            [](ZOvUrize& im, P p) { im.TraceEdgesInGivenColor(IntArg(p, 0), ColourArg(p, 1)); }),
+            [](ZOvUrize& im, P p) { im.TraceEdgesInGivenColor(As<int>(p[0]), ColourArg(p, 1)); }),
         Row("TraceEdgesInColor", {{"threshold", ParamType::Int, 1, 255, 10}},
-            [](ZOvUrize& im, P p) { im.TraceEdgesInColor(IntArg(p, 0)); }),
+            [](ZOvUrize& im, P p) { im.TraceEdgesInColor(As<int>(p[0])); }),
     };
 }
 

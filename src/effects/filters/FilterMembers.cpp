@@ -129,7 +129,7 @@ std::vector<Entry> FilterEntries() {
          {{"effect", ParamType::Int, 1, 5, 1}, {"amount", ParamType::Float, 0.1, 4.0, 0.1}},
          [](ZOvUrize& im, P p) {
              const auto k = filters::FocusKernel(std::isnan(p[0]) ? 1 : static_cast<int>(std::clamp(p[0], 1.0, 5.0)));
-             im.CorrectFocus(Cells(k), k.size, k.divisor, static_cast<float>(p[1]));
+             im.CorrectFocus(Cells(k), k.size, k.divisor, As<float>(p[1]));
          }},
         {"BlurGaussian", kBase, kCurrent, ProgressKind::PerRowThenColumn, false,
          {{"sigma", ParamType::Double, 3, 30, 5}}, [](ZOvUrize& im, P p) { im.BlurGaussian(p[0]); }},

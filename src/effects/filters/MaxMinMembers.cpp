@@ -1,6 +1,4 @@
 // Brightness maximum and minimum as ZOvUrize members, and their catalogue rows.
-#include <cmath>
-
 #include "effects/CatalogueFamilies.h"
 #include "effects/EffectBuffers.h"
 #include "effects/filters/MaxMinKernels.h"
@@ -29,8 +27,6 @@ namespace {
 
 using P = std::span<const double>;
 
-int IntOf(double v) { return std::isnan(v) ? 0 : static_cast<int>(v); }
-
 std::vector<Param> Params() {
     return {{"radius", ParamType::Int, 1, 20, 10}, {"shape", ParamType::Int, 0, maxmin::kShapeCount - 1, 0}};
 }
@@ -40,9 +36,9 @@ std::vector<Param> Params() {
 std::vector<Entry> MaxMinEntries() {
     return {
         {"FilterMax", kBase, kCurrent, ProgressKind::PerRow, false, Params(),
-         [](ZOvUrize& im, P p) { im.FilterMax(IntOf(p[0]), IntOf(p[1])); }},
+         [](ZOvUrize& im, P p) { im.FilterMax(As<int>(p[0]), As<int>(p[1])); }},
         {"FilterMin", kBase, kCurrent, ProgressKind::PerRow, false, Params(),
-         [](ZOvUrize& im, P p) { im.FilterMin(IntOf(p[0]), IntOf(p[1])); }},
+         [](ZOvUrize& im, P p) { im.FilterMin(As<int>(p[0]), As<int>(p[1])); }},
     };
 }
 

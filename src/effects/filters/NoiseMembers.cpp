@@ -42,11 +42,15 @@ Param Roughness() { return {"roughness", ParamType::Int, 10, 10000, 100}; }
 // Copy rows, then the grid rows' steps: one stepY for each multiple of it below the
 // height.
 int EvenSteps(int, int height, P p) {
-    const int step = As<int>(p[3]);
-    return step <= 0 ? 0 : height + (height + step - 1) / step * step;
+    const int64_t step = As<int>(p[3]);
+    return step <= 0 ? 0 : HeldSteps(height + (height + step - 1) / step * step);
 }
 
-int RandomSteps(int, int height, P p) { return height + std::max(0, height - As<int>(p[4])); }
+// Copy rows, then one step for each row a block can start on: height - size of them,
+// held to 0 .. height as the kernel holds them.
+int RandomSteps(int, int height, P p) {
+    return HeldSteps(height + std::clamp<int64_t>(int64_t{height} - As<int>(p[4]), 0, height));
+}
 
 }  // namespace
 

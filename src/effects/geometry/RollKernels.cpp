@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "effects/Parallel.h"
+#include "effects/PixelMath.h"
 
 namespace geometry {
 
@@ -52,10 +53,12 @@ bool RollArgumentsOk(ConstImageView src, ImageView dst, double shade) {
 
 int32_t RolledLength(int32_t length) { return length > 0 ? 2 * static_cast<int32_t>(length / kTwoPi) : 0; }
 
-double RollShade(int shade, int32_t length) { return (-shade / static_cast<double>(length)) * 30.0; }
+// A command's values can be any int (effect_run sets them by name), not only the
+// sliders': the shade is negated as a double, and a turn past an int is held at its end.
+double RollShade(int shade, int32_t length) { return (-static_cast<double>(shade) / length) * 30.0; }
 
 int RollShift(int angle, int32_t length) {
-    return static_cast<int>(static_cast<double>(angle) * length * 0.002777777777777778);
+    return pixel::TruncToInt(static_cast<double>(angle) * length * 0.002777777777777778);
 }
 
 bool RollHorizontal(ConstImageView src, ImageView dst, double shade, int shift, RowProgress progress) {

@@ -44,7 +44,7 @@ std::vector<Param> CylinderParams() {
 int RowBandSteps(int, int height, P p) {
     const int b = As<int>(p[1]);
     if (b < 1 || As<int>(p[5]) < 1 || As<int>(p[0]) < 1) return 0;
-    return mosaic::CountBelow(0, b, int64_t(height) + b) * b;
+    return HeldSteps(int64_t{mosaic::CountBelow(0, b, int64_t(height) + b)} * b);
 }
 
 // One step for each column band x = 0, a, ... below width + a.
