@@ -26,7 +26,7 @@ void MoltenMetal(ZOvUrize& im, int passes, void (ZOvUrize::*metallize)(int), int
 }
 
 // One row per smoothing pass and three more.
-int64_t MoltenTotal(const ZOvUrize& im, const LiquidValues& v) { return int64_t(v.softness + 3) * im.height; }
+int64_t MoltenTotal(const ZOvUrize& im, const LiquidValues& v) { return (int64_t{v.softness} + 3) * im.height; }
 
 }  // namespace
 

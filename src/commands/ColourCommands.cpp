@@ -37,7 +37,7 @@ EditorCommand Hue(int id, const char* item, int mode, const char* effect, void (
             .mode = mode,
             .effect = effect,
             .call = [gradate, factor](ZOvUrize& im, const HueGradationValues& v) {
-                (im.*gradate)(v.interval * factor, v.baseHue);
+                (im.*gradate)(Scaled(v.interval, factor), v.baseHue);
             }};
 }
 
@@ -114,7 +114,7 @@ std::vector<EditorCommand> ColourCommands() {
          .form = F::Guarded, .dialog = kHueGradationDlg, .mode = 6, .effect = "GradateHueHexagons",
          .call =
              [](ZOvUrize& im, const HueGradationValues& v) {
-                 im.GradateHueHexagons(v.sideLength, v.interval * 5, v.baseHue);
+                 im.GradateHueHexagons(v.sideLength, Scaled(v.interval, 5), v.baseHue);
              }},
         // Last, so that the editor menu's "編集" popup comes after "色補正" and "フィルタ".
         {.id = 32807, .menuPath = "編集|塗りつぶし ", .caption = "塗りつぶし", .form = F::Guarded,

@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "commands/CommandTable.h"
+#include "effects/Catalogue.h"
+
+// A dialog value times a factor, held within an int: a value given by name (effect_run)
+// may lie far past its slider, where the product would overflow.
+inline int Scaled(int value, int factor) { return effect::As<int>(double(value) * factor); }
 
 // A row under "フィルタ|" + menu that opens `dialog` in `mode` and then calls the
 // member `effect`: the open form, 2 x height, the layers left to the frame. A family

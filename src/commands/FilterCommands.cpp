@@ -22,7 +22,7 @@ void ConvolveOverTimes(ZOvUrize& im, const filters::Kernel& k, int passes) {
 }
 
 // The strength's s + 1 passes over the over layer, and one height more.
-int64_t PassesTotal(const ZOvUrize& im, int strength) { return int64_t(strength + 2) * im.height; }
+int64_t PassesTotal(const ZOvUrize& im, int strength) { return (int64_t{strength} + 2) * im.height; }
 
 }  // namespace
 

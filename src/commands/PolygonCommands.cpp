@@ -76,7 +76,7 @@ std::vector<EditorCommand> PolygonCommands() {
          .dialog = kPyramidDlg, .effect = "GlassPyramids",
          .call =
              [](ZOvUrize& im, const PyramidValues& v) {
-                 im.GlassPyramids(v.blockWidth * 4, v.blockLength * 4, v.centerX, v.centerY);
+                 im.GlassPyramids(Scaled(v.blockWidth, 4), Scaled(v.blockLength, 4), v.centerX, v.centerY);
              }},
         {.id = 32960, .menuPath = "フィルタ|パターン|円板", .caption = "円板", .form = F::Open, .dialog = kSphereDlg,
          .mode = 0, .effect = "TileDiscs",

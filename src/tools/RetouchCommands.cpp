@@ -65,7 +65,7 @@ std::vector<PhotoToolCommand> RetouchToolRows() {
         // The strength slider runs the other way round from the threshold it sets.
         Retouch(ID_RETOUCH_NOISE_REMOVAL, "ノイズ除去", kUnsharpMaskDialog, 9, "RemoveNoiseMedian", EffectAndStrength,
                 [](PhotoToolTarget& t, const UnsharpMaskValues& v) {
-                    return t.image.RemoveNoiseMedian(v.value1, double(256 - v.value2));
+                    return t.image.RemoveNoiseMedian(v.value1, 256.0 - v.value2);
                 }),
     };
 }

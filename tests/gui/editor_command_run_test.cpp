@@ -193,6 +193,37 @@ TEST_F(CommandRunTest, StartValuesAreThoseOfTheDialogAsItOpens) {
     EXPECT_EQ(CommandStartValues(*FindEditorCommand(32833), picture.get()).Empty(), true);  // no dialog
 }
 
+// Values given by name far past their sliders: the rows that scale or offset them keep
+// to defined arithmetic (the sanitizer builds stop at any overflow), and a progress
+// total is held within an int. The molten metal's passes are counted, not run.
+TEST_F(CommandRunTest, ValuesFarPastTheirSlidersStayDefined) {
+    const std::vector<std::pair<int, std::vector<std::string>>> runs = {
+        {32986, {"Interval=2147483647"}}, {32988, {"Interval=2147483647"}},
+        {32872, {"BlockWidth=2147483647", "BlockLength=-2147483648"}},
+        {32822, {"Strength=2147483647"}},  {32823, {"Value2=2147483647"}},
+    };
+    for (const auto& [id, pairs] : runs) {
+        SCOPED_TRACE(id);
+        const ToolRun run = RunAsTheTool(*FindEditorCommand(id), pairs);
+        EXPECT_EQ(run.width, kW);
+        for (const int range : run.ranges) EXPECT_GE(range, 0);
+    }
+    std::unique_ptr<ZOvUrize> picture(Patterned(kW, kH));
+    const EditorCommand& molten = *FindEditorCommand(32917);
+    DialogValues values = CommandStartValues(molten, picture.get());
+    SetValueField(values, "Softness=2147483647");
+    EXPECT_EQ(ProgressTotalOf(molten, *picture, values), INT32_MAX);
+
+    const PhotoToolCommand& noise = *FindPhotoToolCommand(ID_RETOUCH_NOISE_REMOVAL);
+    std::unique_ptr<ZOvUrize> work(Patterned(kW, kH));
+    work->CopyToBase();
+    DialogValues tool = PhotoToolStartValues(noise, work.get());
+    SetValueField(tool, "Value2=-2147483648");
+    setProgressHost(nullptr);
+    EXPECT_TRUE(RunPhotoToolSteps(*work, noise, tool, {}));
+    host.Install();
+}
+
 // Every choice field of every row's dialog takes the values its dialog offers in the
 // row's mode, the one it opens with among them, and no other.
 TEST_F(CommandRunTest, EveryChoiceItsDialogOffersIsTakenAndNoOther) {
