@@ -13,7 +13,7 @@
 
 namespace {
 
-using Saver = bool (ZOvUrize::*)(const std::string&);
+using Saver = bool (ZOvUrize::*)(const std::string&, FileProblem*);
 
 // Runs a save and says whether it failed: a PNG of a whole photo takes seconds, so it
 // runs as an abortable operation (the processing window offers "中止"; the saver
@@ -37,7 +37,7 @@ void ExportResult(CTavrelDoc& doc, Saver saver, const char* filter, const char* 
     const QString path = AskSavePath(filter, extension, OverwriteQuestion::Replace);
     if (path.isEmpty()) return;
     ZOvUrize& work = *doc.WorkImage;
-    if (SaveFailed(doc, abortable, [&] { return (work.*saver)(LocalPath(path)); }))
+    if (SaveFailed(doc, abortable, [&] { return (work.*saver)(LocalPath(path), nullptr); }))
         MessageBox(QString::fromUtf8(kMsgCannotSave));
 }
 

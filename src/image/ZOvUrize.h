@@ -17,6 +17,7 @@
 #include "platform/Rect.h"
 
 class QPainter;
+struct FileProblem;  // platform/FileProblem.h
 struct LibraryImage;
 class Region;
 enum class HairResult : uint8_t;  // hair/HairSimulation.h
@@ -123,19 +124,22 @@ public:
     // Imaging bridge: decode any JPEG/PNG/BMP/TIFF into the current buffer, encode
     // the current buffer, the over layer or the mask. A failed load leaves `refusal`
     // (when given) empty for a file that cannot be read or is damaged, and sets it to
-    // TooLargeMessage for a picture beyond the size limits.
+    // TooLargeMessage for a picture beyond the size limits. A failed save leaves in
+    // `problem` (when given) why the file could not be written, or None when the
+    // failure was not the file's (nothing to save, a cancel, a picture the format
+    // cannot hold).
     bool LoadFile(const std::string& path, std::string* refusal = nullptr);
-    bool SaveJpeg(const std::string& path);
-    bool SaveOverJpeg(const std::string& path);
+    bool SaveJpeg(const std::string& path, FileProblem* problem = nullptr);
+    bool SaveOverJpeg(const std::string& path, FileProblem* problem = nullptr);
     // A PNG of a photo takes a while: these two step the progress once per row and
     // poll for an abort (PollCancel), so in the program they run inside an abortable
     // operation (BusyScope); stopped, they leave the target file as it was.
-    bool SavePng(const std::string& path);
-    bool SaveOverPng(const std::string& path);
+    bool SavePng(const std::string& path, FileProblem* problem = nullptr);
+    bool SaveOverPng(const std::string& path, FileProblem* problem = nullptr);
     // type: 0 JPEG (asks options), 1 BMP, 2 PNG, 3 TIFF (asks options).
-    bool SaveFile(const std::string& path, int32_t type);
+    bool SaveFile(const std::string& path, int32_t type, FileProblem* problem = nullptr);
     // As SaveFile from the mask; PNG asks for interlacing.
-    bool SaveMaskFile(const std::string& path, int32_t type);
+    bool SaveMaskFile(const std::string& path, int32_t type, FileProblem* problem = nullptr);
 
     // Colour and tone effects (src/effects/colour/). Base-to-current members read the
     // base and write the current buffer (allocated zero-filled when missing), one
