@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "image/ZOvUrize.h"
+#include "platform/FileProblem.h"
 #include "tools/MosaicRun.h"
 
 namespace {
@@ -119,8 +120,10 @@ int main(int argc, char** argv) {
         std::printf("cell\t%zu\t%zu\t%d\t%s\n", k / size_t(cols), k % size_t(cols), t,
                     std::filesystem::path(frames[size_t(t)]).filename().string().c_str());
     }
-    const bool saved = EndsWithJpeg(out) ? work.SaveJpeg(out) : work.SavePng(out);
+    FileProblem problem;
+    const bool saved = EndsWithJpeg(out) ? work.SaveJpeg(out, &problem) : work.SavePng(out, &problem);
     if (saved) return 0;
-    std::fprintf(stderr, "mosaic_run: cannot write %s\n", out.c_str());
+    std::fprintf(stderr, "mosaic_run: cannot write %s%s%s\n", out.c_str(), problem ? ": " : "",
+                 FileProblemWords(problem).c_str());
     return 1;
 }
