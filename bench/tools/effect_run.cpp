@@ -200,9 +200,15 @@ bool LoadPicture(const char* path, ZOvUrize& image) {
     return false;
 }
 
+// Why OUT was not written, when the file was the cause.
+void SayUnwritten(const char* path, const FileProblem& problem) {
+    std::fprintf(stderr, "effect_run: cannot write %s%s%s\n", path, problem ? ": " : "", FileProblemWords(problem).c_str());
+}
+
 bool SaveCurrent(ZOvUrize& image, const char* path) {
-    if (image.SavePng(path)) return true;
-    std::fprintf(stderr, "effect_run: cannot write %s\n", path);
+    FileProblem problem;
+    if (image.SavePng(path, &problem)) return true;
+    SayUnwritten(path, problem);
     return false;
 }
 
@@ -517,8 +523,9 @@ int main(int argc, char** argv) {
             e->call(image, values);
     });
     if (e->writes & effect::kOver) {
-        if (image.SaveOverPng(out)) return 0;
-        std::fprintf(stderr, "effect_run: cannot write %s\n", out);
+        FileProblem problem;
+        if (image.SaveOverPng(out, &problem)) return 0;
+        SayUnwritten(out, problem);
         return 1;
     }
     return SaveCurrent(image, out) ? 0 : 1;

@@ -22,8 +22,8 @@
 
 #include "image/ZOvUrize.h"
 #include "platform/FileProblem.h"
-#include "tools/MosaicSettings.h"
 #include "tools/MosaicRun.h"
+#include "tools/MosaicSettings.h"
 
 namespace {
 
@@ -97,10 +97,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> frames = tools::FrameFilesIn(folder);
     ZOvUrize work;
     std::string refusal;
-    FileProblem problem;
-    if (!work.LoadFile(in, &refusal, &problem)) {
+    FileProblem unread;
+    if (!work.LoadFile(in, &refusal, &unread)) {
         const std::string why =
-            problem ? FileProblemWords(problem) : !refusal.empty() ? refusal : "damaged: it does not decode";
+            unread ? FileProblemWords(unread) : !refusal.empty() ? refusal : "damaged: it does not decode";
         std::fprintf(stderr, "mosaic_run: cannot read %s: %s\n", in.c_str(), why.c_str());
         return 1;
     }
@@ -134,8 +134,10 @@ int main(int argc, char** argv) {
         std::printf("cell\t%zu\t%zu\t%d\t%s\n", k / size_t(cols), k % size_t(cols), t,
                     std::filesystem::path(frames[size_t(t)]).filename().string().c_str());
     }
-    const bool saved = EndsWithJpeg(out) ? work.SaveJpeg(out) : work.SavePng(out);
+    FileProblem unwritten;
+    const bool saved = EndsWithJpeg(out) ? work.SaveJpeg(out, &unwritten) : work.SavePng(out, &unwritten);
     if (saved) return 0;
-    std::fprintf(stderr, "mosaic_run: cannot write %s\n", out.c_str());
+    std::fprintf(stderr, "mosaic_run: cannot write %s%s%s\n", out.c_str(), unwritten ? ": " : "",
+                 FileProblemWords(unwritten).c_str());
     return 1;
 }

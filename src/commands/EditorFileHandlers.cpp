@@ -17,6 +17,7 @@
 #include "platform/Commands.h"
 #include "platform/DialogTemplate.h"
 #include "platform/FileError.h"
+#include "platform/FileProblem.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/Strings.h"
@@ -102,11 +103,12 @@ void OnSaveImageAs(CTavrelDoc& doc) {
     const std::string local = LocalPath(path);
     const int type = SaveTypeOfName(local);
     bool saved = false;
+    FileProblem problem;
     if (type >= 0) {
         const UninterruptibleScope scope(doc);
-        saved = doc.PhotoImage->SaveFile(local, type);
+        saved = doc.PhotoImage->SaveFile(local, type, &problem);
     }
-    if (!saved) Say(kMsgCannotSave);
+    if (!saved) Say(CannotSaveMessage(path, problem));
     ShowLayerOf(doc, ID_SAVE_IMAGE_AS);
     doc.Announce(DocChange::PhotoPaneWhole);
 }

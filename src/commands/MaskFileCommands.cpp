@@ -10,6 +10,7 @@
 #include "hair/CommandSupport.h"
 #include "image/ZOvUrize.h"
 #include "platform/Commands.h"
+#include "platform/FileProblem.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
 #include "resources/Strings.h"
@@ -121,9 +122,10 @@ void OnSaveMask(CTavrelDoc& doc) {
     if (path.isEmpty()) return;
     const FileScope scope;
     // The writer replaces an existing file only once the new one is whole.
-    if (!doc.PhotoImage->SaveMaskFile(LocalPath(path), 1)) {
+    FileProblem problem;
+    if (!doc.PhotoImage->SaveMaskFile(LocalPath(path), 1, &problem)) {
         EnableMainFrame();
-        Say(kMsgCannotSave);
+        Say(CannotSaveMessage(path, problem));
     }
     doc.Announce(DocChange::PhotoPaneWhole);
 }

@@ -6,6 +6,7 @@
 
 #include "app/MainFrame.h"
 #include "document/TavrelDoc.h"
+#include "platform/FileProblem.h"
 #include "platform/MessageBox.h"
 #include "resources/Strings.h"
 #include "views/CommonDialogs.h"
@@ -56,3 +57,7 @@ QString AskSavePath(const char* filter, const char* defaultExtension, OverwriteQ
 }
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+std::string CannotSaveMessage(const QString& path, const FileProblem& problem) {
+    return FileProblemMessage(kMsgCannotSave, problem, path.toStdString());
+}

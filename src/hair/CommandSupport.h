@@ -9,6 +9,7 @@
 #include "platform/WaitCursor.h"
 
 class CTavrelDoc;
+struct FileProblem;
 
 // The main frame's enabled state at construction, restored at destruction: the loops
 // a command runs may disable the frame (the progress steps of the savers do), and
@@ -61,3 +62,7 @@ QString AskSavePath(const char* filter, const char* defaultExtension, OverwriteQ
 
 // Local file-system path of a dialog's answer.
 std::string LocalPath(const QString& path);
+
+// "ファイルを保存できませんでした。" for a failed save to `path` (a dialog's answer),
+// with why and the file on lines of their own when the file was the cause.
+std::string CannotSaveMessage(const QString& path, const FileProblem& problem);

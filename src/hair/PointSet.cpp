@@ -99,7 +99,11 @@ void SavePointSetFile(const std::string& path, std::span<const CPoint> points, s
     const std::vector<uint8_t> bytes = EncodePointSet(points, red, green, blue);
 
     ReplacingFile out(path);
-    if (!out.file()) throw CFileException(path, kMsgFileCreateFailed);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), out.file()) != bytes.size() || !out.Commit())
-        throw CFileException(path, kMsgFileWriteFailed);
+    bool saved = false;
+    if (out.file()) {
+        saved = std::fwrite(bytes.data(), 1, bytes.size(), out.file()) == bytes.size();
+        if (!saved) out.WriteFailed();
+        saved = saved && out.Commit();
+    }
+    if (!saved) throw CFileException(path, FileProblemText(out.problem()) + "\n" + path);
 }

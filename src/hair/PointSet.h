@@ -56,6 +56,7 @@ void LoadPointSetFile(const std::string& path, PointSet& out);
 // Writes the outline to `path` through a new temporary file in the same folder, which
 // is renamed over `path` only once it is completely written and flushed, so a failed
 // save leaves any earlier file as it was. Failures raise CFileException with the
-// user's text; the temporary is removed.
+// user's text (for a file that cannot be written: why, then the path, on a line of its
+// own); the temporary is removed.
 void SavePointSetFile(const std::string& path, std::span<const CPoint> points, std::span<const uint8_t> red,
                       std::span<const uint8_t> green, std::span<const uint8_t> blue);

@@ -8,12 +8,13 @@
 #include "hair/HairCommands.h"
 #include "hair/HairSimulation.h"
 #include "image/ZOvUrize.h"
+#include "platform/FileProblem.h"
 #include "platform/MessageBox.h"
 #include "resources/Strings.h"
 
 namespace {
 
-using Saver = bool (ZOvUrize::*)(const std::string&);
+using Saver = bool (ZOvUrize::*)(const std::string&, FileProblem*);
 
 // Runs a save and says whether it failed: a PNG of a whole photo takes seconds, so it
 // runs as an abortable operation (the processing window offers "中止"; the saver
@@ -37,8 +38,9 @@ void ExportResult(CTavrelDoc& doc, Saver saver, const char* filter, const char* 
     const QString path = AskSavePath(filter, extension, OverwriteQuestion::Replace);
     if (path.isEmpty()) return;
     ZOvUrize& work = *doc.WorkImage;
-    if (SaveFailed(doc, abortable, [&] { return (work.*saver)(LocalPath(path)); }))
-        MessageBox(QString::fromUtf8(kMsgCannotSave));
+    FileProblem problem;
+    if (SaveFailed(doc, abortable, [&] { return (work.*saver)(LocalPath(path), &problem); }))
+        Say(CannotSaveMessage(path, problem));
 }
 
 enum class CutOutKind { Jpeg, Png, Test };
@@ -86,14 +88,15 @@ void CutOut(CTavrelDoc& doc, CutOutKind kind) {
                                      jpeg ? ".jpg" : kind == CutOutKind::Test ? ".PNG" : ".png",
                                      OverwriteQuestion::Replace);
     bool failed = false;
+    FileProblem problem;
     if (!path.isEmpty()) {
         ZOvUrize& spare = *doc.SpareImage;
         failed = SaveFailed(doc, kind == CutOutKind::Png, [&] {
-            return jpeg ? spare.SaveJpeg(LocalPath(path)) : spare.SavePng(LocalPath(path));
+            return jpeg ? spare.SaveJpeg(LocalPath(path), &problem) : spare.SavePng(LocalPath(path), &problem);
         });
     }
     if (kind != CutOutKind::Test) doc.ResetSpareImage();
-    if (failed) MessageBox(QString::fromUtf8(kMsgCannotSave));
+    if (failed) Say(CannotSaveMessage(path, problem));
 }
 
 }  // namespace

@@ -56,18 +56,24 @@ struct SaveRequest {
 constexpr SaveRequest kPlainJpeg{FileFormat::Jpeg};
 constexpr SaveRequest kPlainPng{FileFormat::Png};
 
+// `problem`, when given, gets why the file could not be written.
 bool WriteView(const std::string& path, ConstImageView view, const SaveRequest& request,
-               const codec::RowHook& onRow) {
+               const codec::RowHook& onRow, FileProblem* problem) {
     ReplacingFile out(path);
-    if (!out.file()) return false;
     bool ok = false;
-    switch (request.format) {
-    case FileFormat::Jpeg: ok = codec::EncodeJpeg(out.file(), view, request.jpeg, onRow); break;
-    case FileFormat::Bmp: ok = codec::EncodeBmp(out.file(), view, onRow); break;
-    case FileFormat::Png: ok = codec::EncodePng(out.file(), view, request.interlace, onRow); break;
-    case FileFormat::Tiff: ok = codec::EncodeTiff(out.file(), view, request.compression, onRow); break;
+    if (out.file()) {
+        switch (request.format) {
+        case FileFormat::Jpeg: ok = codec::EncodeJpeg(out.file(), view, request.jpeg, onRow); break;
+        case FileFormat::Bmp: ok = codec::EncodeBmp(out.file(), view, onRow); break;
+        case FileFormat::Png: ok = codec::EncodePng(out.file(), view, request.interlace, onRow); break;
+        case FileFormat::Tiff: ok = codec::EncodeTiff(out.file(), view, request.compression, onRow); break;
+        }
+        // Straight after the encoder, while errno is still that of a write that failed.
+        if (!ok) out.WriteFailed();
+        ok = ok && out.Commit();
     }
-    return ok && out.Commit();
+    if (problem) *problem = out.problem();
+    return ok;
 }
 
 bool HasPixels(const ZOvUrize& image, const uint8_t* source) {
@@ -78,11 +84,11 @@ bool HasPixels(const ZOvUrize& image, const uint8_t* source) {
 // After a failed write the header stays held until the next load or save, or the
 // image's end, releases it.
 bool HoldAndWrite(ZOvUrize& image, const uint8_t* source, const std::string& path,
-                  const SaveRequest& request, const codec::RowHook& onRow) {
+                  const SaveRequest& request, const codec::RowHook& onRow, FileProblem* problem) {
     try {
         image.dibHandle = DescribeBitmap(image.width, image.height);
         const ConstImageView view{source, image.width, image.height, image.Stride(), true};
-        if (!WriteView(path, view, request, onRow)) return false;
+        if (!WriteView(path, view, request, onRow, problem)) return false;
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -92,21 +98,22 @@ bool HoldAndWrite(ZOvUrize& image, const uint8_t* source, const std::string& pat
 
 // The result savers: no options asked. `onRow` runs before each row is encoded.
 bool SaveWithoutAsking(ZOvUrize& image, const uint8_t* source, const std::string& path,
-                       const SaveRequest& request, const codec::RowHook& onRow = {}) {
+                       const SaveRequest& request, FileProblem* problem, const codec::RowHook& onRow = {}) {
     image.dibHandle.reset();
-    return HasPixels(image, source) && HoldAndWrite(image, source, path, request, onRow);
+    if (problem) *problem = {};
+    return HasPixels(image, source) && HoldAndWrite(image, source, path, request, onRow, problem);
 }
 
 // A PNG of a whole photo takes seconds: its save shows its progress by rows and stops
 // when the user aborts (the target then stays as it was).
 bool SaveWithProgress(ZOvUrize& image, const uint8_t* source, const std::string& path,
-                      const SaveRequest& request) {
-    if (!HasPixels(image, source)) return SaveWithoutAsking(image, source, path, request);
+                      const SaveRequest& request, FileProblem* problem) {
+    if (!HasPixels(image, source)) return SaveWithoutAsking(image, source, path, request, problem);
     ProgressHost& host = progressHost();
     host.BeginProgress();
     host.SetStatusText(kStatusSaving + path + kStatusSavingEnd);
     host.SetProgressRange(0, image.height);
-    return SaveWithoutAsking(image, source, path, request, [] {
+    return SaveWithoutAsking(image, source, path, request, problem, [] {
         StepProgress(1);
         return PollCancel();
     });
@@ -149,13 +156,14 @@ std::optional<SaveRequest> AskRequest(int32_t type, bool mask) {
 }
 
 bool SaveAsking(ZOvUrize& image, const uint8_t* source, const std::string& path, int32_t type,
-                bool mask) {
+                bool mask, FileProblem* problem) {
     ProgressHost& host = progressHost();
     host.BeginProgress();
     host.SetStatusText((mask ? kStatusSavingMask : kStatusSaving) + path + kStatusSavingEnd);
     host.SetProgressRange(0, image.height);
 
     image.dibHandle.reset();
+    if (problem) *problem = {};
     if (type < 0 || type > 3 || !HasPixels(image, source)) return false;
     const std::optional<SaveRequest> request = AskRequest(type, mask);
     // Only the mask's save reports its rows.
@@ -163,7 +171,7 @@ bool SaveAsking(ZOvUrize& image, const uint8_t* source, const std::string& path,
         StepProgress(1);
         return true;
     };
-    return request && HoldAndWrite(image, source, path, *request, mask ? stepRows : codec::RowHook());
+    return request && HoldAndWrite(image, source, path, *request, mask ? stepRows : codec::RowHook(), problem);
 }
 
 }  // namespace
@@ -215,26 +223,26 @@ bool ZOvUrize::LoadFile(const std::string& path, std::string* refusal, FileProbl
     }
 }
 
-bool ZOvUrize::SaveJpeg(const std::string& path) {
-    return SaveWithoutAsking(*this, currentPixels, path, kPlainJpeg);
+bool ZOvUrize::SaveJpeg(const std::string& path, FileProblem* problem) {
+    return SaveWithoutAsking(*this, currentPixels, path, kPlainJpeg, problem);
 }
 
-bool ZOvUrize::SaveOverJpeg(const std::string& path) {
-    return SaveWithoutAsking(*this, overPixels, path, kPlainJpeg);
+bool ZOvUrize::SaveOverJpeg(const std::string& path, FileProblem* problem) {
+    return SaveWithoutAsking(*this, overPixels, path, kPlainJpeg, problem);
 }
 
-bool ZOvUrize::SavePng(const std::string& path) {
-    return SaveWithProgress(*this, currentPixels, path, kPlainPng);
+bool ZOvUrize::SavePng(const std::string& path, FileProblem* problem) {
+    return SaveWithProgress(*this, currentPixels, path, kPlainPng, problem);
 }
 
-bool ZOvUrize::SaveOverPng(const std::string& path) {
-    return SaveWithProgress(*this, overPixels, path, kPlainPng);
+bool ZOvUrize::SaveOverPng(const std::string& path, FileProblem* problem) {
+    return SaveWithProgress(*this, overPixels, path, kPlainPng, problem);
 }
 
-bool ZOvUrize::SaveFile(const std::string& path, int32_t type) {
-    return SaveAsking(*this, currentPixels, path, type, false);
+bool ZOvUrize::SaveFile(const std::string& path, int32_t type, FileProblem* problem) {
+    return SaveAsking(*this, currentPixels, path, type, false, problem);
 }
 
-bool ZOvUrize::SaveMaskFile(const std::string& path, int32_t type) {
-    return SaveAsking(*this, maskPixels, path, type, true);
+bool ZOvUrize::SaveMaskFile(const std::string& path, int32_t type, FileProblem* problem) {
+    return SaveAsking(*this, maskPixels, path, type, true, problem);
 }

@@ -17,8 +17,8 @@
 #include "platform/Rect.h"
 
 class QPainter;
+struct FileProblem;  // platform/FileProblem.h
 struct LibraryImage;
-struct FileProblem;
 class Region;
 enum class HairResult : uint8_t;  // hair/HairSimulation.h
 
@@ -127,19 +127,21 @@ public:
     // TooLargeMessage for a picture beyond the size limits, or to the message of a
     // file larger than its picture can need (which is not read at all). `problem`,
     // when given, says why a file could not be read (ReadPictureFile), None for a
-    // file that was read and does not decode.
+    // file that was read and does not decode. A failed save leaves in `problem` (when
+    // given) why the file could not be written, or None when the failure was not the
+    // file's (nothing to save, a cancel, a picture the format cannot hold).
     bool LoadFile(const std::string& path, std::string* refusal = nullptr, FileProblem* problem = nullptr);
-    bool SaveJpeg(const std::string& path);
-    bool SaveOverJpeg(const std::string& path);
+    bool SaveJpeg(const std::string& path, FileProblem* problem = nullptr);
+    bool SaveOverJpeg(const std::string& path, FileProblem* problem = nullptr);
     // A PNG of a photo takes a while: these two step the progress once per row and
     // poll for an abort (PollCancel), so in the program they run inside an abortable
     // operation (BusyScope); stopped, they leave the target file as it was.
-    bool SavePng(const std::string& path);
-    bool SaveOverPng(const std::string& path);
+    bool SavePng(const std::string& path, FileProblem* problem = nullptr);
+    bool SaveOverPng(const std::string& path, FileProblem* problem = nullptr);
     // type: 0 JPEG (asks options), 1 BMP, 2 PNG, 3 TIFF (asks options).
-    bool SaveFile(const std::string& path, int32_t type);
+    bool SaveFile(const std::string& path, int32_t type, FileProblem* problem = nullptr);
     // As SaveFile from the mask; PNG asks for interlacing.
-    bool SaveMaskFile(const std::string& path, int32_t type);
+    bool SaveMaskFile(const std::string& path, int32_t type, FileProblem* problem = nullptr);
 
     // Colour and tone effects (src/effects/colour/). Base-to-current members read the
     // base and write the current buffer (allocated zero-filled when missing), one

@@ -76,3 +76,8 @@ std::string FileProblemWords(const FileProblem& p) {
     }
     return std::strerror(p.error);
 }
+
+std::string FileProblemMessage(const std::string& first, const FileProblem& problem, const std::string& path) {
+    if (!problem) return first;
+    return first + "\n" + FileProblemText(problem) + "\n" + path;
+}

@@ -39,3 +39,8 @@ std::string FileProblemText(const FileProblem& problem);
 
 // A few English words for the headless runners, such as "name too long"; empty for None.
 std::string FileProblemWords(const FileProblem& problem);
+
+// A failure's message for the program's boxes: `first` (what failed), then the reason
+// and the file on lines of their own; `first` alone when the problem is None, the
+// failure then being none of the file's (a cancel, a picture the format cannot hold).
+std::string FileProblemMessage(const std::string& first, const FileProblem& problem, const std::string& path);

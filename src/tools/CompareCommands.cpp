@@ -5,6 +5,7 @@
 #include "document/TavrelDoc.h"
 #include "hair/CommandSupport.h"
 #include "image/ZOvUrize.h"
+#include "platform/FileProblem.h"
 #include "platform/MessageBox.h"
 #include "resources/Strings.h"
 #include "tools/PhotoToolFrame.h"
@@ -37,12 +38,13 @@ void SaveCompared(CTavrelDoc& doc, ZOvUrize& picture, const char* name, DocChang
     const QString path = AskSavePath(kJpegFileFilter, ".jpg", OverwriteQuestion::Replace);
     if (path.isEmpty()) return;
     bool saved = false;
+    FileProblem problem;
     {
         const UninterruptibleScope scope(doc);
-        saved = picture.SaveJpeg(LocalPath(path));
+        saved = picture.SaveJpeg(LocalPath(path), &problem);
     }
     if (!saved) {
-        MessageBox(QString::fromUtf8(kMsgCannotSave));
+        Say(CannotSaveMessage(path, problem));
         doc.Announce(DocChange::PhotoPaneWhole);
         return;
     }

@@ -10,6 +10,7 @@
 #include "image/ZOvUrize.h"
 #include "platform/Commands.h"
 #include "platform/FileError.h"
+#include "platform/FileProblem.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/Strings.h"
@@ -119,7 +120,8 @@ bool OnSaveMosaicCell(CTavrelDoc& doc) {
             failure = refusal.empty() ? kFrameNotLoaded + framePath : refusal + "\n" + framePath;
         } else {
             if (correct) picture.ShiftTowardColor(tint, strength);
-            if (!picture.SaveJpeg(LocalPath(path))) failure = kMsgCannotSave;
+            FileProblem problem;
+            if (!picture.SaveJpeg(LocalPath(path), &problem)) failure = CannotSaveMessage(path, problem);
         }
     }
     if (!failure.empty()) Say(failure);

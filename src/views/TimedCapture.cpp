@@ -16,6 +16,7 @@
 #include "document/TavrelDoc.h"
 #include "image/PixelBuffers.h"
 #include "image/ZOvUrize.h"
+#include "platform/FileProblem.h"
 #include "resources/Strings.h"
 
 namespace {
@@ -136,9 +137,9 @@ void TimedCapture::TogglePauseCapture() {
     AnnounceStates();
 }
 
-void TimedCapture::StopWithMessage(const char* text) {
+void TimedCapture::StopWithMessage(const std::string& text) {
     StopCapture();
-    if (message_) message_(QString::fromUtf8(text));
+    if (message_) message_(QString::fromStdString(text));
 }
 
 void TimedCapture::OnTimer(int id) {
@@ -172,13 +173,14 @@ void TimedCapture::OnCaptureTick() {
     const int32_t k = CaptureCounter + 1;
     const std::string name = FrameName(Settings.CaptureFileName, k);
     const std::string path = JoinPath(doc->WorkFolder, name);
-    const bool saved = doc->PhotoImage->SaveJpeg(path);
+    FileProblem problem;
+    const bool saved = doc->PhotoImage->SaveJpeg(path, &problem);
     if (saved) {
         CaptureCounter = k;
         doc->AppendFrame(path, name, TempTilePath(*doc, name));
     }
     doc->AnnouncePhotoChanged(true);
-    if (!saved) return StopWithMessage(kMsgCannotSave);
+    if (!saved) return StopWithMessage(FileProblemMessage(kMsgCannotSave, problem, path));
 
     CaptureLastTickEnd = clock_();
     if (CaptureLastTickEnd - CaptureTickStart > Settings.CaptureInterval) StopWithMessage(kMsgTooSlow);
@@ -217,9 +219,9 @@ void TimedCapture::TogglePauseTestCapture() {
     }
 }
 
-void TimedCapture::StopTestWithMessage(const char* text) {
+void TimedCapture::StopTestWithMessage(const std::string& text) {
     StopTestCapture();
-    if (message_) message_(QString::fromUtf8(text));
+    if (message_) message_(QString::fromStdString(text));
 }
 
 void TimedCapture::OnTestTick() {
@@ -228,8 +230,10 @@ void TimedCapture::OnTestTick() {
     if (!doc->TestCapturePaused) {
         if (!CaptureScreenRect()) return StopTestWithMessage(kMsgNoScreenCapture);
         const std::string name = "test" + SixDigits(testCount_ + 1) + ".jpg";
-        if (!doc->PhotoImage->SaveJpeg(JoinPath(doc->CaptureTempFolder, name)))
-            return StopTestWithMessage(kMsgCannotSave);
+        const std::string path = JoinPath(doc->CaptureTempFolder, name);
+        FileProblem problem;
+        if (!doc->PhotoImage->SaveJpeg(path, &problem))
+            return StopTestWithMessage(FileProblemMessage(kMsgCannotSave, problem, path));
         doc->Announce(DocEvent{DocChange::HistoryText, -1, false, name});
         ++testCount_;
     }

@@ -94,8 +94,8 @@ public:
 private:
     void OnCaptureTick();
     void OnTestTick();
-    void StopWithMessage(const char* text);
-    void StopTestWithMessage(const char* text);
+    void StopWithMessage(const std::string& text);
+    void StopTestWithMessage(const std::string& text);
     void AnnounceStates() const;
     bool SaveFrame(const std::string& path);
 

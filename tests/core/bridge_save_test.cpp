@@ -236,7 +236,7 @@ TEST(BridgeSave, FailedSaveLeavesTheTargetIntact) {
     EXPECT_FALSE(fine.SaveJpeg(dir.path("no such folder/target.jpg")));
     EXPECT_EQ(ReadAllBytes(dir.path("target.jpg")), previous);
 
-    // A folder in the way of the rename.
+    // A folder where the file would go.
     fs::create_directory(dir.path("folder.png"));
     WriteAllBytes(dir.path("folder.png/inside"), previous);
     EXPECT_FALSE(fine.SavePng(dir.path("folder.png")));

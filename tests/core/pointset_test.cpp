@@ -192,9 +192,9 @@ TEST(PointSet, UnreadableAndUnwritablePathsRaiseAndChangeNothing) {
         SavePointSetFile(dir.path("no/such/folder.pts"), kPoints, kRed, kGreen, kBlue);
         ADD_FAILURE() << "saved into a missing folder";
     } catch (const CFileException& e) {
-        EXPECT_STREQ(e.what(), kMsgFileCreateFailed);
+        EXPECT_EQ(e.what(), std::string(kMsgFileMissing) + "\n" + dir.path("no/such/folder.pts"));
     }
-    // The rename cannot replace a folder: the folder stays and the temporary goes.
+    // A folder is not replaced: it stays, and no temporary is left.
     EXPECT_THROW(SavePointSetFile(dir.path("folder.pts"), kPoints, kRed, kGreen, kBlue), CFileException);
     EXPECT_TRUE(std::filesystem::is_directory(dir.path("folder.pts")));
     EXPECT_EQ(Listing(dir.path("")), std::vector<std::string>{"folder.pts"});

@@ -208,7 +208,11 @@ TEST_F(CaptureTest, NoScreenOrAnUnwritableFolderStopsWithAMessageAndListsNothing
     capture->StartCapture();
     Ticks(1);
     EXPECT_EQ(capture->CaptureActive, 0);
-    EXPECT_EQ(messages, (std::vector<QString>{QString::fromUtf8(kMsgCannotSave)}));
+    // Why, and the frame's file.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(kMsgCannotSave) + "\n" + QString::fromUtf8(kMsgFileMissing) +
+                                       "\n" + work.path() + "/missing/"))
+        << messages[0].toStdString();
     EXPECT_TRUE(doc->FramePaths.empty());
     EXPECT_EQ(capture->CaptureCounter, 0);
 }

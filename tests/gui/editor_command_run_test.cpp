@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -561,6 +562,33 @@ TEST_F(EffectRunProcessTest, RefusalsSayWhyAndWriteNothing) {
         EXPECT_NE((run.out + run.err).find(c.says), std::string::npos) << run.out << run.err;
         EXPECT_FALSE(QFile::exists(out));
     }
+}
+
+// OUT a named pipe: refused in so many words and left a pipe, no file put in its place.
+// OUT a dangling link: the picture goes to the name the link holds, and the link stays.
+TEST_F(EffectRunProcessTest, OutIsReplacedOnlyWhenItIsAFileAndALinkIsWrittenThrough) {
+    const std::filesystem::path folder = QFile::encodeName(env.dir.path()).toStdString();
+    const QString pipe = env.dir.path() + "/pipe.png";
+    ASSERT_TRUE(MakeFifo(QFile::encodeName(pipe).toStdString()));
+    const ProcessRun refused = Tool({"--command", "32833", in, pipe});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("effect_run: cannot write " + pipe.toStdString() + ": not a regular file\n"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "pipe.png"));
+
+    std::filesystem::create_symlink("made.png", folder / "link.png");
+    const ProcessRun linked = Tool({"--command", "32833", in, env.dir.path() + "/link.png"});
+    ASSERT_EQ(linked.exitCode, 0) << linked.err;
+    EXPECT_EQ(std::filesystem::read_symlink(folder / "link.png"), "made.png");
+    ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / "made.png")));
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray made = bytes(env.dir.path() + "/made.png");
+    ASSERT_EQ(Tool({"--command", "32833", in, out}).exitCode, 0);
+    EXPECT_EQ(made, bytes(out));
 }
 
 // A named pipe nobody writes, given as the picture of a command or a member or as the

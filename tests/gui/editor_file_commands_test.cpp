@@ -314,7 +314,7 @@ TEST_F(EditorFileCommandsTest, FailedSaveKeepsTheExistingFile) {
     env.messages.clear();
     answers = {PathOf("folder.png")};
     ASSERT_TRUE(Run(kSaveAs));
-    EXPECT_EQ(env.messages.back(), kMsgCannotSave);
+    EXPECT_EQ(env.messages.back(), QString(kMsgCannotSave) + "\n" + kMsgFileIsFolder + "\n" + PathOf("folder.png"));
     EXPECT_TRUE(QFileInfo(PathOf("folder.png")).isDir());
     EXPECT_EQ(QDir(env.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.jpg"});
 

@@ -500,7 +500,8 @@ TEST_F(MaskCommandsTest, SaveMaskWritesABmpNamedBmp) {
     answer = dir + "no/such/folder/m.bmp";
     env.messages.clear();
     ASSERT_TRUE(Run(kSaveMask));
-    EXPECT_EQ(env.messages, std::vector<QString>{QString::fromUtf8(kMsgCannotSave)});
+    EXPECT_EQ(env.messages, std::vector<QString>{QString::fromUtf8(kMsgCannotSave) + "\n" +
+                                                 QString::fromUtf8(kMsgFileMissing) + "\n" + answer});
     ExpectIdle();
 }
 

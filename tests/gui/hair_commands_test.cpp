@@ -410,7 +410,8 @@ TEST_F(HairCommandsTest, FailedExportIsReportedAndEveryStateRestored) {
     EXPECT_EQ(doc->HasResult, 1);
     answers = {Path("missing/right.png")};
     ASSERT_TRUE(Run(ID_SAVE_RIGHT_PNG));
-    EXPECT_EQ(env.messages, std::vector<QString>{QString::fromUtf8(kMsgCannotSave)});
+    EXPECT_EQ(env.messages, std::vector<QString>{QString::fromUtf8(kMsgCannotSave) + "\n" +
+                                                 QString::fromUtf8(kMsgFileMissing) + "\n" + Path("missing/right.png")});
     ExpectIdle();
 }
 

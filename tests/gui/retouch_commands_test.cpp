@@ -514,11 +514,12 @@ TEST_F(RetouchCommandsTest, AFailedSaveSaysSoAndKeepsTheFileThatWasThere) {
         struct Target {
             int id;
             std::string path;
+            const char* reason;  // the message's second line
         };
         // A read-only folder with the file in it, and a folder that is not there.
-        for (const Target& t : {Target{ID_SAVE_RIGHT_IMAGE, locked + "/kept.jpg"},
-                                Target{ID_SAVE_LEFT_IMAGE, locked + "/kept.jpg"},
-                                Target{ID_SAVE_RIGHT_IMAGE, out.path("missing/right.jpg")}}) {
+        for (const Target& t : {Target{ID_SAVE_RIGHT_IMAGE, locked + "/kept.jpg", kMsgFileNoPermission},
+                                Target{ID_SAVE_LEFT_IMAGE, locked + "/kept.jpg", kMsgFileNoPermission},
+                                Target{ID_SAVE_RIGHT_IMAGE, out.path("missing/right.jpg"), kMsgFileMissing}}) {
             if (!lockedHolds && t.path.rfind(locked, 0) == 0) continue;
             SCOPED_TRACE(t.path);
             env.messages.clear();
@@ -528,7 +529,7 @@ TEST_F(RetouchCommandsTest, AFailedSaveSaysSoAndKeepsTheFileThatWasThere) {
             saveAnswer = QString::fromStdString(t.path);
             ASSERT_TRUE(Run(t.id));
             ASSERT_FALSE(env.messages.empty());
-            EXPECT_EQ(env.messages.back(), QString::fromUtf8(kMsgCannotSave));
+            EXPECT_EQ(env.messages.back(), QString::fromStdString(std::string(kMsgCannotSave) + "\n" + t.reason + "\n" + t.path));
             EXPECT_EQ(HistoryRows(), rows);
             EXPECT_EQ(Photo(), photo);
             EXPECT_EQ(Right(), right);

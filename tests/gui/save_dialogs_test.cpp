@@ -210,7 +210,7 @@ TEST(SaveDialogs, SaveFileWritesOnlyAfterOk) {
     img.CopyToMask();
     // The picture's PNG asks nothing; the mask's asks for interlacing.
     struct Case {
-        bool (ZOvUrize::*save)(const std::string&, int32_t);
+        bool (ZOvUrize::*save)(const std::string&, int32_t, FileProblem*);
         int type;
         const char* name;
     } cases[] = {{&ZOvUrize::SaveFile, 0, "a.jpg"},
@@ -219,12 +219,12 @@ TEST(SaveDialogs, SaveFileWritesOnlyAfterOk) {
     for (const Case& c : cases) {
         const std::string cancelled = dir.filePath(QString("cancel-") + c.name).toStdString();
         WhenModal([](TemplateDialog& d) { Click(d, IDCANCEL); });
-        EXPECT_FALSE((img.*c.save)(cancelled, c.type)) << c.name;
+        EXPECT_FALSE((img.*c.save)(cancelled, c.type, nullptr)) << c.name;
         EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(cancelled))) << c.name;
 
         const std::string saved = dir.filePath(c.name).toStdString();
         WhenModal([](TemplateDialog& d) { Click(d, IDOK); });
-        EXPECT_TRUE((img.*c.save)(saved, c.type)) << c.name;
+        EXPECT_TRUE((img.*c.save)(saved, c.type, nullptr)) << c.name;
         EXPECT_GT(QFileInfo(QString::fromStdString(saved)).size(), 0) << c.name;
     }
     setSaveOptionsSource(nullptr);
