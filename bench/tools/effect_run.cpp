@@ -195,14 +195,17 @@ bool LoadPicture(const char* path, ZOvUrize& image) {
     if (image.LoadFile(path, &refusal, &problem)) return true;
     // Why the file was not read; a refusal of the picture it holds (its size) as the
     // program says it; else it does not decode.
-    const std::string why = problem ? FileProblemWords(problem) : !refusal.empty() ? refusal : "damaged: it does not decode";
+    const std::string why = problem             ? FileProblemWords(problem)
+                            : !refusal.empty() ? refusal
+                                               : "damaged: it does not decode";
     std::fprintf(stderr, "effect_run: cannot read %s: %s\n", path, why.c_str());
     return false;
 }
 
 // Why OUT was not written, when the file was the cause.
 void SayUnwritten(const char* path, const FileProblem& problem) {
-    std::fprintf(stderr, "effect_run: cannot write %s%s%s\n", path, problem ? ": " : "", FileProblemWords(problem).c_str());
+    std::fprintf(stderr, "effect_run: cannot write %s%s%s\n", path, problem ? ": " : "",
+                 FileProblemWords(problem).c_str());
 }
 
 bool SaveCurrent(ZOvUrize& image, const char* path) {

@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
         auto take = [&](int count) { return i + count < argc; };
         // Sizes are any whole numbers here; the settings dialog's ranges are checked below.
         if (option == "--cell" && take(2)) {
-            if (!Number(argv[i + 1], INT_MIN, INT_MAX, s.cellWidth) || !Number(argv[i + 2], INT_MIN, INT_MAX, s.cellHeight))
+            if (!Number(argv[i + 1], INT_MIN, INT_MAX, s.cellWidth) ||
+                !Number(argv[i + 2], INT_MIN, INT_MAX, s.cellHeight))
                 return Usage();
             i += 3;
         } else if (option == "--size" && take(2)) {

@@ -268,7 +268,8 @@ void ProbeRadioGroup(ChoiceProbe& probe, ParameterDialog& dialog, int firstId) {
     QRadioButton* opened = checked == buttons.end() ? nullptr : *checked;
     const std::string openedCaption = opened ? Caption(opened->text()) : kChoiceNone;
     for (QRadioButton* b : buttons)
-        if (b != opened && probe.Reachable(b)) probe.Try([b] { b->setChecked(true); }, Caption(b->text()), openedCaption);
+        if (b != opened && probe.Reachable(b))
+            probe.Try([b] { b->setChecked(true); }, Caption(b->text()), openedCaption);
     // Back as the dialog opened.
     if (opened) {
         opened->setChecked(true);

@@ -191,7 +191,8 @@ bool ZOvUrize::LoadFile(const std::string& path, std::string* refusal, FileProbl
     try {
         std::vector<uint8_t> bytes;
         if (!ReadPictureFile(path, bytes, &why)) {
-            if (refusal && why.kind == FileProblem::TooLarge) *refusal = kMsgCannotOpenPhoto + ("\n" + FileProblemText(why));
+            if (refusal && why.kind == FileProblem::TooLarge)
+                *refusal = kMsgCannotOpenPhoto + ("\n" + FileProblemText(why));
             return false;
         }
         codec::DeclaredSize tooLarge;

@@ -29,7 +29,8 @@ int OpenRegularFile(const std::string& path, FileProblem* problem) {
     if (S_ISDIR(st.st_mode)) return Refused(fd, EISDIR, FileProblem::Folder, problem);
     if (!S_ISREG(st.st_mode)) return Refused(fd, EINVAL, FileProblem::NotRegular, problem);
     const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return Refused(fd, errno, FileProblem::None, problem);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return Refused(fd, errno, FileProblem::None, problem);
     return fd;
 }
 

@@ -336,8 +336,8 @@ TEST(MosaicReference, MosaicRunGivesTheRunsBytesAndPrintsEachCellsFrame) {
     const std::string frames = folder.dir.path("");
     // 509 x 506 rounded down to whole 12 x 10 cells: 504 x 500.
     const Ran ran =
-        RunMosaicRun(frames + " " + in + " " + files.path("out.png") +
-                     " --size 509 506 --cell 12 10 --choice 0 --weights 60 30 80 --candidates 3 --background 70 --tiles 60");
+        RunMosaicRun(frames + " " + in + " " + files.path("out.png") + " --size 509 506 --cell 12 10" +
+                     " --choice 0 --weights 60 30 80 --candidates 3 --background 70 --tiles 60");
     ASSERT_EQ(ran.status, 0) << ran.out;
 
     MosaicRunSettings s;
@@ -451,8 +451,8 @@ TEST(MosaicReference, MosaicRunPassesOverAHugeFrame) {
     const std::string big = folder.dir.path("big.jpg");
     WriteAllBytes(big, {});
     ASSERT_EQ(truncate(big.c_str(), off_t(40) << 30), 0);
-    const Ran ran =
-        RunMosaicRun(folder.dir.path("") + " " + in + " " + files.path("out.png") + " --size 500 500 --cell 50 50", true);
+    const std::string arguments = folder.dir.path("") + " " + in + " " + files.path("out.png");
+    const Ran ran = RunMosaicRun(arguments + " --size 500 500 --cell 50 50", true);
     EXPECT_EQ(ran.status, 0) << ran.out;
     EXPECT_NE(ran.out.find("mosaic_run: フレームを読み込めません: " + big + ": "), std::string::npos) << ran.out;
     EXPECT_EQ(ran.out.find("\tbig.jpg\n"), std::string::npos) << ran.out;

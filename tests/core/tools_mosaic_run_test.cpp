@@ -465,8 +465,8 @@ TEST(MosaicRun, FrameFilesTooLargeForAnyPictureAreNamedAndPassedOver) {
     ASSERT_EQ(result.outcome, MosaicRunOutcome::Done) << result.message;
     EXPECT_EQ(result.enabled, (std::vector<int32_t>{1, 0, 0}));
     ASSERT_EQ(result.notes.size(), 2u);
-    EXPECT_EQ(result.notes[0].rfind("フレームを読み込めません: " + paths[1] + ": " + kMsgFileTooLargeBytes + "42,949,672,960", 0), 0u)
-        << result.notes[0];
+    const std::string tooLarge = "フレームを読み込めません: " + paths[1] + ": " + kMsgFileTooLargeBytes;
+    EXPECT_EQ(result.notes[0].rfind(tooLarge + "42,949,672,960", 0), 0u) << result.notes[0];
     EXPECT_EQ(result.notes[1], "フレームを読み込めません: " + paths[2] + ": " + kMsgFileNotAPicture);
     EXPECT_TRUE(std::all_of(result.cellTiles.begin(), result.cellTiles.end(), [](int t) { return t == 0; }));
 }

@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <filesystem>
+#include <fstream>
 
 #include "photo_mosaic_fixture.h"
 #include "platform/Commands.h"
+#include "resources/Strings.h"
 
 namespace {
 
@@ -126,6 +128,32 @@ TEST_F(PhotoMosaicRunTest, RefusalsSayWhyAndChangeNothing) {
         EXPECT_FALSE(StateFileExists(0) || StateFileExists(1)) << c.what;
         ExpectIdle();
     }
+}
+
+// Frames of 40 GB, a JPEG padded out and a file of zeros, cost nothing: each is
+// disabled and named with why, and the mosaic is made of the others.
+TEST_F(PhotoMosaicRunTest, HugeFramesArePassedOverAndNamed) {
+    setProgressHost(nullptr);
+    AppendSolidFrame("padded.jpg", 8, 6, 10, 10, 10);
+    host.Install();
+    const std::string zeros = QFile::encodeName(env.dir.path()).toStdString() + "/zeros.jpg";
+    std::ofstream{zeros};
+    doc->AppendFrame(zeros, "zeros.jpg", "");
+    for (const std::string& path : {doc->FramePaths[5], zeros}) std::filesystem::resize_file(path, uintmax_t(40) << 30);
+    Run(ID_RUN_PHOTO_MOSAIC);
+    ASSERT_EQ(env.messages.size(), 2u);
+    const QString notes = env.messages[0];
+    EXPECT_TRUE(notes.startsWith(U("フレームを読み込めません: ") + QString::fromStdString(doc->FramePaths[5]) + ": " +
+                                 U(kMsgFileTooLargeBytes) + "42,949,672,960"))
+        << notes.toStdString();
+    EXPECT_TRUE(notes.endsWith(U("フレームを読み込めません: ") + QString::fromStdString(zeros) + ": " +
+                               U(kMsgFileNotAPicture)))
+        << notes.toStdString();
+    EXPECT_EQ(env.messages[1], U("完了"));
+    EXPECT_EQ(doc->FrameEnabled, (std::vector<int32_t>{1, 1, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(Work().width, 40);
+    for (const int t : doc->CellTiles) EXPECT_LT(t, 5);
+    ExpectIdle();
 }
 
 TEST_F(PhotoMosaicRunTest, AStateFileThatCannotBeWrittenEndsTheRunAsItWas) {
