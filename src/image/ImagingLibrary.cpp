@@ -192,7 +192,7 @@ bool ZOvUrize::LoadFile(const std::string& path, std::string* refusal, FileProbl
         std::vector<uint8_t> bytes;
         if (!ReadPictureFile(path, bytes, &why)) {
             if (refusal && why.kind == FileProblem::TooLarge)
-                *refusal = kMsgCannotOpenPhoto + ("\n" + FileProblemText(why));
+                *refusal = std::string(kMsgCannotOpenPhoto) + "\n" + FileProblemText(why);
             return false;
         }
         codec::DeclaredSize tooLarge;

@@ -247,8 +247,11 @@ bool ReadPictureFile(const std::string& path, std::vector<uint8_t>& bytes, FileP
         why = {FileProblem::OutOfMemory};
         return false;
     }
+    // The first bytes are here already.
+    const size_t kept = std::min(headSize, bytes.size());
+    if (kept) std::memcpy(bytes.data(), head, kept);
     int error = 0;
-    const size_t got = ReadFully(fd, 0, bytes.data(), bytes.size(), &error);
+    const size_t got = kept + ReadFully(fd, kept, bytes.data() + kept, bytes.size() - kept, &error);
     if (error != 0) {
         why = FileProblemOf(error);
         return false;
