@@ -1,6 +1,4 @@
 // Beads and circles as ZOvUrize members, and their catalogue rows.
-#include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "effects/CatalogueFamilies.h"
@@ -40,8 +38,6 @@ namespace {
 
 using P = std::span<const double>;
 
-int Steps(int64_t total) { return static_cast<int>(std::min<int64_t>(total, INT_MAX)); }
-
 // The dialogs' ranges: radius 3..100 from 10, light 0..255 from 100, the shade slider
 // in tenths (0..25.5 from 10), squareness 0..50 from 0.
 const Param kRadius{"radius", ParamType::Int, 3, 100, 10};
@@ -60,7 +56,7 @@ std::vector<Entry> BeadEntries() {
          false,
          {kRadius, kLight, kShade, kSquareness},
          [](ZOvUrize& im, P p) { im.MosaicBeadsSingle(As<int>(p[0]), p[1], p[2], As<int>(p[3])); },
-         [](int, int height, P p) { return Steps(mosaic::BeadsSingleSteps(height, As<int>(p[0]))); }},
+         [](int, int height, P p) { return HeldSteps(mosaic::BeadsSingleSteps(height, As<int>(p[0]))); }},
         {"MosaicBeadsDouble",
          kBase,
          kCurrent,
@@ -68,7 +64,7 @@ std::vector<Entry> BeadEntries() {
          false,
          {kRadius, kLight, kShade, kSquareness},
          [](ZOvUrize& im, P p) { im.MosaicBeadsDouble(As<int>(p[0]), p[1], p[2], As<int>(p[3])); },
-         [](int, int height, P p) { return Steps(mosaic::BeadsDoubleSteps(height, As<int>(p[0]))); }},
+         [](int, int height, P p) { return HeldSteps(mosaic::BeadsDoubleSteps(height, As<int>(p[0]))); }},
         {"MosaicCircles",
          kBase,
          kCurrent,
@@ -76,7 +72,7 @@ std::vector<Entry> BeadEntries() {
          false,
          {kRadius, kSquareness},
          [](ZOvUrize& im, P p) { im.MosaicCircles(As<int>(p[0]), As<int>(p[1])); },
-         [](int, int height, P p) { return Steps(mosaic::CirclesSteps(height, As<int>(p[0]))); }},
+         [](int, int height, P p) { return HeldSteps(mosaic::CirclesSteps(height, As<int>(p[0]))); }},
     };
 }
 

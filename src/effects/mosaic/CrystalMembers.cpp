@@ -1,6 +1,4 @@
 // Crystals and the weave as ZOvUrize members, and their catalogue rows.
-#include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "effects/CatalogueFamilies.h"
@@ -42,8 +40,6 @@ namespace {
 
 using P = std::span<const double>;
 
-int Total(int64_t steps) { return int(std::min<int64_t>(steps, INT_MAX)); }
-
 // The dialogs' ranges: radius 3..100 from 10, light 0..255 from 100, the shade slider
 // 0..255 from 100 in tenths.
 Param Radius() { return {"radius", ParamType::Int, 3, 100, 10}; }
@@ -58,7 +54,7 @@ Entry CrystalRow(const char* name, mosaic::CrystalLayer second, void (ZOvUrize::
             false,
             {Radius(), Light(), Shade()},
             [member](ZOvUrize& im, P p) { (im.*member)(As<int>(p[0]), p[1], p[2]); },
-            [second](int, int h, P p) { return Total(mosaic::CrystalsProgressTotal(h, As<int>(p[0]), second)); }};
+            [second](int, int h, P p) { return HeldSteps(mosaic::CrystalsProgressTotal(h, As<int>(p[0]), second)); }};
 }
 
 }  // namespace
@@ -75,7 +71,7 @@ std::vector<Entry> CrystalEntries() {
          // The shade factor as the command passes it for "右から" (code 5).
          {Radius(), Light(), Shade(), {"code", ParamType::Int, 1, 12, 5}},
          [](ZOvUrize& im, P p) { im.MosaicWeave(As<int>(p[0]), p[1], p[2], As<int>(p[3])); },
-         [](int, int h, P p) { return Total(mosaic::WeaveProgressTotal(h, As<int>(p[0]))); }},
+         [](int, int h, P p) { return HeldSteps(mosaic::WeaveProgressTotal(h, As<int>(p[0]))); }},
     };
 }
 

@@ -1,6 +1,4 @@
 // Glass cells and pyramids as ZOvUrize members, and their catalogue rows.
-#include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "effects/CatalogueFamilies.h"
@@ -34,8 +32,6 @@ namespace {
 
 using P = std::span<const double>;
 
-int Steps(int64_t total) { return static_cast<int>(std::min<int64_t>(total, INT_MAX)); }
-
 // The glass dialog's sliders: 3..30 from 10. The pyramid dialog's block sliders count
 // fours (1..50 from 10); its apex sliders run over the middle half of the block, 20 at
 // the start.
@@ -55,7 +51,7 @@ Entry GlassRow(const char* name, mosaic::GlassShape shape, void (ZOvUrize::*memb
             {kGlassWidth, kGlassLength},
             [member](ZOvUrize& im, P p) { (im.*member)(As<int>(p[0]), As<int>(p[1])); },
             [shape](int, int height, P p) {
-                return Steps(mosaic::GlassSteps(shape, height, As<int>(p[0]), As<int>(p[1])));
+                return HeldSteps(mosaic::GlassSteps(shape, height, As<int>(p[0]), As<int>(p[1])));
             }};
 }
 
@@ -75,8 +71,8 @@ std::vector<Entry> GlassEntries() {
          [](ZOvUrize& im, P p) { im.GlassPyramids(As<int>(p[0]), As<int>(p[1]), As<int>(p[2]), As<int>(p[3])); },
          [](int, int height, P p) {
              const int a = As<int>(p[0]), b = As<int>(p[1]);
-             return mosaic::PyramidsUsable(a, b, As<int>(p[2]), As<int>(p[3])) ? Steps(mosaic::PyramidSteps(height, b))
-                                                                               : 0;
+             if (!mosaic::PyramidsUsable(a, b, As<int>(p[2]), As<int>(p[3]))) return 0;
+             return HeldSteps(mosaic::PyramidSteps(height, b));
          }},
     };
 }

@@ -1,6 +1,4 @@
 // Triangle, diamond and hexagon mosaics as ZOvUrize members, and their catalogue rows.
-#include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "effects/CatalogueFamilies.h"
@@ -30,8 +28,6 @@ namespace {
 
 using P = std::span<const double>;
 
-int Steps(int64_t total) { return static_cast<int>(std::min<int64_t>(total, INT_MAX)); }
-
 // The dialog's slider: side 5..100 from 20.
 const Param kSide{"side", ParamType::Int, 5, 100, 20};
 
@@ -43,7 +39,7 @@ Entry Row(const char* name, void (ZOvUrize::*member)(int)) {
             false,
             {kSide},
             [member](ZOvUrize& im, P p) { (im.*member)(As<int>(p[0])); },
-            [](int width, int height, P p) { return Steps(mosaic::PolygonSteps(width, height, As<int>(p[0]))); }};
+            [](int width, int height, P p) { return HeldSteps(mosaic::PolygonSteps(width, height, As<int>(p[0]))); }};
 }
 
 }  // namespace
