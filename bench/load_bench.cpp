@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include "bench_photo.h"
+#include "image/ImagingLibrary.h"
 #include "image/ZOvUrize.h"
 
 namespace {
@@ -33,6 +35,49 @@ void BM_LoadFileJpeg24MP(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
 }
 BENCHMARK(BM_LoadFileJpeg24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same picture saved by the program as PNG and as TIFF (uncompressed), loaded
+// again: the decoders read these files where they need them, never as a copy.
+const std::string& SavedCopy(const char* extension) {
+    static std::string png, tiff;
+    std::string& path = extension[0] == 'p' ? png : tiff;
+    if (!path.empty()) return path;
+    ZOvUrize image;
+    if (!image.LoadFile(Photo())) std::abort();
+    path = Photo() + extension;
+    struct Uncompressed : SaveOptionsSource {
+        std::optional<JpegSaveOptions> AskJpegOptions() override { return std::nullopt; }
+        std::optional<bool> AskPngInterlace() override { return false; }
+        std::optional<TiffCompression> AskTiffCompression() override { return TiffCompression::None; }
+    } uncompressed;
+    setSaveOptionsSource(&uncompressed);
+    const bool saved = extension[0] == 'p' ? image.SavePng(path) : image.SaveFile(path, 3);
+    setSaveOptionsSource(nullptr);
+    if (!saved) std::abort();
+    static const struct Remove {
+        ~Remove() {
+            std::remove(png.c_str());
+            std::remove(tiff.c_str());
+        }
+    } removeAtExit;
+    return path;
+}
+
+void LoadSaved(benchmark::State& state, const char* extension) {
+    const std::string& path = SavedCopy(extension);
+    ZOvUrize image;
+    for (auto _ : state) {
+        if (!image.LoadFile(path)) state.SkipWithError("LoadFile failed");
+        benchmark::DoNotOptimize(image.currentPixels);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
+}
+
+void BM_LoadFilePng24MP(benchmark::State& state) { LoadSaved(state, ".png"); }
+BENCHMARK(BM_LoadFilePng24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadFileTiff24MP(benchmark::State& state) { LoadSaved(state, ".tif"); }
+BENCHMARK(BM_LoadFileTiff24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same file through libjpeg alone: default decoding settings (as LoadFile uses),
 // blue-green-red output, one fresh buffer per decode.

@@ -86,7 +86,7 @@ const std::vector<std::vector<uint8_t>>& FrameFiles() {
 // The frames' loader, as the files' loader decodes a file it has read.
 tools::MosaicFrameLoader FrameLoader() {
     const auto load = [&files = FrameFiles()](size_t i, ZOvUrize& into, std::string* refusal) {
-        return tools::DecodeFrame(files[i], into, refusal);
+        return tools::DecodeFrame(codec::MemorySource(files[i]), into, refusal);
     };
     return tools::MosaicFrameLoader(load, true);
 }

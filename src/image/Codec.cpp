@@ -27,8 +27,9 @@ PictureFormat FormatOf(const uint8_t* head, size_t size) {
     return PictureFormat::Unknown;
 }
 
-std::unique_ptr<ImageDecoder> OpenImageDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge) {
-    switch (FormatOf(file.data(), file.size())) {
+std::unique_ptr<ImageDecoder> OpenImageDecoder(std::unique_ptr<ByteSource> file, DeclaredSize* tooLarge) {
+    uint8_t head[8];
+    switch (FormatOf(head, file->ReadAt(0, head, sizeof head))) {
     case PictureFormat::Jpeg: return OpenJpegDecoder(std::move(file), tooLarge);
     case PictureFormat::Png: return OpenPngDecoder(std::move(file), tooLarge);
     case PictureFormat::Tiff: return OpenTiffDecoder(std::move(file), tooLarge);

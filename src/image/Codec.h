@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "image/ByteSource.h"
 #include "image/ImageView.h"
 #include "image/ImagingLibrary.h"
 
@@ -60,17 +61,23 @@ private:
     DeclaredSize refusedSize_;
 };
 
-// Each opener takes the whole file and keeps it while the decoder lives; it returns
+// Each opener reads the file from `file`, which it keeps while the decoder lives, at
+// the places its format needs and no more: the headers, then each row's data as the
+// row is asked for (an interlaced or turned picture all at the first row). It returns
 // null when the header is unreadable, the size is refused, or the data the file holds
 // cannot fill the picture its header declares. A size beyond the limits is also
 // written to `tooLarge` when given. Nothing of the size of the picture is allocated
 // before those checks.
-std::unique_ptr<ImageDecoder> OpenJpegDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge = nullptr);
-std::unique_ptr<ImageDecoder> OpenPngDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge = nullptr);
-std::unique_ptr<ImageDecoder> OpenTiffDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge = nullptr);
-std::unique_ptr<ImageDecoder> OpenBmpDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge = nullptr);
+std::unique_ptr<ImageDecoder> OpenJpegDecoder(std::unique_ptr<ByteSource> file, DeclaredSize* tooLarge = nullptr);
+std::unique_ptr<ImageDecoder> OpenPngDecoder(std::unique_ptr<ByteSource> file, DeclaredSize* tooLarge = nullptr);
+std::unique_ptr<ImageDecoder> OpenTiffDecoder(std::unique_ptr<ByteSource> file, DeclaredSize* tooLarge = nullptr);
+std::unique_ptr<ImageDecoder> OpenBmpDecoder(std::unique_ptr<ByteSource> file, DeclaredSize* tooLarge = nullptr);
 // Picks the decoder by the file's first bytes; null for an unknown format.
-std::unique_ptr<ImageDecoder> OpenImageDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge = nullptr);
+std::unique_ptr<ImageDecoder> OpenImageDecoder(std::unique_ptr<ByteSource> file, DeclaredSize* tooLarge = nullptr);
+// The same over a whole file in memory.
+inline std::unique_ptr<ImageDecoder> OpenImageDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge = nullptr) {
+    return OpenImageDecoder(MemorySource(std::move(file)), tooLarge);
+}
 
 // The format a file's first bytes begin, as OpenImageDecoder picks its decoder: at
 // least 8 bytes are looked at when the file has them.
@@ -79,7 +86,7 @@ PictureFormat FormatOf(const uint8_t* head, size_t size);
 
 // A decoder of type D over the file once its Open (the header) succeeded, else null.
 template <class D>
-std::unique_ptr<ImageDecoder> OpenedOrNull(std::vector<uint8_t> file, DeclaredSize* tooLarge) {
+std::unique_ptr<ImageDecoder> OpenedOrNull(std::unique_ptr<ByteSource> file, DeclaredSize* tooLarge) {
     auto decoder = std::make_unique<D>(std::move(file));
     if (decoder->Open()) return decoder;
     if (tooLarge) *tooLarge = decoder->refusedSize();

@@ -17,6 +17,7 @@ namespace {
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kCoreHeaderSize = 12;
 constexpr size_t kInfoHeaderSize = 40;
+constexpr size_t kLongestHeaderSize = 124;  // the V5 info header
 constexpr uint32_t kRgb = 0;
 constexpr uint32_t kBitFields = 3;
 // About how many bytes of rows the encoder hands to one write.
@@ -24,12 +25,16 @@ constexpr size_t kWriteBytes = size_t(1) << 20;
 
 class BmpDecoder final : public ImageDecoder {
 public:
-    explicit BmpDecoder(std::vector<uint8_t> file) : file_(std::move(file)) {}
+    explicit BmpDecoder(std::unique_ptr<ByteSource> file) : file_(std::move(file)) {}
 
     bool Open() {
-        const uint8_t* f = file_.data();
-        const uint64_t size = file_.size();
+        // The file header, the longest info header and the masks behind a short one:
+        // all of the headers that is read.
+        uint8_t f[kFileHeaderSize + kLongestHeaderSize + 12] = {};
+        const uint64_t size = file_->size();
         if (size < kFileHeaderSize + 4) return false;
+        const size_t wanted = size_t(std::min<uint64_t>(size, sizeof f));
+        if (file_->ReadAt(0, f, wanted) != wanted) return false;
         const uint64_t pixelOffset = Uint32At(f + 10);
         const uint64_t headerSize = Uint32At(f + 14);
         if (size < kFileHeaderSize + headerSize) return false;
@@ -55,7 +60,7 @@ public:
         }
         topDown_ = rows < 0;
         rows = topDown_ ? -rows : rows;
-        if (planes_ != 1 || !AcceptSize(w, rows, file_.size())) return false;
+        if (planes_ != 1 || !AcceptSize(w, rows, file_->size())) return false;
 
         uint64_t paletteOffset = kFileHeaderSize + headerSize;
         if (compression == kBitFields && (bits_ == 16 || bits_ == 32)) {
@@ -86,13 +91,15 @@ public:
         if (bits_ <= 8) {
             const uint64_t entries = std::min<uint64_t>(colorsUsed ? colorsUsed : 1u << bits_, 1u << bits_);
             if (paletteOffset + entries * entrySize > size) return false;
+            uint8_t stored[256 * 4];
+            if (file_->ReadAt(paletteOffset, stored, size_t(entries * entrySize)) != entries * entrySize) return false;
             // Indices past the stored entries show black.
-            for (uint64_t i = 0; i < entries; ++i)
-                std::memcpy(palette_[i], f + paletteOffset + i * entrySize, 3);
+            for (uint64_t i = 0; i < entries; ++i) std::memcpy(palette_[i], stored + i * entrySize, 3);
         }
         rowBytes_ = ((uint64_t(w) * bits_ + 31) / 32) * 4;
         if (pixelOffset > size || (size - pixelOffset) / rowBytes_ < uint64_t(rows)) return false;
         pixelOffset_ = pixelOffset;
+        row_.resize(size_t(rowBytes_));
         width_ = int32_t(w);
         height_ = int32_t(rows);
         return true;
@@ -100,7 +107,10 @@ public:
 
     bool ReadRow(uint8_t* bgr) override {
         const int32_t stored = topDown_ ? nextRow_ : height_ - 1 - nextRow_;
-        const uint8_t* src = file_.data() + pixelOffset_ + uint64_t(stored) * rowBytes_;
+        // One stored row at its offset: a file that shrank since it was opened ends here.
+        if (file_->ReadAt(pixelOffset_ + uint64_t(stored) * rowBytes_, row_.data(), row_.size()) != row_.size())
+            return false;
+        const uint8_t* src = row_.data();
         ++nextRow_;
         switch (bits_) {
         case 24:
@@ -164,7 +174,8 @@ private:
         return true;
     }
 
-    std::vector<uint8_t> file_;
+    std::unique_ptr<ByteSource> file_;
+    std::vector<uint8_t> row_;  // the stored row being converted
     uint16_t planes_ = 0;
     uint16_t bits_ = 0;
     bool topDown_ = false;
@@ -177,7 +188,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ImageDecoder> OpenBmpDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge) {
+std::unique_ptr<ImageDecoder> OpenBmpDecoder(std::unique_ptr<ByteSource> file, DeclaredSize* tooLarge) {
     return OpenedOrNull<BmpDecoder>(std::move(file), tooLarge);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdio>  // jpeglib.h needs FILE declared first
 #include <cstring>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -67,17 +68,24 @@ void LimitScans(j_common_ptr cinfo) {
 uint32_t Uint16Be(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
 
 // The end of the entropy-coded data that starts at `at`: the next marker other than
-// a restart marker, or the end of the file.
-size_t EntropyEnd(const std::vector<uint8_t>& file, size_t at) {
-    const uint8_t* f = file.data();
+// a restart marker, or the end of the file. Leaves the reader there.
+uint64_t EntropyEnd(SourceReader& reader, uint64_t at) {
+    reader.Seek(at);
     for (;;) {
-        const void* ff = std::memchr(f + at, 0xFF, file.size() - at);
-        if (!ff) return file.size();
-        at = size_t(static_cast<const uint8_t*>(ff) - f);
-        if (file.size() - at < 2) return file.size();
-        const uint8_t next = f[at + 1];
-        if (next != 0x00 && (next < JPEG_RST0 || next > JPEG_RST0 + 7) && next != 0xFF) return at;
-        ++at;
+        const std::span<const uint8_t> f = reader.Peek(2);
+        if (f.size() < 2) {
+            reader.Skip(f.size());
+            return reader.position();
+        }
+        const void* ff = std::memchr(f.data(), 0xFF, f.size() - 1);
+        if (!ff) {
+            reader.Skip(f.size() - 1);
+            continue;
+        }
+        reader.Skip(uint64_t(static_cast<const uint8_t*>(ff) - f.data()));
+        const uint8_t next = static_cast<const uint8_t*>(ff)[1];
+        if (next != 0x00 && (next < JPEG_RST0 || next > JPEG_RST0 + 7) && next != 0xFF) return reader.position();
+        reader.Skip(1);
     }
 }
 
@@ -86,46 +94,54 @@ size_t EntropyEnd(const std::vector<uint8_t>& file, size_t at) {
 // least one bit for each block of its components (no Huffman code is shorter), and
 // every component must be in such a scan: the first scan of a component in a
 // progressive file is its DC scan. A file of a few hundred bytes thus cannot claim a
-// picture of millions of blocks.
-bool ScansCanFill(const jpeg_decompress_struct& cinfo, const std::vector<uint8_t>& file) {
-    const uint8_t* f = file.data();
+// picture of millions of blocks. The walk reads the file through a buffer, marker
+// by marker, and searches the entropy-coded data for the marker after it.
+bool ScansCanFill(const jpeg_decompress_struct& cinfo, ByteSource& file) {
+    SourceReader reader(file);
     std::vector<bool> covered(size_t(cinfo.num_components), false);
-    size_t at = 2;  // past the start-of-image marker
-    while (file.size() - at >= 4) {
-        if (f[at] != 0xFF) {  // stray bytes before a marker, which libjpeg skips too
-            const void* ff = std::memchr(f + at, 0xFF, file.size() - at);
-            if (!ff) break;
-            at = size_t(static_cast<const uint8_t*>(ff) - f);
+    reader.Seek(2);  // past the start-of-image marker
+    for (;;) {
+        std::span<const uint8_t> f = reader.Peek(4);
+        if (f.size() < 4) break;
+        if (f[0] != 0xFF) {  // stray bytes before a marker, which libjpeg skips too
+            const void* ff = std::memchr(f.data(), 0xFF, f.size());
+            reader.Skip(ff ? uint64_t(static_cast<const uint8_t*>(ff) - f.data()) : f.size());
             continue;
         }
-        const uint8_t marker = f[at + 1];
+        const uint8_t marker = f[1];
         if (marker == 0xFF) {  // fill byte
-            ++at;
+            reader.Skip(1);
             continue;
         }
         if (marker == JPEG_EOI) break;
         if (marker <= 0x01 || (marker >= JPEG_RST0 && marker <= 0xD8)) {  // no length field
-            at += 2;
+            reader.Skip(2);
             continue;
         }
-        const size_t length = Uint16Be(f + at + 2);
+        const uint64_t at = reader.position();
+        const size_t length = Uint16Be(f.data() + 2);
         if (length < 2 || length > file.size() - at - 2) break;
-        const size_t segment = at + 4, end = at + 2 + length;
-        at = end;
-        if (marker != 0xDA) continue;
+        const uint64_t end = at + 2 + length;
+        if (marker != 0xDA) {
+            reader.Seek(end);
+            continue;
+        }
         // Start of scan: component count, (id, tables) per component, Ss, Se, Ah/Al.
-        const size_t count = segment < end ? f[segment] : 0;
-        if (length < 6 + 2 * count) break;
-        at = EntropyEnd(file, end);
-        if (f[segment + 1 + 2 * count] != 0) continue;  // AC coefficients only
+        uint8_t scan[2 + 255 * 2 + 3];
+        reader.Seek(at + 4);
+        const size_t got = reader.Read(scan, std::min(length - 2, sizeof scan));
+        const size_t count = got > 0 ? scan[0] : 0;
+        if (length < 6 + 2 * count || got < 2 + 2 * count) break;
+        const uint64_t data = EntropyEnd(reader, end) - end;
+        if (scan[1 + 2 * count] != 0) continue;  // AC coefficients only
         uint64_t blocks = 0;
         for (size_t i = 0; i < count; ++i)
             for (int c = 0; c < cinfo.num_components; ++c)
-                if (cinfo.comp_info[c].component_id == f[segment + 1 + 2 * i]) {
+                if (cinfo.comp_info[c].component_id == scan[1 + 2 * i]) {
                     blocks += uint64_t(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
                     covered[size_t(c)] = true;
                 }
-        if (blocks > 8 * uint64_t(at - end)) return false;
+        if (blocks > 8 * data) return false;
     }
     return std::find(covered.begin(), covered.end(), false) == covered.end();
 }
@@ -143,17 +159,90 @@ void CmykToBgr(const uint8_t* cmyk, uint8_t* bgr, int32_t width, bool inverted) 
     }
 }
 
+// libjpeg's source: the file read a buffer at a time where libjpeg asks, with the
+// end as the in-memory source gives it. Some writers leave out the end-of-image
+// marker; libjpeg warns as soon as its read-ahead passes the end of the data, even
+// when every block is there, but after a marker it warns only when a block really
+// lacks data. So a file that does not end in one reads as if it did; past that, and
+// when the file ends before its size (it shrank, or a read failed), libjpeg is told
+// the data ended and handed the marker, as its in-memory source does.
+struct JpegSource {
+    jpeg_source_mgr pub;  // first, so libjpeg's pointer is also ours
+    ByteSource* file;
+    uint64_t next;     // the offset of the next byte to hand out
+    uint64_t end;      // the file's size, and 2 more when the marker is added
+    std::vector<uint8_t> buffer;
+
+    static constexpr size_t kBufferSize = size_t(1) << 16;
+    static constexpr uint8_t kEnd[2] = {0xFF, JPEG_EOI};
+
+    static JpegSource& Of(j_decompress_ptr cinfo) { return *reinterpret_cast<JpegSource*>(cinfo->src); }
+
+    static void Init(j_decompress_ptr) {}
+    static void Term(j_decompress_ptr) {}
+
+    static boolean Fill(j_decompress_ptr cinfo) {
+        JpegSource& s = Of(cinfo);
+        const uint64_t size = s.file->size();
+        size_t got = 0;
+        if (s.next < size) {
+            got = s.file->ReadAt(s.next, s.buffer.data(), size_t(std::min<uint64_t>(kBufferSize, size - s.next)));
+            if (got == 0) s.end = size;  // cut short: no marker of ours
+        } else if (s.next < s.end) {
+            got = size_t(s.end - s.next);
+            std::memcpy(s.buffer.data(), kEnd + (2 - got), got);
+        }
+        if (got == 0) {
+            WARNMS(cinfo, JWRN_JPEG_EOF);
+            std::memcpy(s.buffer.data(), kEnd, 2);
+            s.pub.next_input_byte = s.buffer.data();
+            s.pub.bytes_in_buffer = 2;
+            return TRUE;
+        }
+        s.next += got;
+        s.pub.next_input_byte = s.buffer.data();
+        s.pub.bytes_in_buffer = got;
+        return TRUE;
+    }
+
+    static void Skip(j_decompress_ptr cinfo, long count) {
+        JpegSource& s = Of(cinfo);
+        if (count <= 0) return;
+        if (size_t(count) <= s.pub.bytes_in_buffer) {
+            s.pub.next_input_byte += count;
+            s.pub.bytes_in_buffer -= size_t(count);
+            return;
+        }
+        // Past the buffer: the bytes between are never read. Skipping past the end of
+        // the data is reading past it.
+        const uint64_t target = s.next + (uint64_t(count) - s.pub.bytes_in_buffer);
+        s.pub.bytes_in_buffer = 0;
+        s.next = std::min(target, s.end);
+        if (target > s.end) Fill(cinfo);
+    }
+
+    void Install(j_decompress_ptr cinfo, ByteSource& source) {
+        file = &source;
+        next = 0;
+        uint8_t last[2] = {};
+        const uint64_t size = source.size();
+        const bool marked = size >= 2 && source.ReadAt(size - 2, last, 2) == 2 && last[0] == 0xFF &&
+                            last[1] == JPEG_EOI;
+        end = marked ? size : size + 2;
+        buffer.resize(kBufferSize);
+        pub = {};
+        pub.init_source = Init;
+        pub.fill_input_buffer = Fill;
+        pub.skip_input_data = Skip;
+        pub.resync_to_restart = jpeg_resync_to_restart;
+        pub.term_source = Term;
+        cinfo->src = &pub;
+    }
+};
+
 class JpegDecoder final : public ImageDecoder {
 public:
-    explicit JpegDecoder(std::vector<uint8_t> file) : file_(std::move(file)) {
-        // Some writers leave out the end-of-image marker. libjpeg warns as soon as its
-        // read-ahead passes the end of the data, even when every block is there;
-        // after a marker it warns only when a block really lacks data.
-        const size_t n = file_.size();
-        if (n < 2 || file_[n - 2] != 0xFF || file_[n - 1] != JPEG_EOI) {
-            file_.push_back(0xFF);
-            file_.push_back(JPEG_EOI);
-        }
+    explicit JpegDecoder(std::unique_ptr<ByteSource> file) : file_(std::move(file)) {
         InstallErrors(errors_);
         cinfo_.err = &errors_.pub;
         progress_.progress_monitor = LimitScans;
@@ -162,7 +251,7 @@ public:
 
     bool Open() {
         // A malformed tag reads as 1: the picture as stored.
-        orientation_ = ReadExifOrientation(file_.data(), file_.size());
+        orientation_ = ReadExifOrientation(*file_);
         if (!Start()) return false;
         storedWidth_ = width_;
         storedHeight_ = height_;
@@ -211,15 +300,15 @@ private:
         if (setjmp(errors_.jump)) return false;
         jpeg_create_decompress(&cinfo_);
         cinfo_.progress = &progress_;
-        jpeg_mem_src(&cinfo_, file_.data(), static_cast<unsigned long>(file_.size()));
+        source_.Install(&cinfo_, *file_);
         jpeg_read_header(&cinfo_, TRUE);
         // The upright size is what the caller allocates, and what a refusal names.
         const bool turned = SwapsSides(orientation_);
         if (!AcceptSize(turned ? cinfo_.image_height : cinfo_.image_width,
-                        turned ? cinfo_.image_width : cinfo_.image_height, file_.size()))
+                        turned ? cinfo_.image_width : cinfo_.image_height, file_->size()))
             return false;
         // Arithmetic coding has no bound of its own beyond the general one.
-        if (!cinfo_.arith_code && !ScansCanFill(cinfo_, file_)) return false;
+        if (!cinfo_.arith_code && !ScansCanFill(cinfo_, *file_)) return false;
         switch (cinfo_.jpeg_color_space) {
         case JCS_GRAYSCALE:
         case JCS_RGB:
@@ -244,7 +333,8 @@ private:
         return true;
     }
 
-    std::vector<uint8_t> file_;
+    std::unique_ptr<ByteSource> file_;
+    JpegSource source_{};
     JpegErrors errors_;
     jpeg_progress_mgr progress_{};
     jpeg_decompress_struct cinfo_{};
@@ -260,7 +350,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ImageDecoder> OpenJpegDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge) {
+std::unique_ptr<ImageDecoder> OpenJpegDecoder(std::unique_ptr<ByteSource> file, DeclaredSize* tooLarge) {
     return OpenedOrNull<JpegDecoder>(std::move(file), tooLarge);
 }
 

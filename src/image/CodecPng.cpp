@@ -24,43 +24,44 @@ constexpr int kPngStrategy = Z_RLE;
 [[noreturn]] void JumpOut(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void Discard(png_structp, png_const_charp) {}
 
-struct MemoryReader {
-    const uint8_t* data;
-    size_t size;
-    size_t pos;
-};
-
 // zlib's deflate codes at best 258 bytes (the longest match) in two bits, a one-bit
 // length code and a one-bit distance code: no stream inflates to more than 1032 times
 // its length.
 constexpr uint64_t kMaxInflation = 1032;
 
-// The bytes of every IDAT chunk of the file, as far as the file reaches.
-uint64_t ImageDataBytes(const std::vector<uint8_t>& file) {
-    uint64_t total = 0;
-    for (size_t at = 8; file.size() - at >= 8;) {
-        const uint64_t length = uint64_t(file[at]) << 24 | uint64_t(file[at + 1]) << 16 |
-                                uint64_t(file[at + 2]) << 8 | file[at + 3];
-        const size_t data = at + 8;
-        if (std::memcmp(&file[at + 4], "IDAT", 4) == 0)
-            total += std::min<uint64_t>(length, file.size() - data);
-        if (std::memcmp(&file[at + 4], "IEND", 4) == 0 || length + 4 > file.size() - data) break;
-        at = data + size_t(length) + 4;  // past the CRC
-    }
-    return total;
+// Whether libpng reads a chunk of this type at all: it stops at any other.
+bool ValidChunkType(const uint8_t* type) {
+    return std::all_of(type, type + 4, [](uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
-void ReadFromMemory(png_structp png, png_bytep out, size_t count) {
-    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
-    if (count > reader->size - reader->pos) png_error(png, "truncated");
-    std::memcpy(out, reader->data + reader->pos, count);
-    reader->pos += count;
+// Whether the IDAT chunks of the file hold at least `needed` bytes, as far as the
+// file reaches. The walk reads only the chunks' headers, and ends where libpng
+// would stop reading: at IEND, at a chunk type it refuses, or at a length past the
+// file.
+bool ImageDataReaches(ByteSource& file, uint64_t needed) {
+    uint64_t total = 0;
+    for (uint64_t at = 8; total < needed && file.size() - at >= 8;) {
+        uint8_t header[8];
+        if (file.ReadAt(at, header, sizeof header) != sizeof header) break;
+        const uint64_t length = uint64_t(header[0]) << 24 | uint64_t(header[1]) << 16 |
+                                uint64_t(header[2]) << 8 | header[3];
+        const uint64_t data = at + 8;
+        if (std::memcmp(header + 4, "IDAT", 4) == 0) total += std::min<uint64_t>(length, file.size() - data);
+        if (std::memcmp(header + 4, "IEND", 4) == 0 || !ValidChunkType(header + 4) || length + 4 > file.size() - data)
+            break;
+        at = data + length + 4;  // past the CRC
+    }
+    return total >= needed;
+}
+
+void ReadFromSource(png_structp png, png_bytep out, size_t count) {
+    auto* reader = static_cast<SourceReader*>(png_get_io_ptr(png));
+    if (reader->Read(out, count) != count) png_error(png, "truncated");
 }
 
 class PngDecoder final : public ImageDecoder {
 public:
-    explicit PngDecoder(std::vector<uint8_t> file)
-        : file_(std::move(file)), reader_{file_.data(), file_.size(), 0} {}
+    explicit PngDecoder(std::unique_ptr<ByteSource> file) : file_(std::move(file)), reader_(*file_) {}
     ~PngDecoder() override {
         if (png_) png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr);
     }
@@ -102,16 +103,16 @@ private:
         if (setjmp(png_jmpbuf(png_))) return false;
         // Every size the format allows reaches our own check, which names it.
         png_set_user_limits(png_, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-        png_set_read_fn(png_, &reader_, ReadFromMemory);
+        png_set_read_fn(png_, &reader_, ReadFromSource);
         png_read_info(png_, info_);
         const png_uint_32 w = png_get_image_width(png_, info_);
         const png_uint_32 h = png_get_image_height(png_, info_);
-        if (!AcceptSize(w, h, file_.size())) return false;
+        if (!AcceptSize(w, h, file_->size())) return false;
         // The rows' pixel bits alone (interlacing and filter bytes only add to them)
         // must lie within what the compressed data can inflate to.
         const uint64_t pixelBits = uint64_t(png_get_channels(png_, info_)) * png_get_bit_depth(png_, info_);
         const uint64_t rawBytes = (uint64_t(w) * pixelBits + 7) / 8 * h;
-        if (rawBytes > kMaxInflation * ImageDataBytes(file_)) return false;
+        if (!ImageDataReaches(*file_, (rawBytes + kMaxInflation - 1) / kMaxInflation)) return false;
         png_set_expand(png_);     // palette, low-bit grey and tRNS to 8-bit channels
         png_set_scale_16(png_);   // 16-bit to 8 with rounding
         png_set_gray_to_rgb(png_);
@@ -136,8 +137,8 @@ private:
         return true;
     }
 
-    std::vector<uint8_t> file_;
-    MemoryReader reader_;
+    std::unique_ptr<ByteSource> file_;
+    SourceReader reader_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
     int channels_ = 0;
@@ -150,7 +151,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ImageDecoder> OpenPngDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge) {
+std::unique_ptr<ImageDecoder> OpenPngDecoder(std::unique_ptr<ByteSource> file, DeclaredSize* tooLarge) {
     return OpenedOrNull<PngDecoder>(std::move(file), tooLarge);
 }
 

@@ -28,8 +28,11 @@ void SilenceGlobalHandlers() {
     });
 }
 
-// Options of every handle: silent, and no single allocation beyond what a picture of
-// the allowed size needs (16-bit RGBA strips at the most).
+// No single allocation beyond what a picture of the allowed size needs (16-bit RGBA
+// strips at the most).
+constexpr uint64_t kLargestAllocation = uint64_t(ZOvUrize::kMaxPixels) * 8 + (1 << 20);
+
+// Options of every handle: silent, and no single allocation beyond kLargestAllocation.
 TIFF* OpenClient(const char* mode, thandle_t handle, TIFFReadWriteProc read,
                  TIFFReadWriteProc write, TIFFSeekProc seek, TIFFSizeProc size,
                  TIFFMapFileProc map, TIFFUnmapFileProc unmap) {
@@ -38,50 +41,44 @@ TIFF* OpenClient(const char* mode, thandle_t handle, TIFFReadWriteProc read,
     if (!options) return nullptr;
     TIFFOpenOptionsSetErrorHandlerExtR(options, Discard, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, Discard, nullptr);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(ZOvUrize::kMaxPixels * 8 + (1 << 20)));
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(kLargestAllocation));
     TIFF* tif = TIFFClientOpenExt("image", mode, handle, read, write, seek,
                                   [](thandle_t) { return 0; }, size, map, unmap, options);
     TIFFOpenOptionsFree(options);
     return tif;
 }
 
-struct MemoryFile {
-    const uint8_t* data;
-    uint64_t size;
+// The file as libtiff reads it: a position over the source, moved by its seeks.
+struct SourceFile {
+    ByteSource* file;
     uint64_t pos;
 };
 
-MemoryFile& Memory(thandle_t handle) { return *static_cast<MemoryFile*>(handle); }
+SourceFile& Source(thandle_t handle) { return *static_cast<SourceFile*>(handle); }
 
-tmsize_t MemoryRead(thandle_t handle, void* out, tmsize_t count) {
-    MemoryFile& m = Memory(handle);
-    if (count <= 0 || m.pos >= m.size) return 0;
-    const uint64_t n = std::min<uint64_t>(uint64_t(count), m.size - m.pos);
-    std::memcpy(out, m.data + m.pos, size_t(n));
-    m.pos += n;
+tmsize_t SourceRead(thandle_t handle, void* out, tmsize_t count) {
+    SourceFile& f = Source(handle);
+    if (count <= 0 || f.pos >= f.file->size()) return 0;
+    const size_t n = f.file->ReadAt(f.pos, static_cast<uint8_t*>(out), size_t(count));
+    f.pos += n;
     return tmsize_t(n);
 }
 
 tmsize_t NoWrite(thandle_t, void*, tmsize_t) { return 0; }
 
-toff_t MemorySeek(thandle_t handle, toff_t offset, int whence) {
-    MemoryFile& m = Memory(handle);
-    const uint64_t base = whence == SEEK_CUR ? m.pos : whence == SEEK_END ? m.size : 0;
+toff_t SourceSeek(thandle_t handle, toff_t offset, int whence) {
+    SourceFile& f = Source(handle);
+    const uint64_t base = whence == SEEK_CUR ? f.pos : whence == SEEK_END ? f.file->size() : 0;
     // libtiff passes negative moves as wrapped unsigned offsets; unsigned addition
     // wraps them back.
-    m.pos = base + offset;
-    return m.pos;
+    f.pos = base + offset;
+    return f.pos;
 }
 
-toff_t MemorySize(thandle_t handle) { return Memory(handle).size; }
+toff_t SourceSize(thandle_t handle) { return Source(handle).file->size(); }
 
-int MemoryMap(thandle_t handle, void** base, toff_t* size) {
-    *base = const_cast<uint8_t*>(Memory(handle).data);
-    *size = Memory(handle).size;
-    return 1;
-}
-
-void MemoryUnmap(thandle_t, void*, toff_t) {}
+int NoMap(thandle_t, void**, toff_t*) { return 0; }
+void NoUnmap(thandle_t, void*, toff_t) {}
 
 // The most bytes one byte of a strip or tile can decode to, by compression; 0 where
 // no bound is known here.
@@ -148,26 +145,24 @@ bool DataCanFill(TIFF* tif, uint32_t height, uint64_t fileSize) {
 
 class TiffDecoder final : public ImageDecoder {
 public:
-    explicit TiffDecoder(std::vector<uint8_t> file)
-        : file_(std::move(file)), memory_{file_.data(), file_.size(), 0} {}
+    explicit TiffDecoder(std::unique_ptr<ByteSource> file) : file_(std::move(file)), source_{file_.get(), 0} {}
     ~TiffDecoder() override {
         if (begun_) TIFFRGBAImageEnd(&image_);
         if (tif_) TIFFClose(tif_);
     }
 
     bool Open() {
-        // Mapped: libtiff then reads strips and tiles straight from the file's bytes
-        // (its unmapped path of the RGBA interface refuses tiles that are cut at the
-        // picture's edge).
-        tif_ = OpenClient("r", &memory_, MemoryRead, NoWrite, MemorySeek, MemorySize,
-                          MemoryMap, MemoryUnmap);
+        // Not mapped: libtiff reads the directory and each strip or tile at its offset,
+        // and nothing else of the file.
+        tif_ = OpenClient("r", &source_, SourceRead, NoWrite, SourceSeek, SourceSize, NoMap, NoUnmap);
         if (!tif_) return false;
         uint32_t w = 0, h = 0;
         if (!TIFFGetField(tif_, TIFFTAG_IMAGEWIDTH, &w) ||
-            !TIFFGetField(tif_, TIFFTAG_IMAGELENGTH, &h) || !AcceptSize(w, h, file_.size()))
+            !TIFFGetField(tif_, TIFFTAG_IMAGELENGTH, &h) || !AcceptSize(w, h, file_->size()))
             return false;
         char message[1024];
-        if (!TIFFRGBAImageOK(tif_, message) || !DataCanFill(tif_, h, file_.size())) return false;
+        if (!TIFFRGBAImageOK(tif_, message) || !DataCanFill(tif_, h, file_->size())) return false;
+        HoldUncompressedTiles();
         // Stopping at the first strip or tile that fails to decode: otherwise libtiff
         // goes on and hands out whatever its buffers held.
         if (!TIFFRGBAImageBegin(&image_, tif_, 1, message)) return false;
@@ -214,8 +209,22 @@ public:
     }
 
 private:
-    std::vector<uint8_t> file_;
-    MemoryFile memory_;
+    // An uncompressed tile read whole before it is decoded must fill a raw buffer of
+    // exactly the tile's size: libtiff refuses the tile otherwise, and the buffer it
+    // makes for itself when the file is not mapped is rounded up to 1 KiB. So tiled
+    // files without compression bring a buffer of their own.
+    void HoldUncompressedTiles() {
+        uint16_t compression = COMPRESSION_NONE;
+        TIFFGetFieldDefaulted(tif_, TIFFTAG_COMPRESSION, &compression);
+        const uint64_t tileSize = TIFFIsTiled(tif_) ? TIFFTileSize64(tif_) : 0;
+        if (compression != COMPRESSION_NONE || tileSize == 0 || tileSize > kLargestAllocation) return;
+        rawTile_.resize(size_t(tileSize));
+        TIFFReadBufferSetup(tif_, rawTile_.data(), tmsize_t(tileSize));
+    }
+
+    std::unique_ptr<ByteSource> file_;
+    SourceFile source_;
+    std::vector<uint8_t> rawTile_;
     TIFF* tif_ = nullptr;
     TIFFRGBAImage image_{};
     bool begun_ = false;
@@ -247,18 +256,16 @@ toff_t StreamSize(thandle_t handle) {
     return fstat(fileno(Stream(handle)), &st) == 0 ? toff_t(st.st_size) : 0;
 }
 
-int NoMap(thandle_t, void**, toff_t*) { return 0; }
-
 }  // namespace
 
-std::unique_ptr<ImageDecoder> OpenTiffDecoder(std::vector<uint8_t> file, DeclaredSize* tooLarge) {
+std::unique_ptr<ImageDecoder> OpenTiffDecoder(std::unique_ptr<ByteSource> file, DeclaredSize* tooLarge) {
     return OpenedOrNull<TiffDecoder>(std::move(file), tooLarge);
 }
 
 bool EncodeTiff(std::FILE* out, ConstImageView image, TiffCompression compression, const RowHook& onRow) {
     if (image.IsEmpty()) return false;
     TIFF* tif = OpenClient("w", out, StreamRead, StreamWrite, StreamSeek, StreamSize, NoMap,
-                           MemoryUnmap);
+                           NoUnmap);
     if (!tif) return false;
     const uint16_t scheme = compression == TiffCompression::PackBits ? COMPRESSION_PACKBITS
                                                                      : COMPRESSION_NONE;

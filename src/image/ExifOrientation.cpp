@@ -4,6 +4,8 @@
 #include "image/ExifOrientation.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace codec {
 
@@ -19,6 +21,9 @@ constexpr size_t kEntrySize = 12;
 // Marker segments are at least 4 bytes, so the walk ends anyway; this only keeps a
 // file of millions of empty segments from being walked to its end.
 constexpr int kMaxSegments = 4096;
+// Fill bytes before the markers, all together: a few at most in any real file, while
+// a file of gigabytes of 0xFF would otherwise be walked to its end.
+constexpr uint64_t kMaxFillBytes = 65536;
 
 uint16_t BigEndian16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
 
@@ -69,30 +74,43 @@ int OrientationInTiff(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-int ReadExifOrientation(const uint8_t* file, size_t size) {
-    if (!file || size < 4 || file[0] != 0xFF || file[1] != kSoi) return 1;
-    size_t at = 2;
+int ReadExifOrientation(ByteSource& file) {
+    const uint64_t size = file.size();
+    SourceReader reader(file, 4096);
+    uint8_t b[4];
+    if (size < 4 || reader.Read(b, 2) != 2 || b[0] != 0xFF || b[1] != kSoi) return 1;
+    uint64_t fill = 0;
     for (int segment = 0; segment < kMaxSegments; ++segment) {
         // A marker: 0xFF, any number of 0xFF fill bytes, the code.
-        if (at >= size || file[at] != 0xFF) return 1;
-        while (at < size && file[at] == 0xFF) ++at;
-        if (at >= size) return 1;
-        const uint8_t marker = file[at++];
+        if (reader.Read(b, 1) != 1 || b[0] != 0xFF) return 1;
+        do {
+            if (reader.Read(b, 1) != 1 || ++fill > kMaxFillBytes) return 1;
+        } while (b[0] == 0xFF);
+        const uint8_t marker = b[0];
         if (marker == kSos || marker == kEoi || marker == kSoi || marker == 0x00) return 1;
         // Restart markers and TEM stand alone, without a length (libjpeg skips them).
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
-        if (size - at < 2) return 1;
-        const size_t length = BigEndian16(file + at);  // counts its own two bytes
+        const uint64_t at = reader.position();
+        if (reader.Read(b, 2) != 2) return 1;
+        const size_t length = BigEndian16(b);  // counts its own two bytes
         if (length < 2 || length > size - at) return 1;
-        const uint8_t* payload = file + at + 2;
         const size_t payloadSize = length - 2;
         static const uint8_t kExif[6] = {'E', 'x', 'i', 'f', 0, 0};
-        if (marker == kApp1 && payloadSize >= sizeof kExif &&
-            std::memcmp(payload, kExif, sizeof kExif) == 0)
-            return OrientationInTiff(payload + sizeof kExif, payloadSize - sizeof kExif);
-        at += length;
+        if (marker == kApp1 && payloadSize >= sizeof kExif) {
+            std::vector<uint8_t> payload(payloadSize);
+            if (reader.Read(payload.data(), payloadSize) != payloadSize) return 1;
+            if (std::memcmp(payload.data(), kExif, sizeof kExif) == 0)
+                return OrientationInTiff(payload.data() + sizeof kExif, payloadSize - sizeof kExif);
+        }
+        reader.Seek(at + length);
     }
     return 1;
+}
+
+int ReadExifOrientation(const uint8_t* file, size_t size) {
+    if (!file) return 1;
+    const std::unique_ptr<ByteSource> source = BorrowedSource({file, size});
+    return ReadExifOrientation(*source);
 }
 
 void OrientedRow(const uint8_t* stored, int32_t storedWidth, int32_t storedHeight,

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "image/ByteSource.h"
+
 namespace codec {
 
 // The orientation tag (0x0112) of IFD0 in the file's first APP1 "Exif" segment:
@@ -17,6 +19,9 @@ namespace codec {
 // than 1, a value outside 1..8). Reads nothing outside `file`, and nothing of an
 // Exif segment outside that segment; follows no IFD links, so it cannot loop.
 int ReadExifOrientation(const uint8_t* file, size_t size);
+// The same, read from `file` as far as the walk goes: the marker segments' headers
+// up to the scan and the one Exif segment.
+int ReadExifOrientation(ByteSource& file);
 
 // True for the orientations that swap the picture's width and height (5..8).
 inline bool SwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }

@@ -189,14 +189,14 @@ bool ZOvUrize::LoadFile(const std::string& path, std::string* refusal, FileProbl
     FileProblem ignored;
     FileProblem& why = problem ? *problem : ignored;
     try {
-        std::vector<uint8_t> bytes;
-        if (!ReadPictureFile(path, bytes, &why)) {
+        std::unique_ptr<codec::ByteSource> file = OpenPictureFile(path, &why);
+        if (!file) {
             if (refusal && why.kind == FileProblem::TooLarge)
                 *refusal = std::string(kMsgCannotOpenPhoto) + "\n" + FileProblemText(why);
             return false;
         }
         codec::DeclaredSize tooLarge;
-        const auto decoder = codec::OpenImageDecoder(std::move(bytes), &tooLarge);
+        const auto decoder = codec::OpenImageDecoder(std::move(file), &tooLarge);
         if (!decoder) {
             if (refusal && tooLarge.width > 0) *refusal = TooLargeMessage(tooLarge.width, tooLarge.height);
             return false;

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <span>
 
 #include <sys/stat.h>
@@ -34,9 +32,9 @@ bool ReadExactly(const ReadAt& read, uint64_t offset, uint8_t* into, size_t size
 uint64_t PngLargest(const ReadAt& read) {
     uint8_t h[29];
     if (!ReadExactly(read, 0, h, sizeof h) || Uint32Be(h + 8) != 13 || std::memcmp(h + 12, "IHDR", 4) != 0)
-        return kLargestPictureFile;
+        return kNoBound;
     const int64_t width = Uint32Be(h + 16), height = Uint32Be(h + 20);
-    if (!ZOvUrize::IsAllowedSize(width, height)) return kLargestPictureFile;
+    if (!ZOvUrize::IsAllowedSize(width, height)) return kNoBound;
     static constexpr int kChannels[] = {1, 0, 3, 1, 2, 0, 4};
     const uint8_t depth = h[24], type = h[25];
     const uint64_t channels = type < 7 && kChannels[type] ? kChannels[type] : 4;
@@ -58,7 +56,7 @@ uint64_t PngLargest(const ReadAt& read) {
 // BMP: the headers, the masks, the largest palette and the rows the header declares.
 uint64_t BmpLargest(const ReadAt& read) {
     uint8_t h[30];
-    if (!ReadExactly(read, 0, h, sizeof h)) return kLargestPictureFile;
+    if (!ReadExactly(read, 0, h, sizeof h)) return kNoBound;
     const uint32_t headerSize = Uint32Le(h + 14);
     int64_t width, rows;
     uint32_t bits;
@@ -72,9 +70,9 @@ uint64_t BmpLargest(const ReadAt& read) {
         bits = Uint16Le(h + 28);
         rows = rows < 0 ? -rows : rows;
     } else {
-        return kLargestPictureFile;
+        return kNoBound;
     }
-    if (!ZOvUrize::IsAllowedSize(width, rows)) return kLargestPictureFile;
+    if (!ZOvUrize::IsAllowedSize(width, rows)) return kNoBound;
     const uint64_t rowBytes = (uint64_t(width) * std::min<uint32_t>(bits, 32) + 31) / 32 * 4;
     return 14 + 124 + 12 + 256 * 4 + rowBytes * uint64_t(rows) + kOtherFileData;
 }
@@ -88,7 +86,7 @@ constexpr uint64_t kJpegBlockBytes = 417 + 3;
 constexpr uint64_t kJpegProgressiveBlockBytes = 417 + 10 * 3;
 // Tables and scan headers of up to the decoder's 1000 scans.
 constexpr uint64_t kJpegTables = uint64_t(2) << 20;
-// How far the walk to the frame header goes before it settles for the general bound.
+// How far the walk to the frame header goes: no writer puts more before a frame.
 constexpr int kJpegMarkers = 65536;
 constexpr uint64_t kJpegStrayBytes = uint64_t(16) << 20;
 
@@ -97,15 +95,15 @@ constexpr uint64_t kJpegStrayBytes = uint64_t(16) << 20;
 uint64_t JpegFrameLargest(uint8_t marker, const uint8_t* f, size_t size) {
     // Huffman-coded 8-bit frames only (baseline, extended, progressive); lossless and
     // arithmetic coding have no tighter bound here.
-    if ((marker != 0xC0 && marker != 0xC1 && marker != 0xC2) || size < 6 || f[0] != 8) return kLargestPictureFile;
+    if ((marker != 0xC0 && marker != 0xC1 && marker != 0xC2) || size < 6 || f[0] != 8) return kNoBound;
     const int64_t height = Uint16Be(f + 1), width = Uint16Be(f + 3);
     const size_t components = f[5];
     if (!ZOvUrize::IsAllowedSize(width, height) || components == 0 || size < 6 + 3 * components)
-        return kLargestPictureFile;
+        return kNoBound;
     int hMax = 0, vMax = 0;
     for (size_t c = 0; c < components; ++c) {
         const int hc = f[7 + 3 * c] >> 4, vc = f[7 + 3 * c] & 15;
-        if (hc < 1 || hc > 4 || vc < 1 || vc > 4) return kLargestPictureFile;
+        if (hc < 1 || hc > 4 || vc < 1 || vc > 4) return kNoBound;
         hMax = std::max(hMax, hc);
         vMax = std::max(vMax, vc);
     }
@@ -123,7 +121,8 @@ uint64_t JpegFrameLargest(uint8_t marker, const uint8_t* f, size_t size) {
 uint64_t JpegLargest(const ReadAt& read) {
     uint64_t at = 2, stray = 0;
     uint8_t m[4];
-    for (int markers = 0; markers < kJpegMarkers; ++markers) {
+    int markers = 0;
+    for (; markers < kJpegMarkers; ++markers) {
         if (!ReadExactly(read, at, m, 2)) break;
         if (m[0] != 0xFF) {
             // Stray bytes before a marker, which the decoder skips too.
@@ -158,7 +157,11 @@ uint64_t JpegLargest(const ReadAt& read) {
         }
         at += 2 + uint64_t(length);
     }
-    return kLargestPictureFile;
+    // The walk reached the data or the end without a frame, or passed more markers or
+    // stray bytes than any writer puts before one. The decoder refuses the first two
+    // after reading the headers; a frame past the limits is no JPEG read here, as its
+    // decoder would read every byte up to it.
+    return markers == kJpegMarkers || stray > kJpegStrayBytes ? 0 : kNoBound;
 }
 
 }  // namespace
@@ -169,7 +172,7 @@ uint64_t LargestFileFor(const ReadAt& read) {
     case PictureFormat::Jpeg: return JpegLargest(read);
     case PictureFormat::Png: return PngLargest(read);
     case PictureFormat::Bmp: return BmpLargest(read);
-    case PictureFormat::Tiff: return kLargestPictureFile;
+    case PictureFormat::Tiff: return kNoBound;
     case PictureFormat::Unknown: break;
     }
     return 0;
@@ -177,87 +180,28 @@ uint64_t LargestFileFor(const ReadAt& read) {
 
 }  // namespace codec
 
-namespace {
-
-// pread to the end of the request, or of the file; what arrived. A read error stops
-// it and is kept in `error` when given.
-size_t ReadFully(int fd, uint64_t offset, uint8_t* into, size_t size, int* error = nullptr) {
-    size_t got = 0;
-    while (got < size) {
-        const ssize_t n = pread(fd, into + got, size - got, off_t(offset + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && error) *error = errno;
-        if (n <= 0) break;
-        got += size_t(n);
-    }
-    return got;
-}
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-}  // namespace
-
-bool ReadPictureFile(const std::string& path, std::vector<uint8_t>& bytes, FileProblem* problem) {
+std::unique_ptr<codec::ByteSource> OpenPictureFile(const std::string& path, FileProblem* problem) {
     FileProblem ignored;
     FileProblem& why = problem ? *problem : ignored;
     why = {};
-    const Descriptor file(OpenRegularFile(path, &why));
-    if (file.get() < 0) return false;
+    const int fd = OpenRegularFile(path, &why);
+    if (fd < 0) return nullptr;
     struct stat st {};
-    if (fstat(file.get(), &st) != 0) {
+    if (fstat(fd, &st) != 0) {
         why = FileProblemOf(errno);
-        return false;
+        close(fd);
+        return nullptr;
     }
-    const uint64_t size = uint64_t(st.st_size);
-    const int fd = file.get();
-    // The headers lie near the start: the first bytes are read once, the rest where a
-    // walk past them needs it.
-    uint8_t head[1 << 16];
-    const size_t headSize = ReadFully(fd, 0, head, size_t(std::min<uint64_t>(size, sizeof head)));
-    const uint64_t largest = codec::LargestFileFor([&](uint64_t offset, uint8_t* into, size_t n) {
-        if (offset + n <= headSize) {
-            std::memcpy(into, head + offset, n);
-            return n;
-        }
-        return ReadFully(fd, offset, into, n);
-    });
+    std::unique_ptr<codec::ByteSource> file = codec::FileSource(fd, uint64_t(st.st_size));
+    const uint64_t largest = codec::LargestFileFor(
+        [&](uint64_t offset, uint8_t* into, size_t n) { return file->ReadAt(offset, into, n); });
     if (largest == 0) {
         why = {FileProblem::NotAPicture};
-        return false;
+        return nullptr;
     }
-    if (size > largest) {
-        why = {FileProblem::TooLarge, 0, size, largest};
-        return false;
+    if (file->size() > largest) {
+        why = {FileProblem::TooLarge, 0, file->size(), largest};
+        return nullptr;
     }
-    try {
-        bytes.resize(size_t(size));
-    } catch (const std::bad_alloc&) {
-        why = {FileProblem::OutOfMemory};
-        return false;
-    }
-    // The first bytes are here already.
-    const size_t kept = std::min(headSize, bytes.size());
-    if (kept) std::memcpy(bytes.data(), head, kept);
-    int error = 0;
-    const size_t got = kept + ReadFully(fd, kept, bytes.data() + kept, bytes.size() - kept, &error);
-    if (error != 0) {
-        why = FileProblemOf(error);
-        return false;
-    }
-    // A file cut while it was read: what arrived goes on to the decoder, which refuses
-    // a picture it cannot fill.
-    bytes.resize(got);
-    return true;
+    return file;
 }

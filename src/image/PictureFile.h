@@ -1,22 +1,26 @@
-// A picture file read whole for its decoder, once a look at its first bytes has said
-// it can hold a picture at all and how large a file that picture can need.
+// A picture file opened for its decoder, once a look at its first bytes has said it
+// can hold a picture at all and, where its header allows, how large a file that
+// picture can need.
 //
-// The decoders take the whole file, and a file may be of any size: a picture
-// followed by gigabytes of anything would be read into memory before any decoder
-// saw it. No picture needs that. The header gives the picture's size and coding, and
-// with them the most bytes its file can take at the least efficient coding the
-// format allows, plus room for what files carry besides the picture (metadata,
-// profiles, a thumbnail, a second view, a short video). A larger file is refused at
-// once, before anything of its size is read or allocated; so is a file whose first
-// bytes begin no format the decoders read.
+// The decoders read the file where they need it (ByteSource), so a file's size by
+// itself costs nothing. Where the header gives the picture's size and coding, it
+// also gives the most bytes a file of that picture can take at the least efficient
+// coding the format allows, plus room for what files carry besides the picture
+// (metadata, profiles, a thumbnail, a second view, a short video): a larger file is
+// refused at once, unread, as no such picture. Where it does not (TIFF, whose
+// directory may lie anywhere; a JPEG coding without a bound here; a header that is
+// damaged or declares a picture past the limits), the decoder reads the header and
+// refuses or reads what the picture needs. A file whose first bytes begin no format
+// the decoders read is refused unread.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
-#include <vector>
 
+#include "image/ByteSource.h"
 #include "platform/FileProblem.h"
 
 namespace codec {
@@ -25,26 +29,23 @@ namespace codec {
 // thumbnail, a second view, the short video of a motion photo.
 inline constexpr uint64_t kOtherFileData = uint64_t(64) << 20;
 
-// The most bytes a file of any format the decoders read may need for the largest
-// picture they accept: 2^28 pixels at 32 bytes each (16-bit samples with alpha,
-// coded at worst at about three times that size, as a JPEG-compressed TIFF may be),
-// plus kOtherFileData. Used where a format's header is not at a fixed place (TIFF),
-// is damaged, or codes in a way with no tighter bound (arithmetic-coded JPEG).
-inline constexpr uint64_t kLargestPictureFile = (uint64_t(1) << 28) * 32 + kOtherFileData;
+// No bound from the header: the decoder reads what its picture needs.
+inline constexpr uint64_t kNoBound = UINT64_MAX;
 
 // Reads up to `size` bytes of the file at `offset` into `into`; fewer at its end or
 // on an error.
 using ReadAt = std::function<size_t(uint64_t offset, uint8_t* into, size_t size)>;
 
-// The most bytes a file may have that begins with the header `read` finds; 0 when
-// its first bytes begin no format the decoders read.
+// The most bytes a file may have that begins with the header `read` finds; kNoBound
+// where the header gives no bound, 0 when its first bytes begin no format the
+// decoders read.
 uint64_t LargestFileFor(const ReadAt& read);
 
 }  // namespace codec
 
-// The whole regular file at `path` when its first bytes begin a format the decoders
-// read and it is no larger than its picture may need; false otherwise, with why in
-// `problem` when given (NotAPicture, TooLarge with the file's size and the limit, or
-// what opening or reading it said). Nothing of the file's size is allocated before
-// those checks.
-bool ReadPictureFile(const std::string& path, std::vector<uint8_t>& bytes, FileProblem* problem = nullptr);
+// The regular file at `path`, open for its decoder, when its first bytes begin a
+// format the decoders read and it is no larger than its picture may need; null
+// otherwise, with why in `problem` when given (NotAPicture, TooLarge with the file's
+// size and the limit, or what opening it said). Its first 64 KiB are read; nothing
+// of the file's size is.
+std::unique_ptr<codec::ByteSource> OpenPictureFile(const std::string& path, FileProblem* problem = nullptr);

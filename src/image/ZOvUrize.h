@@ -126,7 +126,7 @@ public:
     // (when given) empty for a file that cannot be read or is damaged, and sets it to
     // TooLargeMessage for a picture beyond the size limits, or to the message of a
     // file larger than its picture can need (which is not read at all). `problem`,
-    // when given, says why a file could not be read (ReadPictureFile), None for a
+    // when given, says why a file could not be read (OpenPictureFile), None for a
     // file that was read and does not decode. A failed save leaves in `problem` (when
     // given) why the file could not be written, or None when the failure was not the
     // file's (nothing to save, a cancel, a picture the format cannot hold).

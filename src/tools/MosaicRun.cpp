@@ -68,7 +68,7 @@ std::vector<uint8_t> EncodeTile(ConstImageView picture) {
 // stride, padding zero. False when they do not decode to a picture of the cell's size.
 bool DecodeTile(std::vector<uint8_t> file, int32_t width, int32_t height, std::vector<uint8_t>& pixels) {
     if (file.empty()) return false;
-    std::unique_ptr<codec::ImageDecoder> decoder = codec::OpenJpegDecoder(std::move(file));
+    std::unique_ptr<codec::ImageDecoder> decoder = codec::OpenJpegDecoder(codec::MemorySource(std::move(file)));
     if (!decoder || decoder->width() != width || decoder->height() != height) return false;
     const ptrdiff_t stride = ZOvUrize::StrideOf(width);
     pixels.assign(static_cast<size_t>(stride) * static_cast<size_t>(height), 0);
@@ -425,7 +425,7 @@ uint32_t PackColour(double red, double green, double blue) {
            static_cast<uint32_t>(static_cast<int>(blue)) << 16;
 }
 
-bool DecodeFrame(std::vector<uint8_t> file, ZOvUrize& into, std::string* refusal) {
+bool DecodeFrame(std::unique_ptr<codec::ByteSource> file, ZOvUrize& into, std::string* refusal) {
     if (refusal) refusal->clear();
     try {
         codec::DeclaredSize tooLarge;
@@ -456,9 +456,9 @@ MosaicFrameLoader LoadFramesFrom(std::vector<std::string> paths) {
         if (frame >= paths.size()) return false;
         std::string why;
         try {
-            std::vector<uint8_t> file;
             FileProblem problem;
-            if (!ReadPictureFile(paths[frame], file, &problem))
+            std::unique_ptr<codec::ByteSource> file = OpenPictureFile(paths[frame], &problem);
+            if (!file)
                 why = FileProblemText(problem);
             else if (DecodeFrame(std::move(file), into, &why))
                 return true;

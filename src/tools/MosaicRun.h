@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <functional>
 #include <span>
 #include <string>
@@ -27,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "image/ByteSource.h"
 #include "tools/MosaicChoice.h"
 #include "tools/MosaicSettings.h"
 
@@ -152,11 +154,11 @@ uint32_t PackColour(double red, double green, double blue);
 // thread: it lets no window events through.
 MosaicFrameLoader LoadFramesFrom(std::vector<std::string> paths);
 
-// A picture file's bytes decoded into the current buffer of `into` as LoadFile decodes
-// them, on any thread; false when they do not decode, with TooLargeMessage in
+// A picture file, read where its decoder needs it, decoded into the current buffer of
+// `into` as LoadFile decodes it, on any thread; false when they do not decode, with TooLargeMessage in
 // `refusal` for a picture beyond the size limits, the out-of-memory message when the
 // picture did not fit in memory (left empty otherwise).
-bool DecodeFrame(std::vector<uint8_t> file, ZOvUrize& into, std::string* refusal);
+bool DecodeFrame(std::unique_ptr<codec::ByteSource> file, ZOvUrize& into, std::string* refusal);
 
 }  // namespace tools
 

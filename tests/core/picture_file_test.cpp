@@ -1,13 +1,17 @@
 // Picture files are looked at before they are read: a file larger than the picture
 // its header declares can need, or one whose first bytes begin no picture format, is
 // refused at once, unread, with why; every picture file a writer makes still opens,
-// the most its picture can need included.
+// the most its picture can need included. What a read costs follows the picture and
+// the bytes its decoder needs, never the file's size: the decoders read the open file
+// where they need it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,7 +36,7 @@ using Encoder = std::function<bool(std::FILE*, ConstImageView)>;
 struct Format {
     const char* name;
     Encoder encode;
-    // The bound comes from the header's picture (else it is the general one).
+    // The bound comes from the header's picture (else there is none).
     bool ownBound;
 };
 
@@ -98,14 +102,13 @@ TEST(PictureFile, AByteBeyondWhatThePictureNeedsIsRefusedUnread) {
         const std::vector<uint8_t> bytes = Encoded(format, picture);
         ASSERT_FALSE(bytes.empty());
         const uint64_t limit = LargestFor(bytes);
-        EXPECT_EQ(limit == codec::kLargestPictureFile, !format.ownBound) << limit;
+        EXPECT_EQ(limit == codec::kNoBound, !format.ownBound) << limit;
         const std::string path = dir.path(format.name);
         WriteAllBytes(path, bytes);
         ZOvUrize opened;
         ASSERT_TRUE(opened.LoadFile(path));
         const Picture expected = Current(opened);
-        // Reading at the limit costs its 64 MiB of room for metadata: two formats show it
-        // (the general bound is too large to read here).
+        // Reading at the limit costs its 64 MiB of room for metadata: two formats show it.
         if (format.name == std::string("baseline.jpg") || format.name == std::string("plain.png")) {
             Resize(path, limit);
             ZOvUrize atLimit;
@@ -126,9 +129,7 @@ TEST(PictureFile, AByteBeyondWhatThePictureNeedsIsRefusedUnread) {
             EXPECT_EQ(refusal, kMsgCannotOpenPhoto + ("\n" + FileProblemText(problem)));
             EXPECT_NE(refusal.find(kMsgFileTooLargeBytes), std::string::npos);
             EXPECT_EQ(Current(image), Pattern(3, 2)) << "the image stays as it was";
-            std::vector<uint8_t> read = {7};
-            EXPECT_FALSE(ReadPictureFile(path, read));
-            EXPECT_EQ(read, std::vector<uint8_t>{7}) << "nothing was read";
+            EXPECT_EQ(OpenPictureFile(path), nullptr);
         }
     }
 }
@@ -163,7 +164,7 @@ TEST(PictureFile, JpegFrameFoundBehindLongSegments) {
     padded.insert(padded.end(), {0x00, 0x11, 0x22, 0xFF, 0xFF});  // stray bytes, then fill bytes
     padded.insert(padded.end(), plain.begin() + 2, plain.end());
     EXPECT_EQ(LargestFor(padded), LargestFor(plain));
-    EXPECT_NE(LargestFor(plain), codec::kLargestPictureFile);
+    EXPECT_NE(LargestFor(plain), codec::kNoBound);
 
     TempDir dir;
     WriteAllBytes(dir.path("a.jpg"), plain);
@@ -195,15 +196,186 @@ TEST(PictureFile, WhatIsNoPictureFileIsRefusedUnread) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        std::vector<uint8_t> read;
         FileProblem problem;
-        EXPECT_FALSE(ReadPictureFile(c.path, read, &problem));
+        EXPECT_EQ(OpenPictureFile(c.path, &problem), nullptr);
         EXPECT_EQ(problem.kind, c.kind);
-        EXPECT_TRUE(read.empty());
         ZOvUrize image;
         std::string refusal;
         EXPECT_FALSE(image.LoadFile(c.path, &refusal, &problem));
         EXPECT_EQ(problem.kind, c.kind);
         EXPECT_EQ(refusal, "") << "the callers' own message says it";
+    }
+}
+
+namespace {
+
+// What the process read from files (every read and pread) and held at its peak
+// between its construction and Stop: the peak from the resident set the kernel
+// counts, reset at the start (where the kernel lets a process reset it).
+class ReadCost {
+public:
+    ReadCost() {
+        if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+            peakReset_ = std::fputs("5", f) >= 0;
+            peakReset_ = std::fclose(f) == 0 && peakReset_;
+        }
+        residentAtStart_ = Status("VmRSS:");
+        readAtStart_ = BytesRead();
+    }
+    uint64_t bytesRead() const { return BytesRead() - readAtStart_; }
+    // The rise of the peak over the resident set at the start; 0 where it could not
+    // be reset.
+    uint64_t peakRise() const {
+        const uint64_t peak = Status("VmHWM:");
+        return peakReset_ && peak > residentAtStart_ ? peak - residentAtStart_ : 0;
+    }
+
+private:
+    static uint64_t Field(const char* file, const std::string& name, uint64_t unit) {
+        std::FILE* f = std::fopen(file, "r");
+        if (!f) return 0;
+        char line[256];
+        uint64_t value = 0;
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, name.c_str(), name.size()) == 0) value = std::strtoull(line + name.size(), nullptr, 10);
+        std::fclose(f);
+        return value * unit;
+    }
+    static uint64_t BytesRead() { return Field("/proc/self/io", "rchar:", 1); }
+    static uint64_t Status(const char* name) { return Field("/proc/self/status", name, 1024); }
+
+    bool peakReset_ = false;
+    uint64_t residentAtStart_ = 0;
+    uint64_t readAtStart_ = 0;
+};
+
+constexpr uint64_t kPadded = uint64_t(6) << 30;
+// Far below any of the padded files: the headers, the picture's own data and the
+// decoders' buffers.
+constexpr uint64_t kMostRead = uint64_t(4) << 20;
+constexpr uint64_t kMostHeld = uint64_t(100) << 20;
+
+// A 64 x 48 RGB TIFF built by hand whose one strip lies at `stripAt`, behind a hole.
+void WriteTiffWithFarStrip(const std::string& path, const Picture& picture, uint32_t stripAt) {
+    const std::vector<uint8_t> rgb = ToRgb(picture);
+    std::vector<uint8_t> f(8 + 2 + 9 * 12 + 4 + 6);
+    f[0] = f[1] = 'I';
+    PutLe(f, 2, 42, 2);
+    PutLe(f, 4, 8, 4);
+    PutLe(f, 8, 9, 2);
+    const uint32_t bitsAt = uint32_t(f.size() - 6);
+    struct Entry {
+        uint16_t tag, type;
+        uint32_t count, value;
+    };
+    const Entry entries[] = {
+        {256, 3, 1, uint32_t(picture.width)}, {257, 3, 1, uint32_t(picture.height)}, {258, 3, 3, bitsAt},
+        {259, 3, 1, 1},  // no compression
+        {262, 3, 1, 2},  // RGB
+        {273, 4, 1, stripAt}, {277, 3, 1, 3}, {278, 3, 1, uint32_t(picture.height)},
+        {279, 4, 1, uint32_t(rgb.size())},
+    };
+    for (size_t i = 0; i < std::size(entries); ++i) {
+        const size_t at = 10 + i * 12;
+        PutLe(f, at, entries[i].tag, 2);
+        PutLe(f, at + 2, entries[i].type, 2);
+        PutLe(f, at + 4, entries[i].count, 4);
+        PutLe(f, at + 8, entries[i].value, entries[i].type == 3 && entries[i].count == 1 ? 2 : 4);
+    }
+    for (int c = 0; c < 3; ++c) PutLe(f, bitsAt + 2 * size_t(c), 8, 2);
+    WriteAllBytes(path, f);
+    std::FILE* out = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(fseeko(out, off_t(stripAt), SEEK_SET), 0);
+    ASSERT_EQ(std::fwrite(rgb.data(), 1, rgb.size(), out), rgb.size());
+    ASSERT_EQ(std::fclose(out), 0);
+}
+
+}  // namespace
+
+// Files of 6 GB whose headers give no bound are answered from their headers and the
+// picture's own bytes: a picture followed by padding opens, a header past the limits,
+// a coding the decoder lacks, a JPEG without a frame and a BMP header of no known
+// size are refused; none of them is read or held beyond a few megabytes.
+TEST(PictureFile, APaddedFileCostsWhatItsPictureCosts) {
+    TempDir dir;
+    const Picture picture = Pattern(64, 48);
+    const auto encoded = [&](const char* name) {
+        for (const Format& f : Formats())
+            if (f.name == std::string(name)) return Encoded(f, picture);
+        return std::vector<uint8_t>{};
+    };
+    std::vector<uint8_t> lossless = encoded("baseline.jpg");
+    for (size_t i = 2; i + 1 < lossless.size(); ++i)
+        if (lossless[i] == 0xFF && lossless[i + 1] == 0xC0) {
+            lossless[i + 1] = 0xC3;
+            break;
+        }
+    std::vector<uint8_t> shortBmpHeader = encoded("picture.bmp");
+    PutLe(shortBmpHeader, 14, 20, 4);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool opens;
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        {"picture.tif", encoded("packbits.tif"), true, ""},
+        {"huge.png", WithPngSize(encoded("plain.png"), 100000, 100000), false,
+         ZOvUrize::TooLargeMessage(100000, 100000)},
+        {"lossless.jpg", lossless, false, ""},
+        {"noframe.jpg", {0xFF, 0xD8, 0xFF, 0xD9}, false, ""},
+        {"header20.bmp", shortBmpHeader, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.path(c.name);
+        WriteAllBytes(path, c.bytes);
+        Resize(path, kPadded);
+        ZOvUrize image;
+        SetCurrent(image, Pattern(3, 2));
+        std::string refusal;
+        FileProblem problem;
+        const ReadCost cost;
+        EXPECT_EQ(image.LoadFile(path, &refusal, &problem), c.opens);
+        EXPECT_LT(cost.bytesRead(), kMostRead);
+        EXPECT_LT(cost.peakRise(), kMostHeld);
+        EXPECT_EQ(problem.kind, FileProblem::None);
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_EQ(Current(image), c.opens ? picture : Pattern(3, 2));
+    }
+
+    // The strips of a TIFF may lie anywhere: behind 3.5 GB of nothing, the picture is
+    // read from where they are.
+    const std::string far = dir.path("far.tif");
+    WriteTiffWithFarStrip(far, picture, 0xE0000000u);
+    ZOvUrize image;
+    const ReadCost cost;
+    ASSERT_TRUE(image.LoadFile(far));
+    EXPECT_LT(cost.bytesRead(), kMostRead);
+    EXPECT_EQ(Current(image), picture);
+}
+
+// A file that shrinks after it was opened, while its decoder reads it, is a damaged
+// picture: the rows past the cut fail cleanly. (A progressive JPEG has read all its
+// scans when it opens.)
+TEST(PictureFile, AFileCutWhileItIsReadFailsCleanly) {
+    TempDir dir;
+    const Picture picture = Noise(600, 400, 5);
+    for (const Format& format : Formats()) {
+        if (format.name == std::string("progressive.jpg")) continue;
+        SCOPED_TRACE(format.name);
+        const std::string path = dir.path(format.name);
+        const std::vector<uint8_t> bytes = Encoded(format, picture);
+        WriteAllBytes(path, bytes);
+        std::unique_ptr<codec::ByteSource> file = OpenPictureFile(path);
+        ASSERT_NE(file, nullptr);
+        std::unique_ptr<codec::ImageDecoder> decoder = codec::OpenImageDecoder(std::move(file));
+        ASSERT_NE(decoder, nullptr);
+        Resize(path, bytes.size() / 3);
+        std::vector<uint8_t> row(size_t(decoder->width()) * 3);
+        bool whole = true;
+        for (int32_t y = 0; y < decoder->height() && whole; ++y) whole = decoder->ReadRow(row.data());
+        EXPECT_FALSE(whole);
     }
 }

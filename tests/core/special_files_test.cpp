@@ -126,8 +126,10 @@ TEST(SpecialFiles, RegularFilesAndLinksToThemReadWhole) {
     WriteAllBytes(dir.path("file.bmp"), bytes);
     fs::create_symlink(dir.path("file.bmp"), dir.path("link.bmp"));
     for (const char* name : {"file.bmp", "link.bmp"}) {
-        std::vector<uint8_t> got;
-        EXPECT_TRUE(ReadPictureFile(dir.path(name), got)) << name;
+        const std::unique_ptr<codec::ByteSource> file = OpenPictureFile(dir.path(name));
+        ASSERT_NE(file, nullptr) << name;
+        std::vector<uint8_t> got(file->size());
+        EXPECT_EQ(file->ReadAt(0, got.data(), got.size()), bytes.size()) << name;
         EXPECT_EQ(got, bytes) << name;
     }
 

@@ -155,6 +155,8 @@ TEST_F(PanesDocumentTest, AFileThatDoesNotDecodeKeepsEverything) {
     huge.seek(0);
     huge.write(bytes);
     huge.close();
+    // Followed by 6 GB: refused from its header all the same, nothing of the rest read.
+    ASSERT_TRUE(QFile::resize(huge.fileName(), qint64(6) << 30));
     // A named pipe nobody writes and a folder named like a photo: refused at once.
     const QString pipe = env.dir.path() + "/pipe.jpg";
     ASSERT_TRUE(MakeFifo(QFile::encodeName(pipe).toStdString()));
