@@ -20,12 +20,14 @@
 #include "commands/MaskFileCommands.h"
 #include "commands/EditorFileHandlers.h"
 #include "document/TavrelDoc.h"
+#include "hair/CommandSupport.h"
 #include "image/ImagingLibrary.h"
 #include "image/SaveOptionDialogs.h"
 #include "platform/DialogTemplate.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/RegularFile.h"
+#include "platform/ReplacingFile.h"
 #include "resources/CommandIds.h"
 #include "resources/ShellResources.h"
 #include "resources/Strings.h"
@@ -256,13 +258,14 @@ bool CTavrelApp::SaveDocumentFile(const QString& path) {
         MessageBox(QString::fromUtf8(kMsgNoSaveOverOpened));
         return false;
     }
-    QFile file(path);
-    // The document's data: none.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        MessageBox(QString::fromUtf8(kMsgCannotSave));
+    // The document's data: none. It still goes through the writer every save uses, so
+    // that a named pipe (whose open would wait for a reader), a device or a folder is
+    // refused, and an old file is replaced only once the new one stands.
+    ReplacingFile out(LocalPath(path));
+    if (!out.file() || !out.Commit()) {
+        Say(CannotSaveMessage(path, out.problem()));
         return false;
     }
-    file.close();
     pathName_ = QFileInfo(path).absoluteFilePath();
     pathWrittenHere_ = true;
     AddToRecentFileList(pathName_);

@@ -61,7 +61,8 @@ public:
     // goes to the top of the recent-file list. False (with a message) when the file
     // cannot be opened for reading.
     bool OpenDocumentFile(const QString& path);
-    // Writes the document file (which carries no data) to `path`.
+    // Writes the document file (which carries no data) to `path` as every save writes
+    // a file; false, with the save's message, when it cannot.
     bool SaveDocumentFile(const QString& path);
 
     QStringList RecentFiles() const;

@@ -8,16 +8,11 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include "bridge_files.h"
@@ -27,52 +22,22 @@
 #include "platform/FileProblem.h"
 #include "resources/Strings.h"
 #include "support/RecordingHost.h"
+#include "support/SaveTargets.h"
 #include "support/SpecialFiles.h"
 #include "support/TempDir.h"
 
 using namespace bridge_test;
+using namespace save_targets;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Every name below `folder` with what lstat tells of it, a link's text and a regular
-// file's bytes: a refused save must leave all of it as it was, and no temporary.
-// (The library's recursive walk asks the type of a looping link, and throws.)
-void AddSnapshot(const fs::path& folder, const std::string& prefix, std::map<std::string, std::string>& names) {
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        struct stat st {};
-        EXPECT_EQ(lstat(entry.path().c_str(), &st), 0) << entry.path();
-        std::string what = std::to_string(st.st_mode) + " inode " + std::to_string(st.st_ino) + " device " +
-                           std::to_string(st.st_rdev);
-        if (S_ISLNK(st.st_mode)) what += " -> " + fs::read_symlink(entry.path()).string();
-        if (S_ISREG(st.st_mode)) {
-            const std::vector<uint8_t> bytes = ReadAllBytes(entry.path());
-            what += " holding " + std::string(bytes.begin(), bytes.end());
-        }
-        const std::string name = prefix + entry.path().filename().string();
-        names[name] = what;
-        if (S_ISDIR(st.st_mode)) AddSnapshot(entry.path(), name + "/", names);
-    }
-}
-
-std::map<std::string, std::string> Snapshot(const std::string& folder) {
-    std::map<std::string, std::string> names;
-    AddSnapshot(folder, "", names);
-    return names;
-}
-
-std::map<std::string, std::string> Without(std::map<std::string, std::string> names, const std::string& name) {
-    names.erase(name);
-    return names;
-}
 
 const std::vector<CPoint> kOutline = {{1, 2}, {30, 4}, {17, 25}, {3, 19}, {8, 8}, {9, 9}, {10, 12}, {2, 2}};
 const std::vector<uint8_t> kShades(kOutline.size(), 200);
 
 struct Saver {
     const char* name;
-    // The message the program shows for the save to `path`; empty when it saved.
-    std::function<std::string(const std::string& path)> save;
+    Save save;
 };
 
 std::vector<Saver> Savers() {
@@ -103,116 +68,34 @@ std::vector<uint8_t> PlainSave(const Saver& saver) {
     return ReadAllBytes(plain.path("plain"));
 }
 
-struct Target {
-    const char* what;
-    // Makes what the save meets in the scratch folder; false when it cannot be made.
-    std::function<bool(const TempDir& dir)> make;
-    std::string path;     // given to the save, in the folder
-    std::string written;  // the name that gets the file; empty when the save is refused
-    FileProblem refusal;  // why it is refused
-};
-
-// Each saver on the target in a folder of its own: refused with the reason and the
-// name before anything is written, and everything in the folder as it was; or
-// written to the name the links lead to, everything else as it was.
+// Each saver on the target; a refused picture is refused before it is encoded.
 void ExpectSaves(const Target& target) {
     SCOPED_TRACE(target.what);
     for (const Saver& saver : Savers()) {
         SCOPED_TRACE(saver.name);
-        TempDir dir;
-        ASSERT_TRUE(target.make(dir));
-        const auto before = Snapshot(dir.path(""));
-        const std::string path = dir.path(target.path);
-        RecordingHost host;  // counts the rows the picture's save encodes
-        const std::string said = saver.save(path);
-        const auto after = Snapshot(dir.path(""));
-        if (target.written.empty()) {
-            EXPECT_EQ(said, FileProblemMessage(kMsgCannotSave, target.refusal, path));
-            EXPECT_EQ(after, before);
-            EXPECT_EQ(host.positionsSet, 0) << "refused only once the picture was encoded";
-        } else {
-            EXPECT_EQ(said, "");
-            EXPECT_EQ(Without(after, target.written), Without(before, target.written));
-            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path(target.written))));
-            EXPECT_EQ(ReadAllBytes(dir.path(target.written)), PlainSave(saver));
-        }
+        const Save counted = [&](const std::string& path) {
+            RecordingHost host;  // counts the rows the picture's save encodes
+            const std::string said = saver.save(path);
+            if (target.written.empty()) {
+                EXPECT_EQ(host.positionsSet, 0) << "refused only once the picture was encoded";
+            }
+            return said;
+        };
+        ExpectSave(target, counted, PlainSave(saver));
     }
 }
-
-bool Link(const TempDir& dir, const std::string& name, const std::string& text) {
-    return symlink(text.c_str(), dir.path(name).c_str()) == 0;
-}
-
-bool MakeSocket(const std::string& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) return false;
-    path.copy(address.sun_path, path.size());
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound = fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    if (fd >= 0) close(fd);
-    return bound;
-}
-
-constexpr FileProblem kNotRegular{FileProblem::NotRegular, 0};
 
 }  // namespace
 
 TEST(SaveTargets, OnlyARegularFileIsReplacedAndALinkIsWrittenThrough) {
-    const long nameMax = pathconf(fs::temp_directory_path().c_str(), _PC_NAME_MAX);
-    ASSERT_GT(nameMax, 0);
-    const std::string tooLong(size_t(nameMax) + 1, 'n');
-    const std::vector<Target> targets = {
-        {"named pipe", [](const TempDir& d) { return MakeFifo(d.path("t")); }, "t", "", kNotRegular},
-        {"link to a named pipe",
-         [](const TempDir& d) { return MakeFifo(d.path("pipe")) && Link(d, "t", "pipe"); }, "t", "", kNotRegular},
-        {"socket", [](const TempDir& d) { return MakeSocket(d.path("t")); }, "t", "", kNotRegular},
-        {"folder",
-         [](const TempDir& d) {
-             if (!fs::create_directory(d.path("t"))) return false;
-             WriteAllBytes(d.path("t/inside"), {'i'});
-             return true;
-         },
-         "t", "", {FileProblem::Folder, 0}},
-        {"link to a folder", [](const TempDir& d) { return fs::create_directory(d.path("f")) && Link(d, "t", "f"); },
-         "t", "", {FileProblem::Folder, 0}},
-        {"link loop", [](const TempDir& d) { return Link(d, "t", "u") && Link(d, "u", "t"); }, "t", "",
-         {FileProblem::Other, ELOOP}},
-        {"missing folder", [](const TempDir&) { return true; }, "none/t", "", {FileProblem::Missing, ENOENT}},
-        {"dangling link into a missing folder", [](const TempDir& d) { return Link(d, "t", "none/made"); }, "t", "",
-         {FileProblem::Missing, ENOENT}},
-        {"name too long", [](const TempDir&) { return true; }, tooLong, "", {FileProblem::NameTooLong, ENAMETOOLONG}},
-        // A relative text is read from the folder of the link that holds it.
-        {"dangling link",
-         [](const TempDir& d) { return fs::create_directory(d.path("links")) && Link(d, "links/t", "../made"); },
-         "links/t", "made", {}},
-        {"link to a dangling link",
-         [](const TempDir& d) {
-             return fs::create_directory(d.path("links")) && Link(d, "t", "links/u") && Link(d, "links/u", "../made");
-         },
-         "t", "made", {}},
-        {"live link",
-         [](const TempDir& d) {
-             WriteAllBytes(d.path("real"), {'o', 'l', 'd'});
-             return Link(d, "t", d.path("real"));
-         },
-         "t", "real", {}},
-    };
-    for (const Target& target : targets) ExpectSaves(target);
+    for (const Target& target : Targets()) ExpectSaves(target);
 }
 
 TEST(SaveTargets, ADeviceIsRefusedAndLeftAsItWas) {
     if (geteuid() != 0) GTEST_SKIP() << "making a device node takes root";
-    // The numbers of /dev/null: what a save run as root once turned into a picture.
-    const auto make = [](const TempDir& d) {
-        return mknod(d.path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 && Link(d, "link", "null");
-    };
-    {
-        TempDir probe;
-        if (!make(probe)) GTEST_SKIP() << "this system makes no device nodes";
-    }
-    ExpectSaves({"device", make, "null", "", kNotRegular});
-    ExpectSaves({"link to a device", make, "link", "", kNotRegular});
+    const std::vector<Target> devices = DeviceTargets();
+    if (devices.empty()) GTEST_SKIP() << "this system makes no device nodes";
+    for (const Target& target : devices) ExpectSaves(target);
 }
 
 // The target turns into something else while the picture is written: the writer looks

@@ -1,15 +1,27 @@
 // The application object: documents opened from files read nothing and are never
-// written over, the recent-file list, and the progress of image loops reaching the
-// frame's bottom bar and the document's busy flag.
+// written over, the document's save meets what a name leads to as every save does,
+// the recent-file list, and the progress of image loops reaching the frame's bottom
+// bar and the document's busy flag.
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/TavrelApp.h"
 #include "platform/Progress.h"
 #include "resources/Strings.h"
 #include "shell_fixture.h"
+#include "support/SaveTargets.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -58,6 +70,61 @@ TEST_F(AppTest, OpenedFileNamesTheDocumentAndIsNeverWrittenOver) {
     app.OnFileSave();
     EXPECT_EQ(QFileInfo(saved).size(), 0);
     EXPECT_EQ(ReadFile(photo), "not a document");
+}
+
+// The document's save meets every target of the savers' table as they do, through
+// the same writer: refused at once with the same message, keeping the document's
+// name, or written through links. A named pipe never holds it up.
+TEST_F(AppTest, DocumentSaveMeetsEachTargetAsEverySaveDoes) {
+    std::vector<save_targets::Target> targets = save_targets::Targets();
+    for (const save_targets::Target& device : save_targets::DeviceTargets()) targets.push_back(device);
+    for (const save_targets::Target& target : targets) {
+        SCOPED_TRACE(target.what);
+        const save_targets::Save save = [&](const std::string& path) {
+            env.messages.clear();
+            const QString named = app.PathName();
+            const QString qpath = QFile::decodeName(path.c_str());
+            std::error_code ignored;
+            std::optional<save_targets::PipeReaderRescue> rescue;
+            if (std::filesystem::status(path, ignored).type() == std::filesystem::file_type::fifo) rescue.emplace(path);
+            const bool saved = app.SaveDocumentFile(qpath);
+            if (rescue) {
+                EXPECT_FALSE(rescue->Rescued()) << "waited on the pipe";
+            }
+            if (saved) {
+                EXPECT_TRUE(env.messages.empty());
+                EXPECT_EQ(app.PathName(), QFileInfo(qpath).absoluteFilePath());
+                return std::string();
+            }
+            EXPECT_EQ(app.PathName(), named);
+            EXPECT_EQ(env.messages.size(), 1u);
+            return env.messages.empty() ? std::string("(no message)") : env.messages.back().toStdString();
+        };
+        // A document file carries no data.
+        save_targets::ExpectSave(target, save, {});
+    }
+}
+
+// An existing file is replaced by the new one, never emptied in place: whoever still
+// reads the old file reads it whole, the name holds the new file with the old one's
+// permissions, and nothing else is left beside it.
+TEST_F(AppTest, DocumentSaveReplacesAnExistingFileWhole) {
+    TempDir dir;
+    const std::string target = dir.path("old.tvl");
+    WriteAllBytes(target, {'o', 'l', 'd'});
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    const int old = open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(old, 0);
+    EXPECT_TRUE(app.SaveDocumentFile(QFile::decodeName(target.c_str())));
+    char bytes[8];
+    EXPECT_EQ(pread(old, bytes, sizeof bytes, 0), 3);
+    close(old);
+    EXPECT_TRUE(ReadAllBytes(target).empty());
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(save_targets::Snapshot(dir.path("")).size(), 1u);
+    EXPECT_TRUE(env.messages.empty());
 }
 
 TEST_F(AppTest, MissingFileIsReportedAndChangesNothing) {
