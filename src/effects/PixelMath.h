@@ -12,6 +12,12 @@ inline constexpr uint8_t ClampByte(int v) {
     return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
+// The same rule for a sum that may pass the int range (a byte plus an amount near the
+// int's ends): narrowed first, it would wrap and clamp to the wrong end.
+inline constexpr uint8_t ClampByte(int64_t v) {
+    return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
 // A sum taken in 16-bit signed arithmetic (as the effects' short amounts are), then
 // clamped to a byte. The wrap-around is that of a 16-bit register.
 inline constexpr uint8_t ClampByte16(int sum) { return ClampByte(static_cast<int16_t>(sum)); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "effects/Parallel.h"
+#include "effects/PixelMath.h"
 #include "effects/filters/GaussianPass.h"
 #include "image/Random.h"
 
@@ -64,8 +65,6 @@ int64_t CountSteps(int64_t from, int64_t end, int64_t step) { return from < end 
 struct Colour {
     int32_t b = 0, g = 0, r = 0;
 };
-
-uint8_t Clamped(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
 // Pixels [c0, c1] of rows [r0, r1] of dst, clipped to the picture, take the colour.
 void FillRect(ImageView dst, int64_t c0, int64_t c1, int64_t r0, int64_t r1, const uint8_t colour[3]) {
@@ -157,8 +156,8 @@ std::vector<int64_t> InsidePoints(const Region& region, int64_t y, int64_t x0, i
 void PaintBevelledTile(ImageView dst, int64_t x, int64_t y, int64_t w, int64_t h, int64_t c, Colour m, int32_t d,
                        int32_t e) {
     const uint8_t mean[3] = {uint8_t(m.b), uint8_t(m.g), uint8_t(m.r)};
-    const uint8_t light[3] = {Clamped(m.b + d), Clamped(m.g + d), Clamped(m.r + d)};
-    const uint8_t dark[3] = {Clamped(m.b - e), Clamped(m.g - e), Clamped(m.r - e)};
+    const uint8_t light[3] = {pixel::ClampByte(m.b + d), pixel::ClampByte(m.g + d), pixel::ClampByte(m.r + d)};
+    const uint8_t dark[3] = {pixel::ClampByte(m.b - e), pixel::ClampByte(m.g - e), pixel::ClampByte(m.r - e)};
     const int64_t left = x - w / 2, right = x + w - w / 2 - 1;  // inclusive
     const int64_t low = y - h / 2, high = y + h - h / 2 - 1;
     FillRect(dst, left, right, low, high, mean);

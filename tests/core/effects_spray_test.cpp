@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -653,26 +654,28 @@ TEST(GlassProperties, BlockGlassLeavesTheLastRowAndColumnOfEachBlockUnshifted) {
 
 // The noise's sign runs on through the whole raster: each byte is the base's moved
 // by a, with the direction of the byte before it flipped exactly at the odd draws,
-// also from the last byte of a row to the first of the next.
+// also from the last byte of a row to the first of the next. At the int's top the
+// byte plus the amount passes the int range and must still clamp to 255.
 TEST(NoiseProperties, TheSignCarriesFromByteToByteAndAcrossRows) {
     const Size s{7, 9};
-    const int a = 50;
-    for (bool grey : {false, true}) {
-        auto im = Uniform(s, {128, 128, 128});
-        RecordingHost host;
-        effect::SetParallelThreads(8);
-        grey ? im->AddNoiseGray(a) : im->AddNoiseColor(a);
-        effect::SetParallelThreads(0);
-        Rand rnd;
-        int sign = 1;
-        for (int y = 0; y < s.h; ++y)
-            for (int x = 0; x < s.w; ++x)
-                for (int c = 0; c < 3; ++c) {
-                    if ((!grey || c == 0) && rnd() % a % 2 == 1) sign = -sign;
-                    EXPECT_EQ(im->currentPixels[size_t(y) * im->Stride() + 3 * x + c], 128 + sign * a)
-                        << (grey ? "grey " : "colour ") << x << "," << y << "," << c;
-                }
-    }
+    for (const int a : {50, INT_MAX})
+        for (bool grey : {false, true}) {
+            auto im = Uniform(s, {128, 128, 128});
+            RecordingHost host;
+            effect::SetParallelThreads(8);
+            grey ? im->AddNoiseGray(a) : im->AddNoiseColor(a);
+            effect::SetParallelThreads(0);
+            Rand rnd;
+            int sign = 1;
+            for (int y = 0; y < s.h; ++y)
+                for (int x = 0; x < s.w; ++x)
+                    for (int c = 0; c < 3; ++c) {
+                        if ((!grey || c == 0) && rnd() % a % 2 == 1) sign = -sign;
+                        EXPECT_EQ(im->currentPixels[size_t(y) * im->Stride() + 3 * x + c],
+                                  std::clamp<int64_t>(128 + sign * int64_t{a}, 0, 255))
+                            << a << (grey ? " grey " : " colour ") << x << "," << y << "," << c;
+                    }
+        }
 }
 
 TEST(NoiseProperties, AmountOneAddsOneEverywhereAndStopsAt255) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "effects/Parallel.h"
+#include "effects/PixelMath.h"
 
 namespace frame {
 
@@ -15,8 +16,6 @@ namespace {
 bool Usable(ConstImageView src, ImageView dst) {
     return !src.IsEmpty() && !dst.IsEmpty() && src.width == dst.width && src.height == dst.height;
 }
-
-int ClampAdd(int v, int off) { return std::clamp(v + off, 0, 255); }
 
 // The stripe positions along a row of a direction: start + step x (step 1, 0 or -1),
 // never negative, no more than W + H.
@@ -85,7 +84,7 @@ void BlindPasses(ConstImageView src, ImageView dst, const std::array<BlindStripe
                 int v[3] = {s[0], s[1], s[2]};
                 for (BlindStripes& w : walks) {
                     const int off = w.Offset();
-                    for (int c = 0; c < 3; ++c) v[c] = ClampAdd(v[c], off);
+                    for (int c = 0; c < 3; ++c) v[c] = pixel::ClampByte(v[c] + off);
                     w.Next();
                 }
                 for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(v[c]);
@@ -150,7 +149,7 @@ void AddButtonBevel(ConstImageView src, ImageView dst, int h, int a, int b, RowP
             uint8_t* o = dst.Row(y);
             for (int x = 0; x < src.width; ++x, s += 3, o += 3) {
                 const int off = BevelOffset(x, r, src.width, src.height, h, a, b);
-                for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(ClampAdd(s[c], off));
+                for (int c = 0; c < 3; ++c) o[c] = pixel::ClampByte(s[c] + off);
             }
         }
     });

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "effects/Parallel.h"
+#include "effects/PixelMath.h"
 #include "image/ImageView.h"
 
 #if defined(__SSE2__)
@@ -229,8 +230,7 @@ inline uint8_t ByteOf16(double v) {
         if (std::isnan(v)) return 0;
         i = v > 0 ? INT32_MAX : INT32_MIN;
     }
-    const int32_t s = static_cast<int16_t>(i);
-    return static_cast<uint8_t>(s < 0 ? 0 : (s > 255 ? 255 : s));
+    return pixel::ClampByte16(i);
 }
 
 // Paints `shape` around a cell: for each of its rows inside [rowFirst, rowEnd) and the

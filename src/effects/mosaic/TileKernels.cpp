@@ -4,17 +4,13 @@
 #include <climits>
 #include <cstring>
 
+#include "effects/PixelMath.h"
+
 namespace mosaic {
 
 namespace {
 
 int32_t ToInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-// The bands' colour arithmetic is 16-bit: a sum past 32767 wraps before the clamp.
-uint8_t Clamp16(int32_t v) {
-    const int16_t s = static_cast<int16_t>(v);
-    return s < 0 ? 0 : (s > 255 ? 255 : static_cast<uint8_t>(s));
-}
 
 // Columns x0 + u0 .. x0 + u1 of one row, clipped to the view, take colour c.
 void Run(uint8_t* row, int32_t width, int64_t x0, int64_t u0, int64_t u1, const uint8_t c[3]) {
@@ -50,9 +46,10 @@ void BevelTilePainter::operator()(ImageView dst, const Cell& cell, const Mean& m
                                   int32_t rowEnd) const {
     const uint8_t m[3] = {static_cast<uint8_t>(mean.b), static_cast<uint8_t>(mean.g), static_cast<uint8_t>(mean.r)};
     uint8_t light[3], dark[3];
+    // The bands' colour arithmetic is 16-bit: a sum past 32767 wraps before the clamp.
     for (int c = 0; c < 3; ++c) {
-        light[c] = Clamp16(int32_t(m[c]) + tile_.light);
-        dark[c] = Clamp16(int32_t(m[c]) - tile_.shade);
+        light[c] = pixel::ClampByte16(int32_t(m[c]) + tile_.light);
+        dark[c] = pixel::ClampByte16(int32_t(m[c]) - tile_.shade);
     }
     const int64_t a = tile_.width, b = tile_.length, d = tile_.bevel;
     const int64_t x0 = int64_t(cell.x) + tile_.originX;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "effects/PixelMath.h"
 #include "effects/filters/LinearFilters.h"
 #include "effects/spray/RandomRows.h"
 #include "effects/spray/SprayKernels.h"
@@ -19,8 +20,6 @@
 namespace spray {
 
 namespace {
-
-uint8_t ClampByte(int64_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 // `bytesPerDraw` is 1 for the colour noise, 3 for the grey.
 void AddNoise(ConstImageView src, ImageView dst, int a, int bytesPerDraw, RowProgress progress) {
@@ -53,7 +52,7 @@ void AddNoise(ConstImageView src, ImageView dst, int a, int bytesPerDraw, RowPro
             uint8_t* out = dst.Row(y);
             for (int32_t i = 0; i < 3 * dst.width; i += bytesPerDraw) {
                 if (remainder(static_cast<uint32_t>(random.Next())) & 1) v = -v;
-                for (int32_t c = i; c < i + bytesPerDraw; ++c) out[c] = ClampByte(in[c] + v);
+                for (int32_t c = i; c < i + bytesPerDraw; ++c) out[c] = pixel::ClampByte(in[c] + v);
             }
         }
     });
