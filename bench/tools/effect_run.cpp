@@ -23,26 +23,30 @@
 // NAME: the picture is loaded as the image's current buffer and copied to the base, as
 // the editor commands do; effects that write the over layer start from an over layer
 // holding the picture. Missing values take the parameter's default. Values are given
-// in the member's parameter order (--list). A region member run without --outline
-// acts inside the picture's sample outline.
+// in the member's parameter order (--list); one outside the parameter's range there is
+// refused, as no command passes it. A region member run without --outline acts inside
+// the picture's sample outline.
 //
 // --command: an editor command runs the steps of its frame (commands/CommandSteps.h)
 // on the picture as the program opens it, with the values a user gets who presses OK
 // in its dialog at once (its colour dialog, for the colour-keyed forms), changed by
 // the FIELD=VALUE pairs: the dialog member's name, in any case (Strength=5,
 // Color=0x00FF00 with colours 0x00BBGGRR, the custom filter's Kernel as 121 numbers
-// with commas). The program's profile is read, never written. It prints the command,
-// the values it runs with, every status text and progress range the frame sets and
-// the history row it leaves; a refusal is printed and changes nothing. A photo tool
-// runs its member on the picture as the work image with the photo in its base; a
-// region tool inside the outline (the picture's sample outline without --outline).
-// The result is the current buffer: a reduced scratch command that writes the over
-// layer leaves the picture as it was. A layer row (a direct row that names the layer
-// the photo pane shows after it: the mask and over-layer commands) runs on the layers
-// compositing mode holds on entering with the picture as both states (base and over
-// layer copies of it, mask 128), and the layer it shows is written ("shows\tMODE": 1
-// base, 2 over layer, 3 mask, 4 the blend). The rows that ask for files or keep a
-// window open are the program's alone.
+// with commas). A value the dialog cannot give is refused: a choice it does not offer,
+// a number outside the range its slider or spin box holds in the row's mode (a point
+// placed by a click, on the picture), a typed number its OK refuses. The program's
+// profile is read, never written. It prints the command, the values it runs with,
+// every status text and progress range the frame sets and the history row it leaves;
+// a refusal is printed and changes nothing. A photo tool runs its member on the
+// picture as the work image with the photo in its base; a region tool inside the
+// outline (the picture's sample outline without --outline). The result is the current
+// buffer: a reduced scratch command that writes the over layer leaves the picture as
+// it was. A layer row (a direct row that names the layer the photo pane shows after
+// it: the mask and over-layer commands) runs on the layers compositing mode holds on
+// entering with the picture as both states (base and over layer copies of it, mask
+// 128), and the layer it shows is written ("shows\tMODE": 1 base, 2 over layer, 3
+// mask, 4 the blend). The rows that ask for files or keep a window open are the
+// program's alone.
 #include <unistd.h>
 
 #include <charconv>
@@ -145,7 +149,8 @@ int Usage() {
                  "usage: effect_run --list | --commands\n"
                  "       effect_run [OPTIONS] [--outline POINTS.pts] NAME IN OUT [VALUE...]\n"
                  "       effect_run [OPTIONS] [--outline POINTS.pts] --command ID IN OUT [FIELD=VALUE...]\n"
-                 "options: --threads N (0 to 256, 0 every processor), --time\n");
+                 "options: --threads N (0 to 256, 0 every processor), --time\n"
+                 "values outside the range --list gives a parameter, or the dialog gives a field, are refused\n");
     return 2;
 }
 
@@ -351,9 +356,12 @@ int RunEditorRow(const EditorCommand& c, const CommandArgs& a, DialogSupport& di
     std::printf("command\t%d\t%s\t%s\n", c.id, c.caption.empty() ? "-" : c.caption.c_str(), FormName(c.form));
     PrintValues(values);
 #ifdef SORVANE_EFFECT_RUN_GUI
-    if (readsValues)
+    if (readsValues) {
         if (const std::string offered = CommandChoiceRefusal(c, &image, values); !offered.empty())
             return Refused(offered);
+        if (const std::string ranged = CommandRangeRefusal(c, &image, values); !ranged.empty())
+            return Refused(ranged);
+    }
 #endif
     if (c.refusal)
         if (const char* message = c.refusal(image, values)) return Refused(message);
@@ -409,10 +417,13 @@ int RunPhotoToolRow(const PhotoToolCommand& c, const CommandArgs& a, DialogSuppo
     std::printf("command\t%d\t%s\tphoto tool\n", c.id, c.caption.c_str());
     PrintValues(values);
 #ifdef SORVANE_EFFECT_RUN_GUI
-    if (c.dialog)
+    if (c.dialog) {
         if (const std::string offered = ChoiceRefusal(values, DialogChoices(c.dialog, c.mode, &work));
             !offered.empty())
             return Refused(offered);
+        if (const std::string ranged = RangeRefusal(values, DialogRanges(c.dialog, c.mode, &work)); !ranged.empty())
+            return Refused(ranged);
+    }
 #endif
     for (const ProfileSetting& s : c.profile(values))
         std::printf("profile\t%s/%s=%d (not written)\n", s.section.c_str(), s.key.c_str(), s.value);
@@ -512,6 +523,12 @@ int main(int argc, char** argv) {
         char* end = nullptr;
         values[k] = std::strtod(argv[i], &end);
         if (!end || *end) return Usage();
+    }
+    // The ends in full: --list rounds them to ten digits, which can fall outside.
+    if (const effect::Param* p = effect::ParamOutsideRange(*e, values)) {
+        std::fprintf(stderr, "effect_run: %s takes %s from %.17g to %.17g, not %.17g\n", name, p->name, p->min, p->max,
+                     values[size_t(p - e->params.data())]);
+        return 2;
     }
     PointSet outline;
     if (pointsPath && !LoadOutline(pointsPath, outline)) return 1;

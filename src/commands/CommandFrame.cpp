@@ -2,8 +2,12 @@
 // the table in CommandTable.h.
 #include "commands/CommandFrame.h"
 
+#include <QAbstractSlider>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QString>
 #include <QStringList>
@@ -88,34 +92,53 @@ int ProfileFactor() {
     return GetProfileIntIn(kFactorSection, kFactorKey, kDefaultFactor, kMinLimitDistance, kMaxLimitDistance);
 }
 
+std::unique_ptr<TemplateDialog> OpenReducedImageFactor(int mode) {
+    auto dialog = std::make_unique<CLimitDistanceDlg>();
+    dialog->Mode = mode;
+    dialog->Distance = ProfileFactor();
+    return dialog;
+}
+
+DialogValues ReducedImageFactorRead(const TemplateDialog& dialog) {
+    return ReducedImageFactorValues{static_cast<const CLimitDistanceDlg&>(dialog).Distance};
+}
+
 std::optional<DialogValues> AskReducedImageFactor(CTavrelDoc&, int mode) {
-    CLimitDistanceDlg dialog;
-    dialog.Mode = mode;
-    dialog.Distance = ProfileFactor();
-    if (RunDialog(dialog) != IDOK) return std::nullopt;
-    WriteProfileInt(kFactorSection, kFactorKey, dialog.Distance);
-    return ReducedImageFactorValues{dialog.Distance};
+    const std::unique_ptr<TemplateDialog> dialog = OpenReducedImageFactor(mode);
+    if (RunDialog(*dialog) != IDOK) return std::nullopt;
+    const DialogValues values = ReducedImageFactorRead(*dialog);
+    WriteProfileInt(kFactorSection, kFactorKey, values.As<ReducedImageFactorValues>().factor);
+    return values;
 }
 
 DialogValues ReducedImageFactorStart(int) { return ReducedImageFactorValues{ProfileFactor()}; }
 
 // The two dialogs a command asks that the factory does not make: how each is asked,
-// and the values it starts with.
+// the values it starts with, and, where they hold a number a user sets, the dialog as
+// it is asked (not yet shown) and its values as OK reads them.
 struct OwnDialog {
     int templateId;
     std::optional<DialogValues> (*ask)(CTavrelDoc& doc, int mode);
     DialogValues (*start)(int mode);
+    std::unique_ptr<TemplateDialog> (*open)(int mode);
+    DialogValues (*read)(const TemplateDialog& dialog);
 };
 constexpr OwnDialog kOwnDialogs[] = {
-    {kDocumentFillDialog, AskDocumentFill, DocumentFillStart},
-    {kReducedImageFactorDialog, AskReducedImageFactor, ReducedImageFactorStart},
+    {kDocumentFillDialog, AskDocumentFill, DocumentFillStart, nullptr, nullptr},
+    {kReducedImageFactorDialog, AskReducedImageFactor, ReducedImageFactorStart, OpenReducedImageFactor,
+     ReducedImageFactorRead},
 };
+
+const OwnDialog* FindOwnDialog(int templateId) {
+    for (const OwnDialog& own : kOwnDialogs)
+        if (own.templateId == templateId) return &own;
+    return nullptr;
+}
 
 // The values of the row's dialog, nothing on Cancel; no values for a template nobody
 // makes.
 std::optional<DialogValues> AskDialog(CTavrelDoc& doc, const EditorCommand& c) {
-    for (const OwnDialog& own : kOwnDialogs)
-        if (own.templateId == c.dialog) return own.ask(doc, c.mode);
+    if (const OwnDialog* own = FindOwnDialog(c.dialog)) return own->ask(doc, c.mode);
     return AskCommandDialog(c.dialog, c.mode);
 }
 
@@ -207,6 +230,25 @@ DialogValues DialogStartValues(int templateId, int mode, ZOvUrize* picture) {
 
 namespace {
 
+// A user can reach the control: neither it nor a control around it is hidden or
+// disabled.
+bool Reachable(const QWidget* w, const QWidget& dialog) { return w && w->isVisibleTo(&dialog) && w->isEnabled(); }
+
+// While it lives, message boxes are answered OK unseen: a value the dialog refuses on
+// OK has been said once, when it opened, and a probe's exchanges say nothing to a user.
+class UnseenMessages {
+public:
+    UnseenMessages() : said_(messageBoxHook()) {
+        setMessageBoxHook([](const QString&, MsgButtons) { return IDOK; });
+    }
+    ~UnseenMessages() { setMessageBoxHook(said_); }
+    UnseenMessages(const UnseenMessages&) = delete;
+    UnseenMessages& operator=(const UnseenMessages&) = delete;
+
+private:
+    MessageBoxHook said_;
+};
+
 // A button's or list item's text as the user reads it: without the accelerator mark.
 std::string Caption(QString text) { return text.remove(QLatin1Char('&')).toStdString(); }
 
@@ -219,9 +261,7 @@ public:
             if (f.choice) choices_.push_back({f.name, {}});
     }
 
-    // A user can reach the control: neither it nor a control around it is hidden or
-    // disabled.
-    bool Reachable(const QWidget* w) const { return w && w->isVisibleTo(&dialog_) && w->isEnabled(); }
+    bool Reachable(const QWidget* w) const { return ::Reachable(w, dialog_); }
 
     // Makes the choice, exchanges the values as OK does and notes each choice field it
     // changed, with the caption of the choice and that of the choice it replaced.
@@ -296,9 +336,7 @@ std::vector<FieldChoices> DialogChoices(int templateId, int mode, ZOvUrize* pict
     if (!row) return {};
     std::unique_ptr<ParameterDialog> dialog = MakeParameterDialog(*row, mode, picture);
     ConfirmUnshown(*dialog);
-    // A value the dialog refuses on OK has been said once, when it opened.
-    const MessageBoxHook said = messageBoxHook();
-    setMessageBoxHook([](const QString&, MsgButtons) { return IDOK; });
+    const UnseenMessages unseen;
     ChoiceProbe probe(*row, *dialog);
     const DialogTemplate& t = row->dialogTemplate();
     for (size_t i = 0; i < t.controls.size(); ++i) {
@@ -309,24 +347,199 @@ std::vector<FieldChoices> DialogChoices(int templateId, int mode, ZOvUrize* pict
         else if (c.kind == ControlKind::ComboBox)
             if (auto* list = dialog->control<QComboBox>(c.id); probe.Reachable(list)) ProbeList(probe, list);
     }
-    setMessageBoxHook(said);
     return probe.Result();
 }
 
+namespace {
+
+// The row's values come from a parameter dialog: not from the colour dialog, and the
+// direct and empty forms read none.
+bool ReadsParameterDialog(const EditorCommand& c) {
+    return c.dialog && !IsColourKeyed(c.form) && c.form != CommandForm::Direct && c.form != CommandForm::Empty;
+}
+
+}  // namespace
+
 std::string CommandChoiceRefusal(const EditorCommand& c, ZOvUrize* picture, const DialogValues& values) {
-    const bool factoryDialog = c.dialog && !IsColourKeyed(c.form) && c.form != CommandForm::Direct &&
-                               c.form != CommandForm::Empty &&
-                               std::none_of(std::begin(kOwnDialogs), std::end(kOwnDialogs),
-                                            [&](const OwnDialog& own) { return own.templateId == c.dialog; });
+    const bool factoryDialog = ReadsParameterDialog(c) && !FindOwnDialog(c.dialog);
     return factoryDialog ? ChoiceRefusal(values, DialogChoices(c.dialog, c.mode, picture)) : std::string();
+}
+
+namespace {
+
+// A dialog opened for the range probe as its command opens it, initialised and
+// confirmed but not shown, and its values as OK reads them.
+struct ProbedDialog {
+    std::unique_ptr<TemplateDialog> dialog;
+    std::function<DialogValues()> read;
+};
+
+// Every choice a user can make in `dialog` besides those it opens with, each as a call
+// that makes it as a click or a selection does: each radio button not checked and each
+// item not selected of a list, that a user can reach. The same dialog opened again
+// lists them in the same order.
+std::vector<std::function<void()>> OtherChoices(TemplateDialog& dialog) {
+    std::vector<std::function<void()>> choices;
+    for (QObject* child : dialog.children()) {
+        if (auto* button = qobject_cast<QRadioButton*>(child)) {
+            if (!button->isChecked() && Reachable(button, dialog)) choices.push_back([button] { button->click(); });
+        } else if (auto* list = qobject_cast<QComboBox*>(child); list && Reachable(list, dialog)) {
+            for (int k = 0; k < list->count(); ++k)
+                if (k != list->currentIndex()) choices.push_back([list, k] { list->setCurrentIndex(k); });
+        }
+    }
+    return choices;
+}
+
+// Moves every slider and spin box a user can reach to the lowest or the highest value
+// it holds, in the dialog's order, calling `moved` after each: a control whose range
+// follows another's position (the rank's the radius's) comes after it and is moved
+// within the range that position gives.
+void MoveToEnds(TemplateDialog& dialog, bool highest, const std::function<void()>& moved) {
+    for (QObject* child : dialog.children()) {
+        if (auto* slider = qobject_cast<QAbstractSlider*>(child); slider && Reachable(slider, dialog)) {
+            slider->setValue(highest ? slider->maximum() : slider->minimum());
+            moved();
+        } else if (auto* spin = qobject_cast<SpinControl*>(child); spin && Reachable(spin, dialog)) {
+            spin->SetValue(highest ? spin->Maximum() : spin->Minimum());
+            moved();
+        }
+    }
+}
+
+// The picture pane of a dialog where a click places a point (a light, the centre of a
+// spray), when a user can reach it.
+QWidget* PlacingPane(TemplateDialog& dialog) {
+    const auto* parameters = qobject_cast<ParameterDialog*>(&dialog);
+    if (!parameters || !parameters->Table().clickToPlace) return nullptr;
+    QWidget* pane = parameters->item(parameters->Table().thumbnailPane);
+    return Reachable(pane, dialog) ? pane : nullptr;
+}
+
+// A click of the left button at `at` (dialog coordinates): pressed and let go there.
+void Click(TemplateDialog& dialog, QPoint at) {
+    const QPointF local(at), global(dialog.mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dialog, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dialog, &release);
+}
+
+// The fields of numbers a user types into an edit of the dialog (the new size, the
+// custom filter's weight, the noise's block): each edit a user can reach and write in
+// is given its number plus one, or minus one where OK refuses that, and the fields the
+// exchange then changes are these. The dialog judges them on OK with its own message,
+// and the row's refusal judges them alike, so they take no range from here.
+std::vector<std::string> TypedFields(ProbedDialog& probed, const DialogValues& start) {
+    std::vector<std::string> typed;
+    for (QObject* child : probed.dialog->children()) {
+        auto* edit = qobject_cast<QLineEdit*>(child);
+        if (!edit || edit->isReadOnly() || !Reachable(edit, *probed.dialog)) continue;
+        const QString was = edit->text();
+        for (const int step : {1, -1}) {
+            edit->setText(QString::number(was.toLongLong() + step));
+            if (!probed.dialog->UpdateData(true)) continue;
+            const DialogValues now = probed.read();
+            for (const ValueField& f : ValueFieldsOf(start))
+                if (ValueFieldText(now, f.name) != ValueFieldText(start, f.name)) typed.push_back(f.name);
+            break;
+        }
+        edit->setText(was);
+    }
+    return typed;
+}
+
+// Collects the lowest and highest number each numeric field takes over the states a
+// probe puts the dialog in.
+class RangeProbe {
+public:
+    explicit RangeProbe(const DialogValues& start) {
+        for (const ValueField& f : ValueFieldsOf(start))
+            if (IsNumberField(f)) {
+                const std::string text = ValueFieldText(start, f.name);
+                ranges_.push_back({f.name, text, text});
+            }
+    }
+
+    void Note(const DialogValues& values) {
+        const auto number = [](const std::string& text) { return std::strtod(text.c_str(), nullptr); };
+        for (FieldRange& r : ranges_) {
+            const std::string text = ValueFieldText(values, r.field);
+            if (number(text) < number(r.low)) r.low = text;
+            if (number(text) > number(r.high)) r.high = text;
+        }
+    }
+
+    // What was found, without the fields a user types.
+    std::vector<FieldRange> Result(const std::vector<std::string>& typed) {
+        std::erase_if(ranges_, [&](const FieldRange& r) {
+            return std::find(typed.begin(), typed.end(), r.field) != typed.end();
+        });
+        return std::move(ranges_);
+    }
+
+private:
+    std::vector<FieldRange> ranges_;
+};
+
+std::vector<FieldRange> ProbeRanges(const std::function<ProbedDialog()>& open) {
+    const UnseenMessages unseen;
+    ProbedDialog opened = open();
+    const DialogValues start = opened.read();
+    RangeProbe probe(start);
+    const std::vector<std::string> typed = TypedFields(opened, start);
+    // The dialog as it opens, then with each other choice made in a dialog opened
+    // afresh: a choice can show controls, or give them other ranges.
+    const size_t choices = OtherChoices(*opened.dialog).size();
+    for (size_t k = 0; k <= choices; ++k) {
+        ProbedDialog probed = k == 0 ? std::move(opened) : open();
+        if (k > 0) OtherChoices(*probed.dialog)[k - 1]();
+        const auto note = [&] {
+            if (probed.dialog->UpdateData(true)) probe.Note(probed.read());
+        };
+        note();
+        QWidget* pane = PlacingPane(*probed.dialog);
+        for (const bool highest : {false, true}) {
+            MoveToEnds(*probed.dialog, highest, note);
+            // A point placed at the picture's first and last pixel as the pane shows it.
+            if (pane) {
+                Click(*probed.dialog, highest ? pane->geometry().bottomRight() : pane->geometry().topLeft());
+                note();
+            }
+        }
+    }
+    return probe.Result(typed);
+}
+
+}  // namespace
+
+std::vector<FieldRange> DialogRanges(int templateId, int mode, ZOvUrize* picture) {
+    if (const ParameterDialogEntry* row = FindParameterDialog(templateId))
+        return ProbeRanges([row, mode, picture] {
+            std::unique_ptr<ParameterDialog> dialog = MakeParameterDialog(*row, mode, picture);
+            ConfirmUnshown(*dialog);
+            const ParameterDialog* opened = dialog.get();
+            return ProbedDialog{std::move(dialog), [row, opened] { return row->read(*opened); }};
+        });
+    if (const OwnDialog* own = FindOwnDialog(templateId); own && own->open)
+        return ProbeRanges([own, mode] {
+            std::unique_ptr<TemplateDialog> dialog = own->open(mode);
+            ConfirmUnshown(*dialog);
+            const TemplateDialog* opened = dialog.get();
+            return ProbedDialog{std::move(dialog), [own, opened] { return own->read(*opened); }};
+        });
+    return {};
+}
+
+std::string CommandRangeRefusal(const EditorCommand& c, ZOvUrize* picture, const DialogValues& values) {
+    return ReadsParameterDialog(c) ? RangeRefusal(values, DialogRanges(c.dialog, c.mode, picture)) : std::string();
 }
 
 DialogValues CommandStartValues(const EditorCommand& c, ZOvUrize* picture) {
     // The direct form never reads its dialog's answer; the empty form shows none.
     if (c.form == CommandForm::Direct || c.form == CommandForm::Empty) return DialogValues{};
     if (IsColourKeyed(c.form)) return ColourValues{MakeColorRef(ProfileColour(c.colourKey))};
-    for (const OwnDialog& own : kOwnDialogs)
-        if (own.templateId == c.dialog) return own.start(c.mode);
+    if (const OwnDialog* own = FindOwnDialog(c.dialog)) return own->start(c.mode);
     return DialogStartValues(c.dialog, c.mode, picture);
 }
 

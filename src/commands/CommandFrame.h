@@ -70,6 +70,20 @@ std::vector<FieldChoices> DialogChoices(int templateId, int mode, ZOvUrize* pict
 // offer (ChoiceRefusal), as DialogChoices finds them for the row's dialog and mode;
 // empty when there is none, and for rows without a factory dialog.
 std::string CommandChoiceRefusal(const EditorCommand& command, ZOvUrize* picture, const DialogValues& values);
+// The range each number field (IsNumberField) can take in the dialog `templateId`
+// opened in `mode` on `picture` (the factory's, or the reduced-image factor's), found
+// as a user finds it: each slider and spin box a user can reach moved to both its
+// ends, in the order of the dialog's controls, and a point that a click on the picture
+// places put on its first and last pixel; in the dialog as it opens and with each
+// other choice a user can make (DialogChoices). A field that nothing a user can reach
+// moves in that mode keeps its opening value only. A number typed into an edit has no
+// range here: the dialog judges it on OK, and the row's refusal with it. None for a
+// template neither makes.
+std::vector<FieldRange> DialogRanges(int templateId, int mode, ZOvUrize* picture);
+// The refusal of a row's values whose number field lies outside the range its dialog
+// gives it (RangeRefusal), as DialogRanges finds them for the row's dialog and mode;
+// empty when there is none, and for rows that read no parameter dialog.
+std::string CommandRangeRefusal(const EditorCommand& command, ZOvUrize* picture, const DialogValues& values);
 // The colour the colour dialog of a colour key opens at: the profile's "color"/key,
 // white when it has none.
 RgbBytes ProfileColour(const std::string& key);

@@ -129,4 +129,13 @@ std::vector<double> Defaults(const Entry& entry) {
     return values;
 }
 
+const Param* ParamOutsideRange(const Entry& entry, std::span<const double> values) {
+    for (size_t i = 0; i < entry.params.size() && i < values.size(); ++i) {
+        const Param& p = entry.params[i];
+        // Written so that NaN, which compares false, lies outside.
+        if (!(values[i] >= p.min && values[i] <= p.max)) return &p;
+    }
+    return nullptr;
+}
+
 }  // namespace effect

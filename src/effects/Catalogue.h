@@ -87,7 +87,8 @@ struct Entry {
     // that size with zero padding, and base, over and mask are released.
     std::function<std::optional<std::pair<int, int>>(int width, int height, std::span<const double>)> newSize = {};
     // Values a member refuses on an image of width x height, changing nothing (where
-    // the refusal depends on the picture, so the ranges cannot leave it out).
+    // the refusal depends on the picture or on another value, so the ranges cannot
+    // leave it out).
     std::function<bool(int width, int height, std::span<const double>)> refuses = {};
     // Region members, which act inside an outline: runs the member inside `outline`
     // (picture pixels, y from the top row, in the order drawn), the region and box
@@ -136,5 +137,9 @@ const std::vector<Entry>& Catalogue();
 const Entry* FindEffect(std::string_view name);
 // The defaults of a row's parameters, in order.
 std::vector<double> Defaults(const Entry& entry);
+// The first parameter whose value (one per parameter, in order) lies outside its range,
+// NaN included; nullptr when every one lies inside. No command passes a member such a
+// value, and far past the ranges some members run on for minutes.
+const Param* ParamOutsideRange(const Entry& entry, std::span<const double> values);
 
 }  // namespace effect

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <span>
 #include <type_traits>
@@ -470,6 +471,24 @@ std::string ChoiceRefusal(const DialogValues& values, const std::vector<FieldCho
                     (caption.empty() ? "" : kMsgChoiceCaption + caption + kMsgChoiceCaptionEnd);
         }
         if (!offered) return c.field + kMsgChoiceTakes + list + kMsgChoiceAmong + held + kMsgChoiceNotOffered;
+    }
+    return {};
+}
+
+bool IsNumberField(const ValueField& f) {
+    return !f.choice &&
+           (f.type == ValueFieldType::Int || f.type == ValueFieldType::Float || f.type == ValueFieldType::Double);
+}
+
+std::string RangeRefusal(const DialogValues& values, const std::vector<FieldRange>& ranges) {
+    // The texts are the fields' own (whole numbers, or reals as short as they read
+    // back), so that parsing them compares exactly what the field holds.
+    const auto number = [](const std::string& text) { return std::strtod(text.c_str(), nullptr); };
+    for (const FieldRange& r : ranges) {
+        const std::string held = ValueFieldText(values, r.field);
+        const double v = number(held);
+        if (v >= number(r.low) && v <= number(r.high)) continue;
+        return r.field + kMsgRangeTakes + r.low + kMsgRangeTo + r.high + kMsgRangeUpTo + held + kMsgRangeRefused;
     }
     return {};
 }

@@ -65,3 +65,17 @@ struct FieldChoices {
 // values `choices` offers for it, naming them; empty when every one holds an offered
 // value (a field without an entry in `choices` is not checked).
 std::string ChoiceRefusal(const DialogValues& values, const std::vector<FieldChoices>& choices);
+
+// The field holds a number a user sets: an Int, Float or Double that is not a choice.
+bool IsNumberField(const ValueField& field);
+
+// The numbers a number field (IsNumberField) can take in its dialog: from `low` to
+// `high`, each as the field's text.
+struct FieldRange {
+    std::string field;
+    std::string low, high;
+};
+// The message refusing the first field of `values` that holds a number outside its
+// range in `ranges`, naming the range; empty when every one holds a number inside (a
+// field without an entry in `ranges` is not checked).
+std::string RangeRefusal(const DialogValues& values, const std::vector<FieldRange>& ranges);

@@ -60,6 +60,12 @@ inline constexpr const char* kMsgChoiceCaption = "（";
 inline constexpr const char* kMsgChoiceCaptionEnd = "）";
 inline constexpr const char* kMsgChoiceAmong = " のどれかを指定してください。";
 inline constexpr const char* kMsgChoiceNotOffered = " は選べません。";
+// A numeric field given a number outside the range its dialog gives it (effect_run):
+// the field, the range's two ends, the number given.
+inline constexpr const char* kMsgRangeTakes = " には ";
+inline constexpr const char* kMsgRangeTo = " から ";
+inline constexpr const char* kMsgRangeUpTo = " までの値を指定してください。";
+inline constexpr const char* kMsgRangeRefused = " は指定できません。";
 // The caption of a choice field's value when its dialog opens with nothing chosen.
 inline constexpr const char* kChoiceNone = "選択なし";
 inline constexpr const char* kMsgOutOfMemory = "メモリが足りません。";

@@ -4,6 +4,7 @@
 // says why and leaves the values as they were.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <set>
 #include <string>
@@ -208,4 +209,42 @@ TEST(DialogValueFields, TheCommandReadsTheValuesSet) {
     EXPECT_EQ(values.As<SphereValues>().backColor, 0x123456u);
     EXPECT_EQ(ValuesName(values), std::string("SphereValues"));
     EXPECT_EQ(ValuesName(DialogValues{}), std::string("no values"));
+}
+
+// A number outside the range its dialog gives it is refused naming the field, the range
+// and the number; the first field out is named, the ends themselves pass, a real field
+// is compared as it is held (one float step past 0.5 is out), and a field without a
+// range is not looked at.
+TEST(DialogValueFields, ANumberOutsideItsRangeIsRefusedNamingTheRange) {
+    const std::vector<FieldRange> liquid = {{"Softness", "1", "5"}, {"Gloss", "10", "70"}};
+    const std::vector<FieldRange> factor = {{"Factor", "0.1", "0.5"}};
+    const std::string softness = "Softness には 1 から 5 までの値を指定してください。";
+    struct Case {
+        DialogValues values;
+        const std::vector<FieldRange>* ranges;
+        std::string refusal;
+    };
+    const std::vector<FieldRange> none;
+    const float pastHalf = std::nextafter(0.5f, 1.0f);
+    const std::string pastHalfText = ValueFieldText(UnsharpMaskValues{0, 0, pastHalf}, "Factor");
+    const Case cases[] = {
+        {LiquidValues{1, 10}, &liquid, ""},
+        {LiquidValues{5, 70}, &liquid, ""},
+        {LiquidValues{0, 10}, &liquid, softness + "0 は指定できません。"},
+        {LiquidValues{6, 70}, &liquid, softness + "6 は指定できません。"},
+        {LiquidValues{2147483647, 9}, &liquid, softness + "2147483647 は指定できません。"},
+        {LiquidValues{3, -2147483647 - 1},
+         &liquid,
+         "Gloss には 10 から 70 までの値を指定してください。-2147483648 は指定できません。"},
+        {LiquidValues{2147483647, 9}, &none, ""},
+        {UnsharpMaskValues{1, 5, 0.5f, "", ""}, &factor, ""},
+        {UnsharpMaskValues{1, 1, 0.1f, "", ""}, &factor, ""},
+        {UnsharpMaskValues{1, 5, pastHalf, "", ""},
+         &factor,
+         "Factor には 0.1 から 0.5 までの値を指定してください。" + pastHalfText + " は指定できません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ValueFieldsText(c.values));
+        EXPECT_EQ(RangeRefusal(c.values, *c.ranges), c.refusal);
+    }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -99,6 +100,31 @@ TEST(EffectCatalogue, NamesAreUniqueAndRangesHoldTheirDefaults) {
         }
     }
     EXPECT_EQ(effect::FindEffect("NoSuchEffect"), nullptr);
+}
+
+// effect_run refuses a value outside a parameter's range before the member runs (some
+// run for hours far past it): the defaults and both ends of every range pass, and one
+// step past either end, the int's extremes and NaN name that parameter.
+TEST(EffectCatalogue, ValuesOutsideTheRangesAreFoundAndTheEndsAreNot) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    for (const Entry& e : effect::Catalogue()) {
+        const std::vector<double> defaults = effect::Defaults(e);
+        EXPECT_EQ(effect::ParamOutsideRange(e, defaults), nullptr) << e.name;
+        for (size_t i = 0; i < e.params.size(); ++i) {
+            const effect::Param& p = e.params[i];
+            std::vector<double> v = defaults;
+            for (const double end : {p.min, p.max}) {
+                v[i] = end;
+                EXPECT_EQ(effect::ParamOutsideRange(e, v), nullptr) << e.name << " " << p.name << "=" << end;
+            }
+            for (const double outside : {std::nextafter(p.min, -inf), std::nextafter(p.max, inf), p.min - 1,
+                                         p.max + 1, 2147483647.0, -2147483648.0, inf, -inf,
+                                         std::numeric_limits<double>::quiet_NaN()}) {
+                v[i] = outside;
+                EXPECT_EQ(effect::ParamOutsideRange(e, v), &p) << e.name << " " << p.name << "=" << outside;
+            }
+        }
+    }
 }
 
 // Bands of hexagon cells: the band height h = trunc(0.87 side) once for each h-step

@@ -761,13 +761,15 @@ TEST(SprayRefusals, AMissingCurrentIsMadeZeroFilled) {
     EXPECT_EQ(BufOf(im->currentPixels, *im).bytes, want.bytes);
 }
 
+// The even spray's range also holds what the sketches (from 1) and Japanese paper (up to
+// a tenth of the longer side) pass it.
 TEST(SprayCatalogue, EveryMemberHasItsRowWithTheDialogsRanges) {
     struct Row {
         const char* name;
         double min, max, start;
     };
     const Row rows[] = {
-        {"SprayEvenly", 2, 300, 10},         {"SprayHorizontal", 2, 300, 10},   {"SprayVertical", 2, 300, 10},
+        {"SprayEvenly", 1, 3000, 10},        {"SprayHorizontal", 2, 300, 10},   {"SprayVertical", 2, 300, 10},
         {"SprayRisingDiagonal", 2, 300, 10}, {"SprayFallingDiagonal", 2, 300, 10}, {"SprayAtAngle", 2, 300, 10},
         {"SprayWhite", 2, 300, 10},          {"SprayOutline", 2, 300, 10},      {"PaintSand", 2, 300, 100},
         {"PaintSandOnWhite", 2, 300, 100},   {"PaintSandOnBlack", 2, 300, 100}, {"CutGlassGrid", 2, 300, 10},

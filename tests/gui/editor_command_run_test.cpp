@@ -6,11 +6,14 @@
 // a history row exactly when the frame adds one. Then the built tool itself on rows of
 // different forms: its output file, what it prints, and its refusals.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -279,6 +282,109 @@ TEST_F(CommandRunTest, EveryChoiceItsDialogOffersIsTakenAndNoOther) {
     EXPECT_EQ(offered(150, 0, "Feed"), "0: ");                  // the chocolate bar's feed is hidden
 }
 
+namespace {
+
+// One step past `end` of a field's range, above it or below: the next whole number, or
+// the next real of the type the field holds, as the field's text.
+std::string OneStepPast(ValueFieldType type, const std::string& end, bool above) {
+    if (type == ValueFieldType::Int) return std::to_string(std::stoll(end) + (above ? 1 : -1));
+    char text[64];
+    const auto written = type == ValueFieldType::Float
+                             ? std::to_chars(text, text + sizeof text,
+                                             std::nextafter(std::stof(end), above ? HUGE_VALF : -HUGE_VALF))
+                             : std::to_chars(text, text + sizeof text,
+                                             std::nextafter(std::stod(end), above ? HUGE_VAL : -HUGE_VAL));
+    return std::string(text, written.ptr);
+}
+
+}  // namespace
+
+// Every number a row's dialog lets a user set in the row's mode is taken, from one end
+// of its range to the other, and one step past either end is refused naming the range.
+// A number the dialog leaves to its OK (a typed size, weight or block) has no range
+// there: the row's refusal judges it. Either way no field takes 2147483647 or
+// -2147483648.
+TEST_F(CommandRunTest, EveryNumberItsDialogGivesIsTakenAndNoOther) {
+    std::unique_ptr<ZOvUrize> picture(Patterned(kW, kH));
+    std::map<std::pair<int, int>, std::vector<FieldRange>> found;  // by template and mode
+    const auto rangesOf = [&](int dialog, int mode) -> const std::vector<FieldRange>& {
+        const auto key = std::pair{dialog, mode};
+        if (!found.contains(key)) found[key] = DialogRanges(dialog, mode, picture.get());
+        return found[key];
+    };
+    struct Row {
+        std::string what;
+        DialogValues start;
+        const std::vector<FieldRange>& ranges;
+        const Refusal* refusal;
+    };
+    std::vector<Row> rows;
+    for (const EditorCommand& c : EditorCommands())
+        if (c.dialog && c.form != CommandForm::Direct && c.form != CommandForm::Empty &&
+            c.form != CommandForm::ColourKeyed && c.form != CommandForm::ActualSizeColourKeyed)
+            rows.push_back({std::to_string(c.id), CommandStartValues(c, picture.get()), rangesOf(c.dialog, c.mode),
+                            &c.refusal});
+    for (const PhotoToolCommand& c : PhotoToolCommands())
+        if (c.dialog)
+            rows.push_back({std::to_string(c.id), PhotoToolStartValues(c, picture.get()), rangesOf(c.dialog, c.mode),
+                            nullptr});
+    int checked = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what + " " + ValueFieldsText(row.start));
+        EXPECT_EQ(RangeRefusal(row.start, row.ranges), "");
+        for (const ValueField& f : ValueFieldsOf(row.start)) {
+            if (!IsNumberField(f)) continue;
+            const auto range = std::find_if(row.ranges.begin(), row.ranges.end(),
+                                            [&](const FieldRange& r) { return r.field == f.name; });
+            for (const char* extreme : {"2147483647", "-2147483648"}) {
+                DialogValues v = row.start;
+                SetValueField(v, f.name, extreme);
+                const bool refused = !RangeRefusal(v, row.ranges).empty() ||
+                                     (row.refusal && *row.refusal && (*row.refusal)(*picture, v));
+                EXPECT_TRUE(refused) << f.name << "=" << extreme;
+            }
+            if (range == row.ranges.end()) continue;
+            ++checked;
+            for (const std::string& end : {range->low, range->high}) {
+                DialogValues v = row.start;
+                SetValueField(v, f.name, end);
+                EXPECT_EQ(RangeRefusal(v, row.ranges), "") << f.name << "=" << end;
+            }
+            for (const auto& [end, above] : {std::pair{range->low, false}, std::pair{range->high, true}}) {
+                const std::string outside = OneStepPast(f.type, end, above);
+                DialogValues v = row.start;
+                SetValueField(v, f.name, outside);
+                const std::string named = std::string(f.name) + kMsgRangeTakes + range->low + kMsgRangeTo +
+                                          range->high + kMsgRangeUpTo + ValueFieldText(v, f.name) + kMsgRangeRefused;
+                EXPECT_EQ(RangeRefusal(v, row.ranges), named);
+            }
+        }
+    }
+    EXPECT_GE(checked, 300);
+
+    // What some dialogs give: a slider's range in the mode, one that follows another
+    // slider, points a click places on the 40 x 30 picture, a field the mode hides, a
+    // real derived from a slider, a number typed into an edit (none).
+    const auto given = [&](int dialog, int mode, const std::string& field) -> std::string {
+        for (const FieldRange& r : rangesOf(dialog, mode))
+            if (r.field == field) return r.low + ".." + r.high;
+        return "none";
+    };
+    EXPECT_EQ(given(177, 0, "Softness"), "1..5");
+    EXPECT_EQ(given(155, 0, "Rank"), "0..224");  // the window's at radius 7
+    EXPECT_EQ(given(181, 0, "Rank"), "4..112");  // hidden: the median of each radius's window
+    EXPECT_EQ(given(174, 0, "LightX"), "0..39");
+    EXPECT_EQ(given(174, 0, "LightY"), "1..30");
+    EXPECT_EQ(given(174, 0, "Spread"), "0..50");   // the picture's diagonal
+    EXPECT_EQ(given(174, 2, "Spread"), "0..0");    // the frame hides it
+    EXPECT_EQ(given(191, 0, "CenterX"), "0..39");  // clicks count once "from the point" is chosen
+    EXPECT_EQ(given(185, 5, "Interval"), "20..20");
+    EXPECT_EQ(given(138, 5, "Factor"), "0.1..0.5");
+    EXPECT_EQ(given(199, 0, "Distance"), "1..50");
+    EXPECT_EQ(given(193, 0, "Width"), "none");
+    EXPECT_EQ(given(144, 0, "Roughness"), "none");
+}
+
 #ifdef SORVANE_EFFECT_RUN
 namespace {
 
@@ -515,6 +621,60 @@ TEST_F(EffectRunProcessTest, ChoicesTheDialogDoesNotOfferAreRefusedNamingThem) {
         for (const char* step : {"progress\t", "status\t", "history\t"})
             EXPECT_EQ(run.out.find(step), std::string::npos) << run.out;
         EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+// A number no dialog gives, set by name, and a member's value outside the catalogue's
+// range are refused at once, naming the range (run, the molten metals and the rank
+// filters at such values went on for minutes); no steps run, nothing is written. The
+// ends themselves run.
+TEST_F(EffectRunProcessTest, NumbersOutsideTheirRangeAreRefusedAtOnce) {
+    const auto taken = [](const std::string& field, const std::string& low, const std::string& high,
+                          const std::string& given) {
+        return "refused\t" + field + kMsgRangeTakes + low + kMsgRangeTo + high + kMsgRangeUpTo + given +
+               kMsgRangeRefused + "\n";
+    };
+    struct Case {
+        QStringList args;
+        int exitCode;
+        std::string says;
+    };
+    const QString blur = QString::number(ID_RETOUCH_BLUR);
+    const std::vector<Case> cases = {
+        {{"--command", "32917", in, out, "Softness=2147483647"}, 1, taken("Softness", "1", "5", "2147483647")},
+        {{"--command", "32918", in, out, "Softness=-2147483648"}, 1, taken("Softness", "1", "5", "-2147483648")},
+        {{"--command", "32866", in, out, "Radius=2147483647"}, 1, taken("Radius", "1", "7", "2147483647")},
+        {{"--command", "32909", in, out, "LightX=40"}, 1, taken("LightX", "0", "39", "40")},
+        {{"--command", "33056", in, out, "Distance=0"}, 1, taken("Distance", "1", "50", "0")},
+        {{"--command", "32823", in, out, "Factor=0.6"}, 1, taken("Factor", "0.1", "0.5", "0.6")},
+        {{"--command", blur, in, out, "Strength=2147483647"}, 1, taken("Strength", "3", "30", "2147483647")},
+        {{"FilterRank", in, out, "2147483647"}, 2, "effect_run: FilterRank takes radius from 1 to 7, not 2147483647\n"},
+        {{"FilterRank", in, out, "3", "225"}, 2, "effect_run: FilterRank takes rank from 0 to 224, not 225\n"},
+        {{"PaintOil", in, out, "2147483647"}, 2, "effect_run: PaintOil takes radius from 1 to 5, not 2147483647\n"},
+        {{"MedianBlend", in, out, "2147483647"}, 2, "MedianBlend takes radius from 1 to 13, not 2147483647\n"},
+        {{"RemoveNoiseMedian", in, out, "-2147483648"}, 2, "takes radius from 1 to 3, not -2147483648\n"},
+        {{"DiffuseLightCloud", in, out, "20", "nan"}, 2, "DiffuseLightCloud takes threshold from 0 to 255, not nan\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QElapsedTimer clock;
+        clock.start();
+        const ProcessRun run = Tool(c.args);
+        EXPECT_LT(clock.elapsed(), 20000);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE((run.out + run.err).find(c.says), std::string::npos) << run.out << run.err;
+        for (const char* step : {"progress\t", "status\t", "history\t"})
+            EXPECT_EQ(run.out.find(step), std::string::npos) << run.out;
+        EXPECT_FALSE(QFile::exists(out));
+    }
+    for (const QStringList& ends : {QStringList{"--command", "32917", in, out, "Softness=5", "Gloss=70"},
+                                    QStringList{"--command", "32909", in, out, "LightX=39", "LightY=1"},
+                                    QStringList{"--command", blur, in, out, "Strength=3"},
+                                    QStringList{"FilterRank", in, out, "7", "224"}}) {
+        SCOPED_TRACE(ends.join(' ').toStdString());
+        const ProcessRun run = Tool(ends);
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        EXPECT_TRUE(QFile::exists(out));
     }
 }
 

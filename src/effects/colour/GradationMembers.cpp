@@ -85,8 +85,9 @@ Entry StraightRow(const char* name, StraightMember member) {
             [member](ZOvUrize& im, P p) { (im.*member)(ColourArg(p, 0), ColourArg(p, 1), p[2]); }};
 }
 
-// 50..150 starting at 100 for the point shapes. The point is in buffer coordinates and
-// may lie outside the image; the range spans small test images and beyond.
+// 50..150 starting at 100 for the point shapes. The point is in buffer coordinates:
+// the commands take a corner or the centre of the picture, so the range spans the
+// largest picture (30000 pixels a side).
 Entry PointRow(const char* name, PointMember member) {
     return {name,
             kBase,
@@ -95,8 +96,8 @@ Entry PointRow(const char* name, PointMember member) {
             false,
             {ColourParam("end"),
              ColourParam("start"),
-             {"x", ParamType::Int, 0, 100, 0},
-             {"y", ParamType::Int, 0, 100, 0},
+             {"x", ParamType::Int, 0, 29999, 0},
+             {"y", ParamType::Int, 0, 29999, 0},
              {"bias", ParamType::Double, 0.5, 1.5, 1.0}},
             [member](ZOvUrize& im, P p) {
                 (im.*member)(ColourArg(p, 0), ColourArg(p, 1), As<int>(p[2]), As<int>(p[3]), p[4]);

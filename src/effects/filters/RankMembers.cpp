@@ -48,15 +48,23 @@ using P = std::span<const double>;
 
 std::vector<Entry> RankEntries() {
     return {
-        // Ranks 0..8 lie inside the window at every radius; a rank beyond it is the
-        // member's no-op, which allocates nothing.
-        {"FilterRank",
-         kBase,
-         kCurrent,
-         ProgressKind::PerRow,
-         false,
-         {{"radius", ParamType::Int, 1, 7, 3}, {"rank", ParamType::Int, 0, 8, 4}},
-         [](ZOvUrize& im, P p) { im.FilterRank(As<int>(p[0]), As<int>(p[1])); }},
+        // The painting dialog gives ranks up to 224, the last of the window at radius
+        // 7; a rank beyond the window of a smaller radius is the member's no-op, which
+        // allocates nothing.
+        {.name = "FilterRank",
+         .reads = kBase,
+         .writes = kCurrent,
+         .progress = ProgressKind::PerRow,
+         .needsOver = false,
+         .params = {{"radius", ParamType::Int, 1, 7, 3}, {"rank", ParamType::Int, 0, 224, 4}},
+         .call = [](ZOvUrize& im, P p) { im.FilterRank(As<int>(p[0]), As<int>(p[1])); },
+         .refuses =
+             [](int, int, P p) {
+                 const int radius = As<int>(p[0]), rank = As<int>(p[1]);
+                 if (radius < 0 || rank < 0) return true;
+                 const int64_t span = 2 * int64_t{radius} + 1;
+                 return span < 46341 && rank >= span * span;
+             }},
         {"PaintOil",
          kBase,
          kCurrent,

@@ -90,13 +90,14 @@ std::vector<Entry> FrameEntries() {
         Blind2("AddBlindsBothDiagonals", &ZOvUrize::AddBlindsBothDiagonals),
         Blind2("AddBlindsGrid", &ZOvUrize::AddBlindsGrid),
         // The dialogs cap the band and the frame at half the smaller side and open at a
-        // tenth of that; a fixed range stands in for the picture's.
+        // tenth of that; the range is that of the largest square picture the program
+        // holds (16384 a side).
         {"AddButtonBevel",
          kBase,
          kCurrent,
          ProgressKind::PerRow,
          false,
-         {{"height", ParamType::Int, 0, 100, 10},
+         {{"height", ParamType::Int, 0, 8192, 10},
           {"leftRight", ParamType::Int, -255, 255, 128},
           {"topBottom", ParamType::Int, -255, 255, 128}},
          [](ZOvUrize& im, P p) { im.AddButtonBevel(As<int>(p[0]), As<int>(p[1]), As<int>(p[2])); }},
@@ -105,7 +106,7 @@ std::vector<Entry> FrameEntries() {
          kCurrent,
          ProgressKind::PerRow,
          false,
-         {{"width", ParamType::Int, 0, 100, 10},
+         {{"width", ParamType::Int, 0, 8192, 10},
           {"red", ParamType::Byte, 0, 255, 255},
           {"green", ParamType::Byte, 0, 255, 255},
           {"blue", ParamType::Byte, 0, 255, 255}},

@@ -26,11 +26,12 @@ namespace {
 using P = std::span<const double>;
 
 // The dialog places the light anywhere a click lands, also outside the picture, and
-// scales the radii to the photo's diagonal; these ranges cover photos up to 10000
-// pixels and lights well outside them.
-Param Position(const char* name) { return {name, ParamType::Int, -20000, 20000, 8}; }
-Param Spread() { return {"spread", ParamType::Int, 0, 14142, 12}; }
-Param Size() { return {"size", ParamType::Int, 0, 1414, 3}; }
+// scales the radii to the photo's diagonal; these ranges cover every picture the
+// program holds (30000 pixels a side at most, 30000 x 8947 the longest diagonal,
+// 31305) and lights well outside them.
+Param Position(const char* name) { return {name, ParamType::Int, -20000, 30000, 8}; }
+Param Spread() { return {"spread", ParamType::Int, 0, 31305, 12}; }
+Param Size() { return {"size", ParamType::Int, 0, 3130, 3}; }
 Param Colour(const char* name) { return {name, ParamType::Byte, 0, 255, 255}; }
 
 Entry Light(const char* name, void (ZOvUrize::*member)(int, int, int, int, uint8_t, uint8_t, uint8_t)) {

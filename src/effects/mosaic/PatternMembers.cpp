@@ -61,6 +61,10 @@ const Param kRed{"red", ParamType::Byte, 0, 255, 0};
 const Param kGreen{"green", ParamType::Byte, 0, 255, 0};
 const Param kBlue{"blue", ParamType::Byte, 0, 255, 0};
 const Param kLight{"lightPosition", ParamType::Int, 0, 6, 0};
+// The honeycombs pass their radius (4..100) as the spacing of the spheres and the ratio
+// 1.1.
+const Param kSphereSpacing{"spacing", ParamType::Int, 4, 100, 20};
+const Param kSphereRatio{"ratio", ParamType::Double, 0.04, 1.1, 0.8};
 
 }  // namespace
 
@@ -82,7 +86,7 @@ std::vector<Entry> PatternEntries() {
          kCurrent,
          ProgressKind::Formula,
          false,
-         {kSpacing, kShade, kBrightness, kRatio, kRed, kGreen, kBlue, kLight},
+         {kSphereSpacing, kShade, kBrightness, kSphereRatio, kRed, kGreen, kBlue, kLight},
          [](ZOvUrize& im, P p) {
              im.TileSpheres(As<int>(p[0]), As<int>(p[1]), As<int>(p[2]), p[3], As<uint8_t>(p[4]), As<uint8_t>(p[5]),
                             As<uint8_t>(p[6]), As<int>(p[7]));
@@ -101,7 +105,7 @@ std::vector<Entry> PatternEntries() {
          kCurrent,
          ProgressKind::Formula,
          false,
-         {kSpacing, kShade, kBrightness, kRatio, kRed, kGreen, kBlue, kLight},
+         {kSphereSpacing, kShade, kBrightness, kSphereRatio, kRed, kGreen, kBlue, kLight},
          [](ZOvUrize& im, P p) {
              im.TilePatternedSpheres(As<int>(p[0]), As<int>(p[1]), As<int>(p[2]), p[3], As<uint8_t>(p[4]),
                                      As<uint8_t>(p[5]), As<uint8_t>(p[6]), As<int>(p[7]));

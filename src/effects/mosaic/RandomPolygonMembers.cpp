@@ -28,9 +28,11 @@ namespace {
 using P = std::span<const double>;
 
 // The commands' columns are the fineness, min(W, H) / 25 .. min(W, H) / 2; the rows
-// follow the picture's proportions and are 0 on very wide ones.
-const Param kColumns{"columns", ParamType::Int, 0, 200, 20};
-const Param kRows{"rows", ParamType::Int, 0, 200, 15};
+// follow the picture's proportions, fineness x H / W, and are 0 on very wide ones. The
+// ranges are those of the largest pictures: 8192 columns on one 16384 square, 15000
+// rows on one 30000 high.
+const Param kColumns{"columns", ParamType::Int, 0, 8192, 20};
+const Param kRows{"rows", ParamType::Int, 0, 15000, 15};
 
 int Steps(P p) { return static_cast<int>(mosaic::RandomPolygonSteps(As<int>(p[0]), As<int>(p[1]))); }
 

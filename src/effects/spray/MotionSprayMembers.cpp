@@ -22,8 +22,9 @@ using P = std::span<const double>;
 
 // The dialog's slider.
 Param Radius() { return {"radius", ParamType::Int, 2, 300, 10}; }
-// A click may land outside the picture; without one the centre is (0, 0).
-Param Centre(const char* name) { return {name, ParamType::Int, -20000, 20000, 0}; }
+// A click may land outside the picture, as on any pixel of the largest (30000 a side);
+// without one the centre is (0, 0).
+Param Centre(const char* name) { return {name, ParamType::Int, -20000, 30000, 0}; }
 
 Entry Motion(const char* name, void (ZOvUrize::*member)(int)) {
     return {name, kBase, kCurrent, ProgressKind::PerRow, false, {Radius()},

@@ -103,7 +103,10 @@ Entry SheenRow(const char* name, void (ZOvUrize::*member)(int)) {
 
 std::vector<Entry> SprayEntries() {
     std::vector<Entry> rows = {
-        Spray("SprayEvenly", &ZOvUrize::SprayEvenly),
+        // The sketches spray by their vagueness, from 1, and Japanese paper by its
+        // roughness, up to a tenth of the longer side of the largest picture.
+        {"SprayEvenly", kBase, kCurrent, ProgressKind::PerRow, false, {{"size", ParamType::Int, 1, 3000, 10}},
+         [](ZOvUrize& im, P p) { im.SprayEvenly(As<int>(p[0])); }},
         Spray("SprayHorizontal", &ZOvUrize::SprayHorizontal),
         Spray("SprayVertical", &ZOvUrize::SprayVertical),
         Spray("SprayRisingDiagonal", &ZOvUrize::SprayRisingDiagonal),
