@@ -56,7 +56,6 @@ public:
         }
         return Pread(offset, into, count);
     }
-    int error() const override { return error_; }
 
 private:
     static constexpr size_t kHeadBytes = size_t(1) << 16;
@@ -66,7 +65,6 @@ private:
         while (got < count) {
             const ssize_t n = pread(fd_, into + got, count - got, off_t(offset + got));
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && error_ == 0) error_ = errno;
             if (n <= 0) break;
             got += size_t(n);
         }
@@ -75,7 +73,6 @@ private:
 
     int fd_;
     std::vector<uint8_t> head_;
-    int error_ = 0;
 };
 
 }  // namespace

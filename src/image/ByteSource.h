@@ -22,8 +22,6 @@ public:
     // Up to `count` bytes at `offset` into `into`; fewer at the end, when the file has
     // shrunk since, or after a read error.
     virtual size_t ReadAt(uint64_t offset, uint8_t* into, size_t count) = 0;
-    // The errno of the first read that failed, 0 while none has.
-    virtual int error() const { return 0; }
 
 protected:
     explicit ByteSource(uint64_t size) : size_(size) {}
@@ -46,6 +44,7 @@ class SourceReader {
 public:
     explicit SourceReader(ByteSource& source, size_t bufferSize = size_t(1) << 16);
     uint64_t position() const { return position_; }
+    uint64_t size() const { return source_.size(); }
     // Moves to `offset`; nothing is read until the next Read.
     void Seek(uint64_t offset);
     // Up to `count` bytes from the position on; fewer at the end.

@@ -48,34 +48,26 @@ TIFF* OpenClient(const char* mode, thandle_t handle, TIFFReadWriteProc read,
     return tif;
 }
 
-// The file as libtiff reads it: a position over the source, moved by its seeks.
-struct SourceFile {
-    ByteSource* file;
-    uint64_t pos;
-};
-
-SourceFile& Source(thandle_t handle) { return *static_cast<SourceFile*>(handle); }
+// The file as libtiff reads it: a reader over the source, moved by its seeks; the
+// directory's small reads come from its buffer, a strip's straight from the file.
+SourceReader& Source(thandle_t handle) { return *static_cast<SourceReader*>(handle); }
 
 tmsize_t SourceRead(thandle_t handle, void* out, tmsize_t count) {
-    SourceFile& f = Source(handle);
-    if (count <= 0 || f.pos >= f.file->size()) return 0;
-    const size_t n = f.file->ReadAt(f.pos, static_cast<uint8_t*>(out), size_t(count));
-    f.pos += n;
-    return tmsize_t(n);
+    return count > 0 ? tmsize_t(Source(handle).Read(static_cast<uint8_t*>(out), size_t(count))) : 0;
 }
 
 tmsize_t NoWrite(thandle_t, void*, tmsize_t) { return 0; }
 
 toff_t SourceSeek(thandle_t handle, toff_t offset, int whence) {
-    SourceFile& f = Source(handle);
-    const uint64_t base = whence == SEEK_CUR ? f.pos : whence == SEEK_END ? f.file->size() : 0;
+    SourceReader& f = Source(handle);
+    const uint64_t base = whence == SEEK_CUR ? f.position() : whence == SEEK_END ? f.size() : 0;
     // libtiff passes negative moves as wrapped unsigned offsets; unsigned addition
     // wraps them back.
-    f.pos = base + offset;
-    return f.pos;
+    f.Seek(base + offset);
+    return f.position();
 }
 
-toff_t SourceSize(thandle_t handle) { return Source(handle).file->size(); }
+toff_t SourceSize(thandle_t handle) { return Source(handle).size(); }
 
 int NoMap(thandle_t, void**, toff_t*) { return 0; }
 void NoUnmap(thandle_t, void*, toff_t) {}
@@ -145,7 +137,7 @@ bool DataCanFill(TIFF* tif, uint32_t height, uint64_t fileSize) {
 
 class TiffDecoder final : public ImageDecoder {
 public:
-    explicit TiffDecoder(std::unique_ptr<ByteSource> file) : file_(std::move(file)), source_{file_.get(), 0} {}
+    explicit TiffDecoder(std::unique_ptr<ByteSource> file) : file_(std::move(file)), source_(*file_) {}
     ~TiffDecoder() override {
         if (begun_) TIFFRGBAImageEnd(&image_);
         if (tif_) TIFFClose(tif_);
@@ -223,7 +215,7 @@ private:
     }
 
     std::unique_ptr<ByteSource> file_;
-    SourceFile source_;
+    SourceReader source_;
     std::vector<uint8_t> rawTile_;
     TIFF* tif_ = nullptr;
     TIFFRGBAImage image_{};

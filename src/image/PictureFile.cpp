@@ -21,17 +21,17 @@ uint32_t Uint16Be(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
 uint32_t Uint32Le(const uint8_t* p) { return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]; }
 uint32_t Uint16Le(const uint8_t* p) { return uint32_t(p[1]) << 8 | p[0]; }
 
-bool ReadExactly(const ReadAt& read, uint64_t offset, uint8_t* into, size_t size) {
-    return read(offset, into, size) == size;
+bool ReadExactly(ByteSource& file, uint64_t offset, uint8_t* into, size_t size) {
+    return file.ReadAt(offset, into, size) == size;
 }
 
 // PNG: the rows of the picture IHDR declares, each behind its filter byte (every
 // pass of an interlaced one), deflated at worst: fixed Huffman codes spend 9 bits on
 // half the byte values (a stored block never needs more than 5 bytes per 65535),
 // in IDAT chunks of 1 KiB and up (12 bytes each around them).
-uint64_t PngLargest(const ReadAt& read) {
+uint64_t PngLargest(ByteSource& file) {
     uint8_t h[29];
-    if (!ReadExactly(read, 0, h, sizeof h) || Uint32Be(h + 8) != 13 || std::memcmp(h + 12, "IHDR", 4) != 0)
+    if (!ReadExactly(file, 0, h, sizeof h) || Uint32Be(h + 8) != 13 || std::memcmp(h + 12, "IHDR", 4) != 0)
         return kNoBound;
     const int64_t width = Uint32Be(h + 16), height = Uint32Be(h + 20);
     if (!ZOvUrize::IsAllowedSize(width, height)) return kNoBound;
@@ -54,9 +54,9 @@ uint64_t PngLargest(const ReadAt& read) {
 }
 
 // BMP: the headers, the masks, the largest palette and the rows the header declares.
-uint64_t BmpLargest(const ReadAt& read) {
+uint64_t BmpLargest(ByteSource& file) {
     uint8_t h[30];
-    if (!ReadExactly(read, 0, h, sizeof h)) return kNoBound;
+    if (!ReadExactly(file, 0, h, sizeof h)) return kNoBound;
     const uint32_t headerSize = Uint32Le(h + 14);
     int64_t width, rows;
     uint32_t bits;
@@ -118,16 +118,16 @@ uint64_t JpegFrameLargest(uint8_t marker, const uint8_t* f, size_t size) {
 
 // JPEG: the frame header lies after any number of segments; walked to by their
 // lengths as the decoder walks them (stray bytes and fill bytes skipped).
-uint64_t JpegLargest(const ReadAt& read) {
+uint64_t JpegLargest(ByteSource& file) {
     uint64_t at = 2, stray = 0;
     uint8_t m[4];
     int markers = 0;
     for (; markers < kJpegMarkers; ++markers) {
-        if (!ReadExactly(read, at, m, 2)) break;
+        if (!ReadExactly(file, at, m, 2)) break;
         if (m[0] != 0xFF) {
             // Stray bytes before a marker, which the decoder skips too.
             uint8_t chunk[4096];
-            const size_t got = read(at, chunk, sizeof chunk);
+            const size_t got = file.ReadAt(at, chunk, sizeof chunk);
             const void* ff = got ? std::memchr(chunk, 0xFF, got) : nullptr;
             const size_t skip = ff ? size_t(static_cast<const uint8_t*>(ff) - chunk) : got;
             stray += skip;
@@ -145,14 +145,14 @@ uint64_t JpegLargest(const ReadAt& read) {
             continue;
         }
         if (marker == 0xD9 || marker == 0xDA) break;  // no frame before the data: the decoder refuses it
-        if (!ReadExactly(read, at + 2, m + 2, 2)) break;
+        if (!ReadExactly(file, at + 2, m + 2, 2)) break;
         const uint32_t length = Uint16Be(m + 2);
         if (length < 2) break;
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             uint8_t f[6 + 3 * 255];
             const size_t size = std::min<size_t>(length - 2, sizeof f);
-            if (!ReadExactly(read, at + 4, f, size)) break;
+            if (!ReadExactly(file, at + 4, f, size)) break;
             return JpegFrameLargest(marker, f, size);
         }
         at += 2 + uint64_t(length);
@@ -166,12 +166,12 @@ uint64_t JpegLargest(const ReadAt& read) {
 
 }  // namespace
 
-uint64_t LargestFileFor(const ReadAt& read) {
+uint64_t LargestFileFor(ByteSource& file) {
     uint8_t head[8];
-    switch (FormatOf(head, read(0, head, sizeof head))) {
-    case PictureFormat::Jpeg: return JpegLargest(read);
-    case PictureFormat::Png: return PngLargest(read);
-    case PictureFormat::Bmp: return BmpLargest(read);
+    switch (FormatOf(head, file.ReadAt(0, head, sizeof head))) {
+    case PictureFormat::Jpeg: return JpegLargest(file);
+    case PictureFormat::Png: return PngLargest(file);
+    case PictureFormat::Bmp: return BmpLargest(file);
     case PictureFormat::Tiff: return kNoBound;
     case PictureFormat::Unknown: break;
     }
@@ -193,8 +193,7 @@ std::unique_ptr<codec::ByteSource> OpenPictureFile(const std::string& path, File
         return nullptr;
     }
     std::unique_ptr<codec::ByteSource> file = codec::FileSource(fd, uint64_t(st.st_size));
-    const uint64_t largest = codec::LargestFileFor(
-        [&](uint64_t offset, uint8_t* into, size_t n) { return file->ReadAt(offset, into, n); });
+    const uint64_t largest = codec::LargestFileFor(*file);
     if (largest == 0) {
         why = {FileProblem::NotAPicture};
         return nullptr;

@@ -16,7 +16,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,14 +31,10 @@ inline constexpr uint64_t kOtherFileData = uint64_t(64) << 20;
 // No bound from the header: the decoder reads what its picture needs.
 inline constexpr uint64_t kNoBound = UINT64_MAX;
 
-// Reads up to `size` bytes of the file at `offset` into `into`; fewer at its end or
-// on an error.
-using ReadAt = std::function<size_t(uint64_t offset, uint8_t* into, size_t size)>;
-
-// The most bytes a file may have that begins with the header `read` finds; kNoBound
+// The most bytes a file may have that begins with the header found in `file`; kNoBound
 // where the header gives no bound, 0 when its first bytes begin no format the
 // decoders read.
-uint64_t LargestFileFor(const ReadAt& read);
+uint64_t LargestFileFor(ByteSource& file);
 
 }  // namespace codec
 

@@ -80,12 +80,8 @@ std::vector<uint8_t> Encoded(const Format& format, const Picture& picture) {
 }
 
 uint64_t LargestFor(const std::vector<uint8_t>& file) {
-    return codec::LargestFileFor([&](uint64_t offset, uint8_t* into, size_t n) -> size_t {
-        if (offset >= file.size()) return 0;
-        const size_t got = std::min<size_t>(n, file.size() - size_t(offset));
-        std::memcpy(into, file.data() + offset, got);
-        return got;
-    });
+    const std::unique_ptr<codec::ByteSource> source = codec::BorrowedSource(file);
+    return codec::LargestFileFor(*source);
 }
 
 void Resize(const std::string& path, uint64_t size) { ASSERT_EQ(truncate(path.c_str(), off_t(size)), 0) << path; }
